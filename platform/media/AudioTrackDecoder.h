@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "platform/media/PcmFormat.h"
+
+namespace platform::media {
+
+// Decodes the first audio stream of any file FFmpeg reads, resampled to one PCM format.
+class AudioTrackDecoder {
+public:
+    // Throws MediaError when the file cannot be opened or holds no sound track.
+    AudioTrackDecoder(const std::filesystem::path& file, PcmFormat output);
+    ~AudioTrackDecoder();
+    AudioTrackDecoder(const AudioTrackDecoder&) = delete;
+    AudioTrackDecoder& operator=(const AudioTrackDecoder&) = delete;
+
+    // Duration of the sound track in seconds, 0 when the container does not say.
+    double durationSeconds() const;
+    // Next stretch of interleaved PCM, valid until the next call; empty at the end.
+    // Corrupt packets are skipped; a read error of the file throws MediaError.
+    std::span<const std::uint8_t> next();
+    // Seconds of sound handed out so far.
+    double decodedSeconds() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::media

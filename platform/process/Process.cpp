@@ -1,0 +1,70 @@
+#include "platform/process/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// posix_spawn with the file actions that set the child's working folder. Returns the pid or -1.
+pid_t spawn(const ProcessSpec& spec) {
+    std::vector<std::string> argvStrings;
+    argvStrings.reserve(spec.arguments.size() + 1);
+    argvStrings.push_back(spec.program.string());
+    argvStrings.insert(argvStrings.end(), spec.arguments.begin(), spec.arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(argvStrings.size() + 1);
+    for (auto& s : argvStrings) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string folder = spec.workingFolder.string();
+    if (!folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    }
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argvStrings.front().c_str(), &actions, nullptr, argv.data(),
+                               environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool startDetached(const ProcessSpec& spec) {
+    // glibc reports a failed chdir or exec as posix_spawn's own error, so a pid means it runs.
+    const pid_t pid = spawn(spec);
+    if (pid < 0) {
+        return false;
+    }
+    // Reap it when it ends so it never lingers as a zombie.
+    std::thread([pid] { waitFor(pid); }).detach();
+    return true;
+}
+
+int runAndWait(const ProcessSpec& spec) {
+    const pid_t pid = spawn(spec);
+    return pid < 0 ? -1 : waitFor(pid);
+}
+
+}  // namespace platform

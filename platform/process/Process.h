@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starting programs: always an argument vector and an explicit working folder, never a shell.
+struct ProcessSpec {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;  // without the program itself
+    std::filesystem::path workingFolder;  // empty: the caller's
+};
+
+// Starts the program and does not wait. Returns false when it could not be started.
+bool startDetached(const ProcessSpec& spec);
+
+// Starts the program and waits for it. Returns its exit code, or -1 when it could not be
+// started or did not exit normally.
+int runAndWait(const ProcessSpec& spec);
+
+}  // namespace platform

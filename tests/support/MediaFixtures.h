@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs the ffmpeg command-line tool (the peer we check our formats against) with these
+// arguments; the test fails through the returned false when it does not exit 0.
+bool runFfmpeg(const std::vector<std::string>& arguments);
+
+// Folder of the staged application (QAJTools, wav2mp3/Tools2, Dav2idi/ ...).
+std::filesystem::path appFolder();
+
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace testsupport
