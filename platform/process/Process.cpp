@@ -33,8 +33,8 @@ pid_t spawn(const ProcessSpec& spec) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argvStrings.front().c_str(), &actions, nullptr, argv.data(),
-                               environ);
+    const int rc =
+        posix_spawn(&pid, argvStrings.front().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }

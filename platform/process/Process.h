@@ -9,7 +9,7 @@ namespace platform {
 // Starting programs: always an argument vector and an explicit working folder, never a shell.
 struct ProcessSpec {
     std::filesystem::path program;
-    std::vector<std::string> arguments;  // without the program itself
+    std::vector<std::string> arguments;   // without the program itself
     std::filesystem::path workingFolder;  // empty: the caller's
 };
 

@@ -13,7 +13,9 @@ bool runFfmpeg(const std::vector<std::string>& arguments) {
     return platform::runAndWait({"/usr/bin/ffmpeg", args, {}}) == 0;
 }
 
-std::filesystem::path appFolder() { return TEST_APP_DIR; }
+std::filesystem::path appFolder() {
+    return TEST_APP_DIR;
+}
 
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -22,7 +24,8 @@ std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& file) {
 
 void writeFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace testsupport

@@ -1,0 +1,135 @@
+#include "qajtools/core/ClipWizard.h"
+
+#include <algorithm>
+
+#include "platform/process/Process.h"
+#include "qajtools/core/ConverterSettingsPatch.h"
+#include "qajtools/core/StartTime.h"
+#include "qajtools/core/UserTexts.h"
+#include "qajtools/core/WorkingFolder.h"
+
+namespace qaj {
+
+namespace {
+constexpr std::size_t kMinimumBuffer = 12298;
+}  // namespace
+
+ClipWizard::ClipWizard(WizardView& view, WizardPaths paths)
+    : view_(view), paths_(std::move(paths)) {}
+
+SettingsSource ClipWizard::OnInitDialog() {
+    view_.setTitle(texts::kPlainTitle);
+    m_bFilmEditing = false;
+    settings_ = QajSettings{};
+    const SettingsSource source = readOrCreateSettings(settingsPath(), settings_);
+
+    const auto pixels = static_cast<std::size_t>(settings_.frameWidth) *
+                        static_cast<std::size_t>(settings_.frameHeight);
+    m_nRecordBytes = 2 * pixels + 2;
+    m_pBuffer.assign(std::max(2 * pixels + 10, kMinimumBuffer), 0);
+
+    m_strFileName.clear();
+    g_bCapturing = false;
+    fields_ = WizardFields{};
+    ensureFolder(paths_.workDir);
+    ApplyUserTexts();
+    showFields();
+    return source;
+}
+
+void ClipWizard::ApplyUserTexts() {
+    view_.setTitle(texts::kWindowTitle);
+    const std::pair<int, const char*> captions[] = {
+        {kIdStep1, texts::kStep1Button},
+        {kIdStep2, texts::kStep2Button},
+        {kIdStep3, texts::kStep3Button},
+        {kIdStep4, texts::kStep4Button},
+        {kIdStartTimeLabel, texts::kStartTimeLabel},
+        {kIdExit, texts::kExitButton},
+        {kIdPreviewGroup, texts::kPreviewGroup},
+        {kIdSourceGroup, texts::kSourceGroup},
+        {kIdSettingsGroup, texts::kSettingsGroup},
+        {kIdLeftLabel, texts::kLeftLabel},
+        {kIdTopLabel, texts::kTopLabel},
+        {kIdBottomLabel, texts::kBottomLabel},
+        {kIdRightLabel, texts::kRightLabel},
+        {kIdFilmEditing, texts::kFilmEditingButton},
+    };
+    for (const auto& [id, text] : captions) {
+        view_.setControlText(id, text);
+    }
+    view_.repaint();
+}
+
+void ClipWizard::ShowStepPointer(int step) {
+    // Each case points at the step after the one just done; case 4 starts over.
+    static constexpr int kShown[] = {kIdPointerStep2, kIdPointerStep3, kIdPointerStep4,
+                                     kIdPointerStep1};
+    if (step < 1 || step > 4) {
+        return;
+    }
+    const int shown = kShown[step - 1];
+    for (int id : {kIdPointerStep1, kIdPointerStep2, kIdPointerStep3, kIdPointerStep4}) {
+        view_.setControlVisible(id, id == shown);
+    }
+}
+
+void ClipWizard::OnStep1GetWav() {
+    const auto converterDir = paths_.appDir / "Dav2idi";
+    if (patchConverterSettingsFile(converterDir / "sonoxa.ini", settings_.singleChannel) ==
+        PatchResult::CannotOpen) {
+        view_.showMessage(texts::kOpenErr);
+    }
+    fields_.m_strStatus = texts::kStep1Status;
+    showFields();
+    platform::startDetached({converterDir / "Sonoxa", {}, converterDir});
+    ShowStepPointer(1);
+}
+
+void ClipWizard::OnStep2WavToMp3() {
+    const auto encoderDir = paths_.appDir / "wav2mp3";
+    fields_.m_strStatus = texts::kStep2Status;
+    showFields();
+    ShowStepPointer(2);
+    platform::startDetached({encoderDir / "Tools2", {}, encoderDir});
+}
+
+void ClipWizard::enableSteps123(bool enabled) {
+    for (int id : {kIdStep3, kIdStep1, kIdStep2}) {
+        view_.setControlEnabled(id, enabled);
+    }
+}
+
+void ClipWizard::OnOK() {
+    if (g_bCapturing) {
+        OnStep4Finish();
+    }
+    writeSettingsOnExit(settingsPath(), settings_);
+}
+
+void ClipWizard::OnCancel(const std::string& durationString) {
+    if (g_bCapturing) {
+        CancelCapture(durationString);
+    }
+}
+
+void ClipWizard::OnStartTimeChange(const std::string& typed) {
+    fields_.m_strStartTime = correctStartTimeEdit(typed);
+    showFields();
+}
+
+bool ClipWizard::OnMarginChange(MarginSide side, int typed) {
+    int* margin[] = {&fields_.m_nLeft, &fields_.m_nTop, &fields_.m_nRight, &fields_.m_nBottom};
+    int& value = *margin[static_cast<int>(side)];
+    value = marginAfterEdit(typed);
+    view_.repaint();
+    return marginInRange(typed);
+}
+
+CaptureGeometry ClipWizard::geometry() const {
+    return {settings_.frameWidth,
+            settings_.frameHeight,
+            {fields_.m_nLeft, fields_.m_nTop, fields_.m_nRight, fields_.m_nBottom}};
+}
+
+}  // namespace qaj

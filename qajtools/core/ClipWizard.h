@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qajtools/core/CaptureGeometry.h"
+#include "qajtools/core/FrameFile.h"
+#include "qajtools/core/PixelConversion.h"
+#include "qajtools/core/QajSettings.h"
+#include "qajtools/core/WizardView.h"
+
+namespace qaj {
+
+struct WizardPaths {
+    std::filesystem::path appDir;   // where QAJTools, Dav2idi/ and wav2mp3/ are installed
+    std::filesystem::path workDir;  // every intermediate file and the default clip
+};
+
+enum class MergeResult { NotRun, Cancelled, Failed, NoRecords, Written };
+
+enum class MarginSide { Left, Top, Right, Bottom };
+
+// The clip maker's four-step wizard without its window: state, steps and rules. The dialog
+// forwards its handlers here and shows what the view interface is told. Lives on the GUI
+// thread; nothing in it is shared with another thread.
+class ClipWizard {
+  public:
+    ClipWizard(WizardView& view, WizardPaths paths);
+
+    SettingsSource OnInitDialog();
+    void ApplyUserTexts();
+    void ShowStepPointer(int step);
+
+    void OnStep1GetWav();
+    void OnStep2WavToMp3();
+
+    // Step 3 from the chosen video to the frame file's header: false when the user declined
+    // or the frame file could not be created (the state then stays Ready).
+    bool BeginCapture(const std::string& videoPath);
+    // Undoes a running capture; the frame file stays on disk.
+    void CancelCapture(const std::string& durationString);
+    // The player has shown a picture: grabbing may start.
+    void MarkStarted() { g_bStarted = true; }
+    // Converts the frame-sized block at (x, y) of `picture` and appends it tagged `second`.
+    bool AppendFrame(const PixelSource& picture, int x, int y, int second);
+
+    void OnStep4Finish();
+    MergeResult MergeClip();
+
+    void OnOK();
+    void OnCancel(const std::string& durationString);
+
+    void OnStartTimeChange(const std::string& typed);
+    // Returns false when the typed value is outside 0..50 (the range message is due).
+    bool OnMarginChange(MarginSide side, int typed);
+
+    const QajSettings& settings() const { return settings_; }
+    QajSettings& settings() { return settings_; }
+    const WizardFields& fields() const { return fields_; }
+    WizardFields& fields() { return fields_; }
+    CaptureGeometry geometry() const;
+    bool capturing() const { return g_bCapturing; }
+    bool started() const { return g_bStarted; }
+    bool filmEditing() const { return m_bFilmEditing; }
+    void setFilmEditing(bool on) { m_bFilmEditing = on; }
+    int startSecond() const { return m_nStartSecond; }
+    const std::string& fileName() const { return m_strFileName; }
+    std::size_t recordBytes() const { return m_nRecordBytes; }
+    const WizardPaths& paths() const { return paths_; }
+    std::filesystem::path frameFilePath() const { return paths_.workDir / kFrameFileName; }
+    std::filesystem::path settingsPath() const { return paths_.appDir / "QAJTools.ini"; }
+
+  private:
+    void showFields() { view_.showFields(fields_); }
+    void enableSteps123(bool enabled);
+    void deleteCaptureLeftovers(const std::filesystem::path& besideMp3);
+    std::filesystem::path findMp3ForVideo();
+
+    WizardView& view_;
+    WizardPaths paths_;
+    QajSettings settings_;
+    WizardFields fields_;
+    std::vector<std::uint8_t> m_pBuffer;  // one frame record plus slack, reused by every step
+    std::size_t m_nRecordBytes = 0;
+    FrameFileWriter g_frameFile;
+    std::string m_strFileName;
+    int m_nStartSecond = 0;
+    int m_nProgress = 0;
+    bool m_bFilmEditing = false;
+    bool g_bCapturing = false;
+    bool g_bStarted = false;
+};
+
+}  // namespace qaj

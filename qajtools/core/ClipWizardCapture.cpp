@@ -1,0 +1,122 @@
+// The capture half of the wizard: Step 3's frame file, the grabs, cancel and Step 4.
+#include <system_error>
+
+#include "platform/fs/FileLookup.h"
+#include "qajtools/core/ClipWizard.h"
+#include "qajtools/core/StartTime.h"
+#include "qajtools/core/UserTexts.h"
+#include "qajtools/core/WorkingFolder.h"
+
+namespace qaj {
+
+namespace {
+
+std::string nameAfterLastSlash(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void removeIfPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (const auto found = platform::findIgnoringCase(file)) {
+        std::filesystem::remove(*found, ec);
+    }
+}
+
+}  // namespace
+
+bool ClipWizard::BeginCapture(const std::string& videoPath) {
+    ensureFolder(paths_.workDir);
+    const auto slash = videoPath.find_last_of('/');
+    settings_.lastFolder = slash == std::string::npos ? std::string() : videoPath.substr(0, slash);
+    m_strFileName = nameAfterLastSlash(videoPath);
+
+    const auto mp3 = platform::replaceLastThree(paths_.workDir / m_strFileName, "mp3");
+    if (!platform::findIgnoringCase(mp3) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
+        m_bFilmEditing = false;
+        return false;
+    }
+    if (!g_frameFile.create(frameFilePath())) {
+        view_.showMessage(texts::kCreateFileError);
+        return false;
+    }
+    view_.setTitle(videoPath);
+    enableSteps123(false);
+    if (!m_bFilmEditing) {
+        fields_.m_strStatus = texts::kStep3Status;
+    }
+    fields_.m_strPosition.clear();
+    g_bCapturing = true;
+    g_bStarted = false;
+
+    const StartTime start = parseStartTime(fields_.m_strStartTime);
+    fields_.m_strStartTime = start.text();
+    showFields();
+    g_frameFile.writeHeader(videoPath, start);
+    m_nStartSecond = start.totalSeconds();
+    return true;
+}
+
+bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int second) {
+    if (!g_bStarted || !g_frameFile.isOpen()) {
+        return false;
+    }
+    const std::span<std::uint8_t> record(m_pBuffer.data(), m_nRecordBytes);
+    convertBlock(picture, x, y, settings_.frameWidth, settings_.frameHeight, settings_.colorChange,
+                 record.first(m_nRecordBytes - 2));
+    return g_frameFile.appendRecord(record, second);
+}
+
+void ClipWizard::CancelCapture(const std::string& durationString) {
+    view_.killCaptureTimers();
+    g_bStarted = false;
+    m_nStartSecond = 0;
+    g_frameFile.close();
+    fields_.m_strPosition.clear();
+    fields_.m_strDuration = durationString;
+    fields_.m_strStartTime = StartTime{}.text();
+    g_bCapturing = false;
+    showFields();
+    view_.stopAndClearPlayers();
+    view_.setTitle(texts::kPlainTitle);
+    fields_.m_strStatus.clear();
+    m_strFileName.clear();
+    enableSteps123(true);
+    view_.repaint();
+    m_bFilmEditing = false;
+}
+
+void ClipWizard::OnStep4Finish() {
+    m_bFilmEditing = false;
+    if (!g_bCapturing) {
+        view_.repaint();
+        return;
+    }
+    view_.killCaptureTimers();
+    g_frameFile.close();
+    fields_.m_strPosition.clear();
+    view_.stopSourceAndClearPreview();
+    showFields();
+    g_bCapturing = false;
+
+    if (g_bStarted) {
+        MergeClip();
+    } else {
+        // Nothing was captured: the intermediate files are of no further use.
+        deleteCaptureLeftovers(paths_.workDir / m_strFileName);
+    }
+    view_.setTitle(texts::kPlainTitle);
+    for (int id : {kIdFilmEditing, kIdStep3, kIdStep1, kIdStep2}) {
+        view_.setControlEnabled(id, true);
+    }
+    view_.setControlText(kIdFilmEditing, texts::kFilmEditingButton);
+    ShowStepPointer(4);
+    view_.repaint();
+}
+
+void ClipWizard::deleteCaptureLeftovers(const std::filesystem::path& besideMp3) {
+    removeIfPresent(platform::replaceLastThree(besideMp3, "wav"));
+    removeIfPresent(frameFilePath());
+}
+
+}  // namespace qaj

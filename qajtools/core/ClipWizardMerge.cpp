@@ -1,0 +1,147 @@
+// Step 4's merge: finds the MP3, checks it, asks where the clip goes and writes it.
+#include <system_error>
+
+#include "platform/fs/FileLookup.h"
+#include "qajtools/core/ClipFormat.h"
+#include "qajtools/core/ClipMerger.h"
+#include "qajtools/core/ClipWizard.h"
+#include "qajtools/core/Mp3BitrateCheck.h"
+#include "qajtools/core/TextFormat.h"
+#include "qajtools/core/UserTexts.h"
+
+namespace qaj {
+
+namespace {
+
+constexpr int kProgressPeriod = 20;
+constexpr int kPumpsPerUnit = 3;
+
+bool canOpen(const std::filesystem::path& file) {
+    return openFile(file, "rb") != nullptr;
+}
+
+}  // namespace
+
+std::filesystem::path ClipWizard::findMp3ForVideo() {
+    const auto expected = platform::replaceLastThree(paths_.workDir / m_strFileName, "MP3");
+    if (const auto found = platform::findIgnoringCase(expected); found && canOpen(*found)) {
+        return *found;
+    }
+    const auto chosen =
+        view_.chooseOpenFile({"", texts::kMp3Filter, paths_.workDir.string(), "", "MP3"});
+    if (!chosen) {
+        fields_.m_strStatus.clear();
+        return {};
+    }
+    if (!canOpen(*chosen)) {
+        view_.showMessage(texts::kOpenMp3Error);
+        return {};
+    }
+    return *chosen;
+}
+
+MergeResult ClipWizard::MergeClip() {
+    if (m_strFileName.empty()) {
+        return MergeResult::NotRun;
+    }
+    m_strFileName = std::filesystem::path(m_strFileName).filename().string();
+    if (m_nRecordBytes != clip::kRecordBytes) {
+        view_.showMessage(fillPlaceholder(
+            fillPlaceholder(texts::kFrameSizeFormat, std::to_string(settings_.frameWidth)),
+            std::to_string(settings_.frameHeight)));
+        return MergeResult::Failed;
+    }
+    const std::filesystem::path mp3Path = findMp3ForVideo();
+    if (mp3Path.empty()) {
+        return MergeResult::Cancelled;
+    }
+
+    const Mp3CheckResult check = CheckMp3Bitrate(mp3Path);
+    if (check.error != Mp3CheckError::None) {
+        view_.showMessage(check.error == Mp3CheckError::CannotOpen ? texts::kErr1 : texts::kErr2);
+    }
+    if (check.bitrate != clip::kQajBitrate) {
+        view_.showMessage(fillPlaceholder(
+            fillPlaceholder(texts::kBitrateWarningFormat, std::to_string(check.bitrate)),
+            mp3Path.string()));
+    }
+
+    const FileHandle mp3 = openFile(mp3Path, "rb");
+    if (!mp3) {
+        view_.showMessage(texts::kOpenMp3Error);
+        return MergeResult::Failed;
+    }
+    const FileHandle frames = openFile(frameFilePath(), "rb");
+    if (!frames) {
+        view_.showMessage(texts::kOpenMydatError);
+        return MergeResult::Failed;
+    }
+
+    const auto suggested = platform::replaceLastThree(mp3Path, "QAJ");
+    m_strFileName = suggested.string();
+    const auto chosen =
+        view_.chooseSaveFile({texts::kSaveClipTitle, texts::kClipFilter, paths_.workDir.string(),
+                              suggested.filename().string(), "QAJ"});
+    if (!chosen) {
+        return MergeResult::Cancelled;
+    }
+    m_strFileName = *chosen;
+    const std::filesystem::path output = m_strFileName;
+    // Written beside its final name and moved there only when complete, so a failed merge
+    // never leaves a clip that looks whole.
+    const std::filesystem::path partial = output.string() + ".part";
+    FileHandle out = openFile(partial, "wb");
+    if (!out) {
+        view_.showMessage(texts::kCreateQajError);
+        return MergeResult::Failed;
+    }
+    std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 16);
+
+    view_.setControlEnabled(kIdStep4, false);
+    m_nStartSecond += 1;
+    m_nProgress = 0;
+    ClipMerger merger(m_pBuffer);
+    const MergeOutcome outcome = merger.merge(
+        mp3.get(), frames.get(), out.get(), m_nStartSecond,
+        [this] {
+            fields_.m_strStatus = texts::kFirstWaitingText;
+            showFields();
+            view_.pumpMessages();
+        },
+        [this] {
+            m_nProgress = (m_nProgress + 1) % kProgressPeriod;
+            fields_.m_strStatus = texts::kProgressText;
+            fields_.m_strStatus.insert(texts::kProgressInsertAt,
+                                       static_cast<std::size_t>(m_nProgress), '.');
+            showFields();
+            for (int i = 0; i < kPumpsPerUnit; ++i) {
+                view_.pumpMessages();
+            }
+        });
+
+    bool complete =
+        std::fclose(out.release()) == 0 && outcome.status != MergeOutcome::Status::WriteFailed;
+    std::error_code ec;
+    if (complete) {
+        std::filesystem::rename(partial, output, ec);
+        complete = !ec;
+    }
+    if (!complete) {
+        std::filesystem::remove(partial, ec);
+        view_.showMessage(texts::kCreateQajError);
+        view_.setControlEnabled(kIdStep4, true);
+        return MergeResult::Failed;
+    }
+    if (outcome.status == MergeOutcome::Status::NoRecords) {
+        view_.setControlEnabled(kIdStep4, true);
+        return MergeResult::NoRecords;
+    }
+    deleteCaptureLeftovers(mp3Path);
+    fields_.m_strStatus = fillPlaceholder(texts::kDoneFormat, m_strFileName);
+    showFields();
+    view_.showMessage(fields_.m_strStatus);
+    view_.setControlEnabled(kIdStep4, true);
+    return MergeResult::Written;
+}
+
+}  // namespace qaj

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+namespace qaj {
+
+// The clip maker's working folder, where every intermediate file and the default clip live:
+// ~/QAJ, or the folder that QAJ_WORKDIR names (tests and scripted runs).
+std::filesystem::path defaultWorkingFolder();
+
+// Creates the folder when it is missing; false when it is not there afterwards.
+bool ensureFolder(const std::filesystem::path& folder);
+
+}  // namespace qaj
