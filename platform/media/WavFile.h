@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
 
+#include "platform/media/MediaError.h"
 #include "platform/media/PcmFormat.h"
 
 namespace platform::media {
@@ -12,7 +14,7 @@ namespace platform::media {
 // Streams PCM into a RIFF WAVE file. The sizes in the header are written by finish();
 // a writer destroyed without finish() removes its file, so no half-written WAV survives.
 class WavWriter {
-public:
+  public:
     // Throws MediaError when the file cannot be created.
     WavWriter(const std::filesystem::path& file, PcmFormat format);
     ~WavWriter();
@@ -26,7 +28,7 @@ public:
 
     std::uint64_t dataBytes() const { return dataBytes_; }
 
-private:
+  private:
     std::filesystem::path file_;
     PcmFormat format_;
     std::ofstream out_;
@@ -34,10 +36,11 @@ private:
     bool finished_ = false;
 };
 
-// Reads the PCM of a RIFF WAVE file (format tag 1, 8 or 16 bits). Chunks it does not need
-// are skipped; a data size that runs past the end of the file is cut to what is there.
+// Reads the PCM of a RIFF WAVE file (plain or extensible PCM, 8 or 16 bits, mono or stereo). Chunks
+// it does not need are skipped; a data size that runs past the end of the file is cut to what is
+// there.
 class WavReader {
-public:
+  public:
     // Throws MediaError with a clear sentence when the file is missing or not PCM WAVE.
     explicit WavReader(const std::filesystem::path& file);
 
@@ -47,8 +50,15 @@ public:
     // Reads up to buffer.size() bytes, whole frames only; returns how many; 0 at the end.
     std::size_t read(std::span<std::uint8_t> buffer);
 
-private:
+  private:
+    bool readExactly(std::uint8_t* into, std::size_t count);
+    void skip(std::uint64_t bytes);
+    void readFormat(std::uint32_t size);
+    MediaError notPcmWave(const std::string& why) const;
+
+    std::filesystem::path file_;
     std::ifstream in_;
+    std::uint64_t fileBytes_ = 0;
     PcmFormat format_;
     std::uint64_t dataBytes_ = 0;
     std::uint64_t remaining_ = 0;
