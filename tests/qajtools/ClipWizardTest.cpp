@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/process/Process.h"
+#include "qajtools/core/ClipFormat.h"
+#include "qajtools/core/ClipWizard.h"
+#include "qajtools/core/UserTexts.h"
+#include "tests/qajtools/RecordingView.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qaj::ClipWizard;
+using qaj::MergeResult;
+
+class ClipWizardTest : public testing::Test {
+  protected:
+    testsupport::TempDir root;
+    fs::path app = root / "app";
+    fs::path work = root / "QAJ";
+    testsupport::RecordingView view;
+    ClipWizard wizard{view, {app, work}};
+
+    void SetUp() override { fs::create_directories(app); }
+
+    // An executable script that records the folder it was started in.
+    fs::path fakeProgram(const fs::path& program, const fs::path& marker) {
+        fs::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\npwd > '" << marker.string() << "'\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return marker;
+    }
+
+    static std::string waitForText(const fs::path& file) {
+        for (int i = 0; i < 200 && !fs::exists(file); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::string line;
+        std::ifstream(file) >> line;
+        return line;
+    }
+
+    fs::path makeMp3(const std::string& name, int kbps, int seconds) {
+        fs::create_directories(work);
+        const auto wav = root / "tone.wav";
+        EXPECT_TRUE(testsupport::runFfmpeg(
+            {"-f", "lavfi", "-i", "sine=frequency=300:duration=" + std::to_string(seconds), "-ar",
+             "11025", "-ac", "2", wav.string()}));
+        const auto mp3 = work / name;
+        EXPECT_EQ(platform::runAndWait({"/usr/bin/lame",
+                                        {"--quiet", "--cbr", "-t", "-b", std::to_string(kbps),
+                                         wav.string(), mp3.string()},
+                                        {}}),
+                  0);
+        return mp3;
+    }
+
+    // Starts a capture of `video` and appends `seconds` seconds of solid pictures.
+    void capture(const std::string& video, int fromSecond, int seconds) {
+        ASSERT_TRUE(wizard.BeginCapture(video));
+        wizard.MarkStarted();
+        std::vector<std::uint32_t> red(96 * 64, 0xffff0000u);
+        for (int s = fromSecond; s < fromSecond + seconds; ++s) {
+            for (int k = 0; k < 8; ++k) {
+                ASSERT_TRUE(wizard.AppendFrame({red.data(), 96, 64, 96}, 0, 0, s));
+            }
+        }
+    }
+};
+
+TEST_F(ClipWizardTest, FirstStartShowsChineseTextsAndDefaults) {
+    EXPECT_EQ(wizard.OnInitDialog(), qaj::SettingsSource::Created);
+    EXPECT_TRUE(fs::exists(app / "QAJTools.ini"));
+    EXPECT_TRUE(fs::is_directory(work));
+    EXPECT_EQ(view.title, qaj::texts::kWindowTitle);
+    EXPECT_EQ(view.texts.size(), 14u);
+    EXPECT_EQ(view.texts[qaj::kIdStep2], "第二步: Wav转MP3 ");
+    EXPECT_EQ(view.texts[qaj::kIdExit], "退出");
+    EXPECT_EQ(view.shown.m_nLeft, 15);
+    EXPECT_EQ(view.shown.m_nBottom, 15);
+    EXPECT_EQ(view.shown.m_strStartTime, "00:00:00");
+    EXPECT_EQ(wizard.recordBytes(), 12290u);
+}
+
+TEST_F(ClipWizardTest, StepPointerShowsExactlyTheNextStep) {
+    const std::pair<int, int> cases[] = {{1, qaj::kIdPointerStep2},
+                                         {2, qaj::kIdPointerStep3},
+                                         {3, qaj::kIdPointerStep4},
+                                         {4, qaj::kIdPointerStep1}};
+    for (const auto& [step, pointer] : cases) {
+        wizard.ShowStepPointer(step);
+        EXPECT_EQ(view.visiblePointer(), pointer) << step;
+    }
+    wizard.ShowStepPointer(7);
+    EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep1);
+}
+
+TEST_F(ClipWizardTest, Step1PatchesTheConverterAndStartsItInItsFolder) {
+    fs::create_directories(app / "Dav2idi");
+    fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini",
+                  app / "Dav2idi" / "sonoxa.ini");
+    const auto marker = fakeProgram(app / "Dav2idi" / "Sonoxa", root / "sonoxa.pwd");
+    wizard.OnInitDialog();
+    wizard.settings().singleChannel = true;
+
+    wizard.OnStep1GetWav();
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.shown.m_strStatus, qaj::texts::kStep1Status);
+    EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep2);
+    EXPECT_EQ(waitForText(marker), (app / "Dav2idi").string());
+    const auto ini = testsupport::readFileBytes(app / "Dav2idi" / "sonoxa.ini");
+    EXPECT_EQ(ini[25], '1');
+    EXPECT_NE(std::string(ini.begin(), ini.end()).find("OUTWAVFORMAT=13"), std::string::npos);
+}
+
+TEST_F(ClipWizardTest, Step1WithoutConverterSettingsSaysSoAndStillStartsIt) {
+    const auto marker = fakeProgram(app / "Dav2idi" / "Sonoxa", root / "sonoxa.pwd");
+    wizard.OnInitDialog();
+    wizard.OnStep1GetWav();
+    EXPECT_EQ(view.messages, std::vector<std::string>{"open err"});
+    EXPECT_EQ(waitForText(marker), (app / "Dav2idi").string());
+}
+
+TEST_F(ClipWizardTest, Step2StartsTheEncoderInItsOwnFolder) {
+    const auto marker = fakeProgram(app / "wav2mp3" / "Tools2", root / "tools2.pwd");
+    wizard.OnInitDialog();
+    wizard.OnStep2WavToMp3();
+    EXPECT_EQ(view.shown.m_strStatus, qaj::texts::kStep2Status);
+    EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep3);
+    EXPECT_EQ(waitForText(marker), (app / "wav2mp3").string());
+}
+
+TEST_F(ClipWizardTest, CaptureAndFinishWriteTheClipAndRemoveIntermediates) {
+    wizard.OnInitDialog();
+    const auto mp3 = makeMp3("clip.mp3", 48, 6);
+    std::ofstream(work / "clip.wav") << "wave";
+    wizard.fields().m_strStartTime = "00:00:02";
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+
+    capture("/videos/clip.mpg", 2, 4);
+    EXPECT_EQ(view.title, "/videos/clip.mpg");
+    EXPECT_FALSE(view.enabled[qaj::kIdStep3]);
+    EXPECT_EQ(wizard.startSecond(), 2);
+    EXPECT_EQ(wizard.settings().lastFolder, "/videos");
+    EXPECT_TRUE(view.questions.empty());  // the MP3 is there
+
+    wizard.OnStep4Finish();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], "  " + (work / "clip.QAJ").string() + "  制作完成!!!");
+    EXPECT_EQ(view.shown.m_strStatus, view.messages[0]);
+    ASSERT_EQ(view.saveRequests.size(), 1u);
+    EXPECT_EQ(view.saveRequests[0].presetName, "clip.QAJ");
+    EXPECT_EQ(view.saveRequests[0].title, "Save QAJ Files");
+
+    const auto clip = testsupport::readFileBytes(work / "clip.QAJ");
+    ASSERT_GT(clip.size(), 0u);
+    EXPECT_EQ(clip.size() % qaj::clip::kUnitBytes, 0u);
+    const auto sound = testsupport::readFileBytes(mp3);
+    EXPECT_TRUE(std::equal(clip.begin(), clip.begin() + 1024, sound.begin() + 3 * 6000));
+    EXPECT_EQ(clip[1024], 0x00);  // red, colour option off
+    EXPECT_EQ(clip[1025], 0x1F);
+
+    EXPECT_FALSE(fs::exists(work / "clip.wav"));
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+    EXPECT_TRUE(fs::exists(mp3));
+    EXPECT_FALSE(wizard.capturing());
+    EXPECT_EQ(view.title, "QAJ Tools");
+    EXPECT_TRUE(view.enabled[qaj::kIdStep3] && view.enabled[qaj::kIdFilmEditing]);
+    EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
+    EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep1);
+    EXPECT_GT(view.pumps, 3);
+}
+
+TEST_F(ClipWizardTest, FinishBeforeAnyPictureDeletesTemporariesWithoutMerging) {
+    wizard.OnInitDialog();
+    fs::create_directories(work);
+    std::ofstream(work / "clip.wav") << "wave";
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));  // the user said yes: no MP3
+    EXPECT_EQ(view.questions.size(), 1u);
+    wizard.OnStep4Finish();
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_TRUE(view.saveRequests.empty());
+    EXPECT_FALSE(fs::exists(work / "clip.wav"));
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+    EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep1);
+}
+
+TEST_F(ClipWizardTest, FinishWithoutCaptureChangesOnlyTheFilmEditingFlag) {
+    wizard.OnInitDialog();
+    wizard.setFilmEditing(true);
+    const auto before = view.enabled;
+    wizard.OnStep4Finish();
+    EXPECT_FALSE(wizard.filmEditing());
+    EXPECT_EQ(view.enabled, before);
+    EXPECT_EQ(view.timerKills, 0);
+}
+
+TEST_F(ClipWizardTest, DecliningTheMissingAudioQuestionStartsNothing) {
+    wizard.OnInitDialog();
+    view.yesAnswer = false;
+    wizard.setFilmEditing(true);
+    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_EQ(view.questions, std::vector<std::string>{"没有转换WAV/MP3,继续吗?"});
+    EXPECT_FALSE(wizard.filmEditing());
+    EXPECT_FALSE(wizard.capturing());
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+}
+
+TEST_F(ClipWizardTest, UnwritableWorkingFolderCannotCreateTheFrameFile) {
+    wizard.OnInitDialog();
+    fs::create_directories(work / "mydat.m00");  // a folder where the file should go
+    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Create File Error!"});
+    EXPECT_FALSE(wizard.capturing());
+}
+
+TEST_F(ClipWizardTest, OtherBitrateWarnsAndStillWrites) {
+    wizard.OnInitDialog();
+    const auto mp3 = makeMp3("clip.mp3", 64, 4);
+    view.saveAnswers.push_back((work / "out.QAJ").string());
+    capture("clip.avi", 0, 3);
+    wizard.OnStep4Finish();
+    ASSERT_EQ(view.messages.size(), 2u);
+    EXPECT_EQ(view.messages[0], "Warnning 64: " + mp3.string() + " is not qaj audios files!!");
+    EXPECT_TRUE(fs::exists(work / "out.QAJ"));
+}
+
+TEST_F(ClipWizardTest, MissingMp3AsksForOneAndCancelKeepsTheFrames) {
+    wizard.OnInitDialog();
+    capture("/videos/clip.mpg", 0, 2);
+    wizard.OnStep4Finish();
+    ASSERT_EQ(view.openRequests.size(), 1u);
+    EXPECT_EQ(view.openRequests[0].filter, "mp3 Files(*.mp3)|*.mp3|All Files (*.*)|*.*||");
+    EXPECT_EQ(view.openRequests[0].initialFolder, work.string());
+    EXPECT_TRUE(wizard.fields().m_strStatus.empty());
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(ClipWizardTest, ChosenMp3ThatCannotBeOpened) {
+    wizard.OnInitDialog();
+    capture("/videos/clip.mpg", 0, 2);
+    view.openAnswers.push_back((root / "nowhere.mp3").string());
+    wizard.OnStep4Finish();
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Open mp3 error"});
+}
+
+TEST_F(ClipWizardTest, UpperCaseMp3IsFoundAndCancelledSaveWritesNothing) {
+    wizard.OnInitDialog();
+    makeMp3("CLIP.MP3", 48, 3);
+    capture("/videos/clip.mpg", 0, 2);
+    wizard.OnStep4Finish();  // no save answer: cancelled
+    EXPECT_TRUE(view.openRequests.empty());
+    ASSERT_EQ(view.saveRequests.size(), 1u);
+    EXPECT_EQ(view.saveRequests[0].presetName, "CLIP.QAJ");
+    EXPECT_FALSE(fs::exists(work / "CLIP.QAJ"));
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+}
+
+TEST_F(ClipWizardTest, OutputThatCannotBeCreatedLeavesNothing) {
+    wizard.OnInitDialog();
+    makeMp3("clip.mp3", 48, 3);
+    capture("/videos/clip.mpg", 0, 2);
+    view.saveAnswers.push_back((root / "no" / "such" / "folder.QAJ").string());
+    wizard.OnStep4Finish();
+    EXPECT_EQ(view.messages.back(), "Crate QAJ error");
+    EXPECT_FALSE(fs::exists(root / "no"));
+}
+
+TEST_F(ClipWizardTest, FrameFileWithoutRecordsEndsSilently) {
+    wizard.OnInitDialog();
+    makeMp3("clip.mp3", 48, 3);
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    wizard.MarkStarted();
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+    wizard.OnStep4Finish();
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(fs::file_size(work / "clip.QAJ"), 0u);
+    EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
+}
+
+TEST_F(ClipWizardTest, OtherCaptureSizesAreNotMerged) {
+    std::ofstream(app / "QAJTools.ini") << "[0][0]80x60C2X0     ";
+    wizard.OnInitDialog();
+    EXPECT_EQ(wizard.recordBytes(), 9602u);
+    makeMp3("clip.mp3", 48, 3);
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    wizard.MarkStarted();
+    wizard.OnStep4Finish();
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Frame size 80x60: QAJ clips need 96x64"});
+}
+
+TEST_F(ClipWizardTest, StartTimeIsCappedAndStoredInTheHeader) {
+    wizard.OnInitDialog();
+    wizard.fields().m_strStartTime = "99:99:99";
+    view.yesAnswer = true;
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_EQ(view.shown.m_strStartTime, "59:59:59");
+    EXPECT_EQ(wizard.startSecond(), 59 * 3600 + 59 * 60 + 59);
+    wizard.CancelCapture("00:10");
+    const auto header = testsupport::readFileBytes(work / "mydat.m00");
+    ASSERT_GE(header.size(), 512u);
+    EXPECT_EQ(header[256], 59);
+    EXPECT_EQ(header[258], 59);
+    EXPECT_EQ(view.shown.m_strStartTime, "00:00:00");
+    EXPECT_EQ(view.shown.m_strDuration, "00:10");
+    EXPECT_TRUE(view.enabled[qaj::kIdStep1]);
+}
+
+TEST_F(ClipWizardTest, ExitWritesTheSettingsAndEscDoesNot) {
+    wizard.OnInitDialog();
+    const auto created = testsupport::readFileBytes(app / "QAJTools.ini");
+    wizard.settings().colorChange = true;
+    wizard.OnCancel("");
+    EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini"), created);
+    wizard.OnOK();
+    EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini")[1], '1');
+}
+
+TEST_F(ClipWizardTest, ExitDuringCaptureMergesFirst) {
+    wizard.OnInitDialog();
+    makeMp3("clip.mp3", 48, 4);
+    capture("/videos/clip.mpg", 0, 3);
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+    wizard.OnOK();
+    EXPECT_TRUE(fs::exists(work / "clip.QAJ"));
+    EXPECT_EQ(wizard.settings().lastFolder, "/videos");
+    const auto ini = testsupport::readFileBytes(app / "QAJTools.ini");
+    EXPECT_EQ(std::string(ini.begin() + 20, ini.begin() + 27), "/videos");
+}
+
+}  // namespace
