@@ -46,7 +46,8 @@ class ClipWizard {
     // Converts the frame-sized block at (x, y) of `picture` and appends it tagged `second`.
     bool AppendFrame(const PixelSource& picture, int x, int y, int second);
 
-    void OnStep4Finish();
+    // What became of the merge, for callers without a window to read the messages from.
+    MergeResult OnStep4Finish();
     MergeResult MergeClip();
 
     void OnOK();

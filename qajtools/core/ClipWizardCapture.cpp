@@ -86,11 +86,11 @@ void ClipWizard::CancelCapture(const std::string& durationString) {
     m_bFilmEditing = false;
 }
 
-void ClipWizard::OnStep4Finish() {
+MergeResult ClipWizard::OnStep4Finish() {
     m_bFilmEditing = false;
     if (!g_bCapturing) {
         view_.repaint();
-        return;
+        return MergeResult::NotRun;
     }
     view_.killCaptureTimers();
     g_frameFile.close();
@@ -99,8 +99,9 @@ void ClipWizard::OnStep4Finish() {
     showFields();
     g_bCapturing = false;
 
+    MergeResult result = MergeResult::NotRun;
     if (g_bStarted) {
-        MergeClip();
+        result = MergeClip();
     } else {
         // Nothing was captured: the intermediate files are of no further use.
         deleteCaptureLeftovers(paths_.workDir / m_strFileName);
@@ -112,6 +113,7 @@ void ClipWizard::OnStep4Finish() {
     view_.setControlText(kIdFilmEditing, texts::kFilmEditingButton);
     ShowStepPointer(4);
     view_.repaint();
+    return result;
 }
 
 void ClipWizard::deleteCaptureLeftovers(const std::filesystem::path& besideMp3) {

@@ -21,6 +21,16 @@ std::uint16_t toPixel565(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool co
     return static_cast<std::uint16_t>(((high >> 3) << 11) | ((g >> 2u) << 5) | (low >> 3));
 }
 
+std::uint32_t fromPixel565(std::uint8_t high, std::uint8_t low, bool colorChange) {
+    const unsigned value = static_cast<unsigned>(high) << 8 | low;
+    const unsigned top = (value >> 11) << 3;
+    const unsigned green = ((value >> 5) & 0x3F) << 2;
+    const unsigned bottom = (value & 0x1F) << 3;
+    const unsigned r = colorChange ? top : bottom;
+    const unsigned b = colorChange ? bottom : top;
+    return 0xff000000u | r << 16 | green << 8 | b;
+}
+
 void convertBlock(const PixelSource& source, int x0, int y0, int width, int height,
                   bool colorChange, std::span<std::uint8_t> out) {
     assert(out.size() >= static_cast<std::size_t>(2 * width * height));

@@ -9,6 +9,9 @@ namespace qaj {
 // off blue takes the high bits (the players' native order), with it on red does.
 std::uint16_t toPixel565(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool colorChange);
 
+// The colour a stored pixel stands for, as 0xffRRGGBB (low bits of each field left zero).
+std::uint32_t fromPixel565(std::uint8_t high, std::uint8_t low, bool colorChange);
+
 // A window onto 0xffRRGGBB pixels, as a grabbed screen or a decoded picture gives them.
 struct PixelSource {
     const std::uint32_t* pixels = nullptr;
