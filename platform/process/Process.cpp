@@ -1,5 +1,6 @@
 #include "platform/process/Process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,9 @@ namespace platform {
 
 namespace {
 
-// posix_spawn with the file actions that set the child's working folder. Returns the pid or -1.
-pid_t spawn(const ProcessSpec& spec) {
+// posix_spawn with the file actions that set the child's working folder and, when
+// `outputFd` is given, send its standard output and error there. Returns the pid or -1.
+pid_t spawn(const ProcessSpec& spec, int outputFd = -1) {
     std::vector<std::string> argvStrings;
     argvStrings.reserve(spec.arguments.size() + 1);
     argvStrings.push_back(spec.program.string());
@@ -31,6 +33,10 @@ pid_t spawn(const ProcessSpec& spec) {
     const std::string folder = spec.workingFolder.string();
     if (!folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    }
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
     }
     pid_t pid = -1;
     const int rc =
@@ -65,6 +71,27 @@ bool startDetached(const ProcessSpec& spec) {
 int runAndWait(const ProcessSpec& spec) {
     const pid_t pid = spawn(spec);
     return pid < 0 ? -1 : waitFor(pid);
+}
+
+ProcessOutput runCapturingOutput(const ProcessSpec& spec) {
+    ProcessOutput result;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return result;
+    }
+    const pid_t pid = spawn(spec, fds[1]);
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            result.text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(fds[0]);
+    result.exitCode = pid < 0 ? -1 : waitFor(pid);
+    return result;
 }
 
 }  // namespace platform

@@ -20,4 +20,12 @@ bool startDetached(const ProcessSpec& spec);
 // started or did not exit normally.
 int runAndWait(const ProcessSpec& spec);
 
+struct ProcessOutput {
+    int exitCode = -1;  // as runAndWait gives it
+    std::string text;   // standard output and standard error, interleaved
+};
+
+// Runs the program to its end and collects what it printed.
+ProcessOutput runCapturingOutput(const ProcessSpec& spec);
+
 }  // namespace platform

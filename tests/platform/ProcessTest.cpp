@@ -1,1 +1,42 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/process/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(Process, ArgumentsReachTheProgramUnsplitAndUnexpanded) {
+    // Blanks, quotes and shell syntax must arrive as they are: no shell is involved.
+    const std::vector<std::string> args = {"a b", "$HOME", "x;rm -rf /", "'q'", ""};
+    std::vector<std::string> printf_args = {"%s|"};
+    printf_args.insert(printf_args.end(), args.begin(), args.end());
+    const auto out = platform::runCapturingOutput({"/usr/bin/printf", printf_args, {}});
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.text, "a b|$HOME|x;rm -rf /|'q'||");
+}
+
+TEST(Process, WorkingFolderAndExitCodes) {
+    testsupport::TempDir dir;
+    const auto out = platform::runCapturingOutput({"/bin/pwd", {}, dir.path()});
+    EXPECT_EQ(out.text, dir.path().string() + "\n");
+    EXPECT_EQ(platform::runAndWait({"/bin/false", {}, {}}), 1);
+    EXPECT_EQ(platform::runAndWait({"/no/such/program", {}, {}}), -1);
+    EXPECT_EQ(platform::runAndWait({"/bin/true", {}, dir / "missing"}), -1);
+    EXPECT_FALSE(platform::startDetached({"/no/such/program", {}, {}}));
+}
+
+TEST(Process, DetachedProgramRunsOnItsOwn) {
+    testsupport::TempDir dir;
+    const auto marker = dir / "done";
+    ASSERT_TRUE(platform::startDetached({"/usr/bin/touch", {marker.string()}, {}}));
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+}  // namespace
