@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test suite: release build, then the sanitizer builds, then a short fuzz run.
+# Every build treats warnings as errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+run_preset() {
+    local preset=$1
+    echo "== $preset: build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j"$jobs"
+    echo "== $preset: test"
+    ctest --preset "$preset" -j"$jobs"
+}
+
+echo "== format check"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+run_preset release
+run_preset asan
+
+echo "== fuzz: build and a short run of each target"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
