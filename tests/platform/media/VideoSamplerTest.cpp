@@ -1,1 +1,315 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/MediaError.h"
+#include "platform/media/VideoSampler.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace platform::media {
+namespace {
+
+// Two seconds at 25 frames/s whose picture tells its frame number: the left half is grey
+// level (n mod 10), the right half level (n div 10), levels 20 luma steps apart.
+const std::string kCounterSource =
+    "color=c=black:size=64x48:rate=25:duration=2,format=yuv420p,"
+    "geq=lum='32+20*if(lt(X,W/2),mod(N,10),trunc(N/10))':cb=128:cr=128";
+
+// Red until 0.5 s, blue from then on.
+const std::string kRedThenBlueSource =
+    "color=c=red:size=64x48:rate=25:duration=1,drawbox=c=blue:t=fill:enable='gte(t,0.5)'";
+
+struct Container {
+    const char* name;
+    std::vector<std::string> encode;
+};
+
+// MPEG-1 in MPEG-PS starts its timestamps at 0.5 s; H.264 reorders frames (B-frames).
+const Container kContainers[] = {
+    {"counter.mpg", {"-c:v", "mpeg1video", "-q:v", "2", "-g", "6", "-bf", "2"}},
+    {"counter.mkv", {"-c:v", "libx264", "-crf", "12", "-g", "12"}},
+    {"counter.mp4", {"-c:v", "libx264", "-crf", "12", "-g", "12"}},
+};
+
+class VideoSamplerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<testsupport::TempDir>();
+        for (const Container& c : kContainers) {
+            std::vector<std::string> args{"-f", "lavfi", "-i", kCounterSource};
+            args.insert(args.end(), c.encode.begin(), c.encode.end());
+            args.push_back(file(c.name));
+            ASSERT_TRUE(testsupport::runFfmpeg(args));
+        }
+        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v",
+                                            "mpeg1video", "-q:v", "2", file("redblue.mpg")}));
+        ASSERT_TRUE(testsupport::runFfmpeg(
+            {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "libx264", file("redblue.mkv")}));
+        ASSERT_TRUE(testsupport::runFfmpeg(
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", file("sound.wav")}));
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static std::string file(const std::string& name) { return (*dir_ / name).string(); }
+
+    static std::unique_ptr<testsupport::TempDir> dir_;
+};
+
+// 'file', as error sentences name it.
+std::string quoted(const std::string& file) {
+    std::string text(1, '\'');
+    text += file;
+    text += '\'';
+    return text;
+}
+
+std::unique_ptr<testsupport::TempDir> VideoSamplerTest::dir_;
+
+int channel(std::uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xff);
+}
+
+::testing::AssertionResult colourNear(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
+    if (pixel >> 24 != 0xff) {
+        return ::testing::AssertionFailure() << std::hex << pixel << " is not opaque";
+    }
+    for (const int shift : {16, 8, 0}) {
+        if (std::abs(channel(pixel, shift) - channel(rgb, shift)) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << (pixel & 0xffffff) << " is not near 0x" << rgb;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The frame number a picture of kCounterSource shows, -1 when it shows none.
+int counterOf(const RgbImage& image) {
+    auto level = [&](int x) {
+        const int grey = channel(image.at(x, image.height / 2), 8);
+        const double luma = grey * 219.0 / 255.0 + 16.0;
+        const double step = (luma - 32.0) / 20.0;
+        const long rounded = std::lround(step);
+        return std::abs(step - static_cast<double>(rounded)) < 0.3 ? static_cast<int>(rounded) : -1;
+    };
+    const int units = level(image.width / 4);
+    const int tens = level(image.width * 3 / 4);
+    return units < 0 || tens < 0 ? -1 : tens * 10 + units;
+}
+
+class VideoSamplerContainerTest : public VideoSamplerTest,
+                                  public ::testing::WithParamInterface<Container> {};
+
+TEST_P(VideoSamplerContainerTest, ShowsTheFrameOnScreenAtEachTime) {
+    VideoSampler sampler(file(GetParam().name));
+    sampler.setOutputSize(32, 24);
+    struct Step {
+        double seconds;
+        int frame;  // -1: past the end
+    };
+    // Frames fall every 0.04 s; the last one ends at 2.0 s.
+    const Step steps[] = {{-0.1, 0},  {0.0, 0},  {0.039, 0},  {0.04, 1}, {0.125, 3}, {0.5, 12},
+                          {0.52, 13}, {1.0, 25}, {1.999, 49}, {2.0, -1}, {2.5, -1}};
+    RgbImage image;
+    for (const Step& step : steps) {
+        const bool shown = sampler.pictureAt(step.seconds, image);
+        EXPECT_EQ(shown, step.frame >= 0) << "at " << step.seconds;
+        if (shown && step.frame >= 0) {
+            ASSERT_EQ(image.width, 32);
+            ASSERT_EQ(image.height, 24);
+            ASSERT_EQ(image.pixels.size(), 32u * 24u);
+            EXPECT_EQ(counterOf(image), step.frame) << "at " << step.seconds;
+        }
+    }
+}
+
+TEST_P(VideoSamplerContainerTest, SeeksForwardAndBack) {
+    VideoSampler sampler(file(GetParam().name));
+    sampler.setOutputSize(64, 48);
+    RgbImage image;
+    struct Visit {
+        double seekTo;
+        std::vector<std::pair<double, int>> pictures;  // (seconds, frame)
+    };
+    const Visit visits[] = {
+        {1.35, {{1.35, 33}, {1.6, 40}}},
+        {0.25, {{0.25, 6}, {0.3, 7}}},
+        {0.0, {{0.0, 0}}},
+        {1.97, {{1.97, 49}}},
+    };
+    for (const Visit& visit : visits) {
+        sampler.seek(visit.seekTo);
+        for (const auto& [seconds, frame] : visit.pictures) {
+            ASSERT_TRUE(sampler.pictureAt(seconds, image)) << "at " << seconds;
+            EXPECT_EQ(counterOf(image), frame) << "after seeking to " << visit.seekTo;
+        }
+    }
+    EXPECT_FALSE(sampler.pictureAt(2.0, image));
+}
+
+TEST_P(VideoSamplerContainerTest, ReportsGeometry) {
+    VideoSampler sampler(file(GetParam().name));
+    EXPECT_EQ(sampler.codedWidth(), 64);
+    EXPECT_EQ(sampler.codedHeight(), 48);
+    EXPECT_NEAR(sampler.displayAspect(), 4.0 / 3.0, 1e-9);
+    // MPEG-PS carries no duration: FFmpeg estimates it from the bit rate.
+    EXPECT_NEAR(sampler.durationSeconds(), 2.0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, VideoSamplerContainerTest, ::testing::ValuesIn(kContainers),
+                         [](const auto& p) {
+                             std::string name = p.param.name;
+                             return name.substr(name.find('.') + 1);
+                         });
+
+struct ColourCase {
+    const char* file;
+    std::vector<std::string> encode;
+    std::uint32_t rgb;
+    int tolerance;
+};
+
+class VideoSamplerColourTest : public VideoSamplerTest,
+                               public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(VideoSamplerColourTest, KeepsTheColour) {
+    const ColourCase& c = GetParam();
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "0x%06x", c.rgb);
+    std::vector<std::string> args{
+        "-f", "lavfi", "-i", std::string("color=c=") + colour + ":size=64x48:rate=25:duration=1"};
+    args.insert(args.end(), c.encode.begin(), c.encode.end());
+    args.push_back(file(c.file));
+    ASSERT_TRUE(testsupport::runFfmpeg(args));
+
+    VideoSampler sampler(file(c.file));
+    sampler.setOutputSize(126, 94);
+    RgbImage image;
+    ASSERT_TRUE(sampler.pictureAt(0.5, image));
+    ASSERT_EQ(image.width, 126);
+    ASSERT_EQ(image.height, 94);
+    for (const auto& [x, y] : {std::pair{0, 0}, {125, 0}, {63, 47}, {0, 93}, {125, 93}}) {
+        EXPECT_TRUE(colourNear(image.at(x, y), c.rgb, c.tolerance)) << "at " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, VideoSamplerColourTest,
+    ::testing::Values(
+        ColourCase{"mpeg1.mpg", {"-c:v", "mpeg1video", "-q:v", "2"}, 0xd02818, 8},
+        ColourCase{"mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "2"}, 0x18c040, 8},
+        ColourCase{"h264.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, 0x2040e0, 8},
+        // Full-range YUV: read as limited range, the light grey would come out near white.
+        ColourCase{"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0xe0e0e0, 6},
+        ColourCase{"mjpeg-dark.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0x202020, 6},
+        ColourCase{"png.mkv", {"-c:v", "png", "-pix_fmt", "rgb24"}, 0x5a3c8c, 1}),
+    [](const auto& p) {
+        std::string name = p.param.file;
+        for (char& ch : name) {
+            ch = ch == '.' || ch == '-' ? '_' : ch;
+        }
+        return name;
+    });
+
+TEST_F(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
+    for (const char* name : {"redblue.mpg", "redblue.mkv"}) {
+        VideoSampler sampler(file(name));
+        sampler.setOutputSize(16, 12);
+        RgbImage image;
+        struct Expect {
+            double seconds;
+            std::uint32_t rgb;
+        };
+        for (const Expect e :
+             {Expect{0.0, 0xff0000}, {0.4, 0xff0000}, {0.6, 0x0000ff}, {0.99, 0x0000ff}}) {
+            ASSERT_TRUE(sampler.pictureAt(e.seconds, image)) << name << " at " << e.seconds;
+            EXPECT_TRUE(colourNear(image.at(8, 6), e.rgb, 12)) << name << " at " << e.seconds;
+        }
+        EXPECT_FALSE(sampler.pictureAt(1.0, image)) << name;
+    }
+}
+
+TEST_F(VideoSamplerTest, AppliesThePixelAspect) {
+    struct Case {
+        const char* sar;
+        double aspect;
+    };
+    for (const Case c :
+         {Case{"1/1", 64.0 / 48.0}, {"2/1", 128.0 / 48.0}, {"8/9", 64.0 * 8 / 9 / 48}}) {
+        const std::string out = file(std::string("sar") + (c.sar[0]) + ".mkv");
+        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i",
+                                            std::string("color=c=gray:size=64x48:rate=25:duration="
+                                                        "0.2,setsar=") +
+                                                c.sar,
+                                            "-c:v", "mpeg4", out}));
+        VideoSampler sampler(out);
+        EXPECT_NEAR(sampler.displayAspect(), c.aspect, 1e-6) << c.sar;
+        EXPECT_EQ(sampler.codedWidth(), 64);
+    }
+}
+
+// A cut or garbled MPEG file still gives the pictures that survive, and never throws.
+TEST_F(VideoSamplerTest, SkipsWhatIsDamaged) {
+    const auto intact = testsupport::readFileBytes(file("counter.mpg"));
+    ASSERT_GT(intact.size(), 4000u);
+
+    auto truncated = intact;
+    truncated.resize(intact.size() / 2);
+    testsupport::writeFileBytes(file("truncated.mpg"), truncated);
+    auto garbled = intact;
+    for (std::size_t i = intact.size() / 3; i < intact.size() / 3 + 1500; ++i) {
+        garbled[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+    }
+    testsupport::writeFileBytes(file("garbled.mpg"), garbled);
+
+    for (const char* name : {"truncated.mpg", "garbled.mpg"}) {
+        VideoSampler sampler(file(name));
+        sampler.setOutputSize(64, 48);
+        RgbImage image;
+        int shown = 0;
+        int lastFrame = -1;
+        for (int i = 0; i < 16; ++i) {
+            if (sampler.pictureAt(i / 8.0, image)) {
+                ++shown;
+                lastFrame = counterOf(image);
+            }
+        }
+        EXPECT_GE(shown, 6) << name;
+        if (std::string(name) == "garbled.mpg") {
+            EXPECT_EQ(lastFrame, 46) << "pictures after the damage come back";
+        }
+    }
+}
+
+TEST_F(VideoSamplerTest, UnusableFilesThrowSentencesNamingTheFile) {
+    testsupport::writeFileBytes(file("noise.mpg"), std::vector<std::uint8_t>(4096, 0x5a));
+    testsupport::writeFileBytes(file("empty.avi"), {});
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {file("missing.mpg"), "cannot open " + quoted(file("missing.mpg")) + ": No such file"},
+        {file("empty.avi"), quoted(file("empty.avi"))},
+        {file("noise.mpg"), quoted(file("noise.mpg"))},
+        {file("sound.wav"), quoted(file("sound.wav")) + " has no video track"},
+    };
+    for (const Case& c : cases) {
+        try {
+            VideoSampler sampler(c.file);
+            RgbImage image;
+            sampler.pictureAt(0.0, image);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const MediaError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::media
