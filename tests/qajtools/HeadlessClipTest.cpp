@@ -19,15 +19,20 @@ namespace clip = qaj::clip;
 using Bytes = std::vector<std::uint8_t>;
 
 class HeadlessClip : public testing::Test {
-protected:
+  protected:
     testsupport::TempDir dir;
     fs::path work = dir / "QAJ";
     fs::path scratch = dir / "tmp";
 
+    // The programs started here inherit these; the test's own temporary folders must not.
     void SetUp() override {
         fs::create_directories(scratch);
         setenv("QAJ_WORKDIR", work.c_str(), 1);
         setenv("TMPDIR", scratch.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("QAJ_WORKDIR");
+        unsetenv("TMPDIR");
     }
 
     platform::ProcessOutput qajtools(const std::vector<std::string>& args) {
@@ -40,8 +45,8 @@ protected:
         const auto video = dir / "colours.mpg";
         std::vector<std::string> args;
         for (const char* c : {"red", "lime", "blue", "white"}) {
-            args.insert(args.end(), {"-f", "lavfi", "-i",
-                                     std::string("color=c=") + c + ":s=96x64:r=25:d=2"});
+            args.insert(args.end(),
+                        {"-f", "lavfi", "-i", std::string("color=c=") + c + ":s=96x64:r=25:d=2"});
         }
         args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=500:duration=8",
                                  "-filter_complex", "[0:v][1:v][2:v][3:v]concat=n=4:v=1:a=0[v]",
@@ -153,8 +158,8 @@ TEST_F(HeadlessClip, PicturesMatchTheVideoAsFFmpegDecodesIt) {
         {"-f", "lavfi", "-i", "testsrc=size=192x128:rate=25:duration=5", "-f", "lavfi", "-i",
          "sine=duration=5", "-c:v", "mpeg1video", "-q:v", "2", "-c:a", "mp2", video.string()}));
     const auto out = dir / "pattern.QAJ";
-    const auto run = qajtools({"--make-clip", video.string(), "--margins", "0,0,0,0", "-o",
-                               out.string()});
+    const auto run =
+        qajtools({"--make-clip", video.string(), "--margins", "0,0,0,0", "-o", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.text;
 
     const auto raw = dir / "frames.rgb";
@@ -196,8 +201,8 @@ TEST_F(HeadlessClip, PicturesMatchTheVideoAsFFmpegDecodesIt) {
 TEST_F(HeadlessClip, BadInputFailsClearlyAndLeavesNothing) {
     std::ofstream(dir / "noise.mpg") << std::string(50000, '\x5a');
     const auto silent = dir / "silent.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=2",
-                                        "-c:v", "mpeg1video", silent.string()}));
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=2", "-c:v",
+                                        "mpeg1video", silent.string()}));
     const auto good = colourVideo();
     testsupport::writeFileBytes(dir / "notafolder", {});
 
@@ -207,14 +212,20 @@ TEST_F(HeadlessClip, BadInputFailsClearlyAndLeavesNothing) {
         fs::path output;
     };
     const Case cases[] = {
-        {{"--make-clip", (dir / "missing.mpg").string()}, "cannot read the video", work / "missing.QAJ"},
+        {{"--make-clip", (dir / "missing.mpg").string()},
+         "cannot read the video",
+         work / "missing.QAJ"},
         {{"--make-clip", (dir / "noise.mpg").string()}, "noise.mpg", work / "noise.QAJ"},
         {{"--make-clip", silent.string()}, "sound", work / "silent.QAJ"},
         {{"--make-clip", good.string(), "-o", (dir / "notafolder" / "x.QAJ").string()},
-         "Crate QAJ error", dir / "notafolder" / "x.QAJ"},
+         "Crate QAJ error",
+         dir / "notafolder" / "x.QAJ"},
         {{"--make-clip", good.string(), "--start", "00:10:00", "-o", (dir / "late.QAJ").string()},
-         "after the start time", dir / "late.QAJ"},
-        {{"--make-clip", good.string(), "--margins", "1,2,3"}, "four numbers", work / "colours.QAJ"},
+         "after the start time",
+         dir / "late.QAJ"},
+        {{"--make-clip", good.string(), "--margins", "1,2,3"},
+         "four numbers",
+         work / "colours.QAJ"},
     };
     for (const auto& c : cases) {
         const auto run = qajtools(c.args);
@@ -233,8 +244,8 @@ TEST_F(HeadlessClip, InspectShowsUnitsSheetAndStrayBytes) {
     }
     testsupport::writeFileBytes(dir / "three.QAJ", units);
     const auto sheet = dir / "sheet.png";
-    const auto run = qajtools({"--inspect", (dir / "three.QAJ").string(), "--sheet",
-                               sheet.string(), "--mp3", (dir / "a.mp3").string()});
+    const auto run = qajtools({"--inspect", (dir / "three.QAJ").string(), "--sheet", sheet.string(),
+                               "--mp3", (dir / "a.mp3").string()});
     ASSERT_EQ(run.exitCode, 0) << run.text;
     EXPECT_NE(run.text.find("3 units, 0.68 s of sound, 3 pictures, one closing audio part"),
               std::string::npos)
