@@ -11,6 +11,6 @@ for target in build/fuzz/fuzz/*_fuzzer; do
     mkdir -p "$scratch/$name"
     echo "-- $name"
     "$target" -max_total_time="$seconds" -print_final_stats=0 "$scratch/$name" "fuzz/corpus/$name" 2>&1 |
-        grep -E '^(#[0-9]+ +DONE|==|SUMMARY|ERROR)' || true
+        grep -E '^(Done|==|SUMMARY|ERROR)' || true
     test "${PIPESTATUS[0]}" -eq 0
 done
