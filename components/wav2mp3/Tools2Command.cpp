@@ -1,0 +1,80 @@
+#include "components/wav2mp3/Tools2Command.h"
+
+#include <filesystem>
+#include <iomanip>
+#include <stdexcept>
+
+#include "components/wav2mp3/PendingWavs.h"
+#include "components/wav2mp3/TerminalProgress.h"
+#include "components/wav2mp3/WavToMp3.h"
+#include "platform/media/MediaError.h"
+#include "qajtools/core/WorkingFolder.h"
+
+namespace wav2mp3 {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: Tools2 [FILE.wav...]\n"
+    "Encodes WAV files to 48 kbit/s constant bit rate MP3 files named like them (.mp3).\n"
+    "Without files: every WAV in the clip maker's working folder ($QAJ_WORKDIR, or ~/QAJ)\n"
+    "that has no MP3 yet.\n";
+
+// Returns whether the file was encoded.
+bool encodeOne(const std::filesystem::path& wav, std::ostream& out, std::ostream& err,
+               TerminalProgress& progress) {
+    const auto mp3 = mp3PathFor(wav);
+    progress.start(wav.filename().string());
+    try {
+        const Mp3Written written = encodeWavToMp3(wav, mp3, progress);
+        progress.end();
+        out << wav.filename().string() << " -> " << mp3.filename().string() << ": " << std::fixed
+            << std::setprecision(1) << written.seconds << " s, " << written.kbitPerSecond
+            << " kbit/s, " << written.bytes << " bytes\n";
+        return true;
+    } catch (const platform::media::MediaError& e) {
+        progress.end();
+        out << std::flush;
+        err << e.what() << '\n';
+        return false;
+    }
+}
+
+}  // namespace
+
+int runTools2(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              bool terminal) {
+    std::vector<std::filesystem::path> wavs;
+    for (const auto& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (argument.starts_with('-')) {
+            err << "Tools2: unknown option '" << argument << "'\n" << kUsage;
+            return 2;
+        }
+        wavs.emplace_back(argument);
+    }
+    if (arguments.empty()) {
+        try {
+            const auto folder = qaj::defaultWorkingFolder();
+            wavs = wavsWithoutMp3(folder);
+            if (wavs.empty()) {
+                out << "no WAV without an MP3 in " << folder.string() << '\n';
+                return 0;
+            }
+        } catch (const std::runtime_error& e) {
+            err << e.what() << '\n';
+            return 1;
+        }
+    }
+    TerminalProgress progress(out, terminal);
+    bool allEncoded = true;
+    for (const auto& wav : wavs) {
+        allEncoded = encodeOne(wav, out, err, progress) && allEncoded;
+    }
+    return allEncoded ? 0 : 1;
+}
+
+}  // namespace wav2mp3

@@ -1,0 +1,19 @@
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "components/wav2mp3/Tools2Command.h"
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return wav2mp3::runTools2(arguments, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
+    } catch (const std::exception& e) {
+        // Only what runTools2 cannot pin on one file, such as running out of memory.
+        std::cerr << "Tools2 stopped: " << e.what() << '\n';
+        return 1;
+    }
+}
