@@ -157,17 +157,13 @@ void StreamDecoder::feedPacket() {
     av_packet_unref(packet_.get());
 }
 
-void StreamDecoder::seek(std::int64_t timestamp) {
-    int rc = avformat_seek_file(format_.get(), stream_->index, INT64_MIN, timestamp, timestamp, 0);
-    if (rc < 0) {
-        // No key frame before the target, or a container without timestamps to search: rewind.
-        rc = av_seek_frame(format_.get(), -1, 0, AVSEEK_FLAG_BYTE);
-    }
-    if (rc < 0) {
-        throw MediaError("cannot seek in " + quoted(file_) + ": " + errorText(rc));
+bool StreamDecoder::seek(std::int64_t timestamp) {
+    if (avformat_seek_file(format_.get(), stream_->index, INT64_MIN, timestamp, timestamp, 0) < 0) {
+        return false;
     }
     avcodec_flush_buffers(codec_.get());
     inputEnded_ = false;
+    return true;
 }
 
 }  // namespace platform::media::ffmpeg

@@ -59,13 +59,13 @@ class StreamDecoder {
     // The next decoded frame in presentation order; false at the end of the stream.
     // Throws MediaError on a read error of the file.
     bool receive(AVFrame& frame);
-    // Seeks to the key frame at or before `timestamp` (stream time base). Throws MediaError
-    // when the file cannot be positioned at all.
-    void seek(std::int64_t timestamp);
+    // Seeks to the key frame at or before `timestamp` (stream time base); false when the
+    // container cannot go there.
+    bool seek(std::int64_t timestamp);
 
     const std::filesystem::path& file() const { return file_; }
     AVFormatContext& format() { return *format_; }
-    const AVStream& stream() const { return *stream_; }
+    AVStream& stream() { return *stream_; }
     AVCodecContext& codec() { return *codec_; }
     // Stream duration in seconds, else the container's, else 0.
     double durationSeconds() const;

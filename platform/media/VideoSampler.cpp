@@ -37,6 +37,7 @@ struct ScalerShape {
     friend bool operator==(const ScalerShape&, const ScalerShape&) = default;
 };
 
+// The deprecated yuvj formats say full range by their name; their frames need not say it again.
 bool isFullRangeYuv(AVPixelFormat format) {
     return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P ||
            format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUVJ440P ||
@@ -74,8 +75,7 @@ struct VideoSampler::Impl {
           timeBase(av_q2d(decoder.stream().time_base)),
           startTimestamp(decoder.stream().start_time != AV_NOPTS_VALUE ? decoder.stream().start_time
                                                                        : 0) {
-        const AVRational rate = av_guess_frame_rate(
-            &decoder.format(), const_cast<AVStream*>(&decoder.stream()), nullptr);
+        const AVRational rate = av_guess_frame_rate(&decoder.format(), &decoder.stream(), nullptr);
         if (rate.num > 0 && rate.den > 0) {
             nominalFrameSeconds = av_q2d(av_inv_q(rate));
         }
@@ -161,8 +161,8 @@ double VideoSampler::displayAspect() const {
     if (parameters.width <= 0 || parameters.height <= 0) {
         return 0.0;
     }
-    AVRational pixel = av_guess_sample_aspect_ratio(
-        &impl_->decoder.format(), const_cast<AVStream*>(&impl_->decoder.stream()), nullptr);
+    AVRational pixel =
+        av_guess_sample_aspect_ratio(&impl_->decoder.format(), &impl_->decoder.stream(), nullptr);
     if (pixel.num <= 0 || pixel.den <= 0) {
         pixel = AVRational{1, 1};
     }
@@ -193,11 +193,11 @@ void VideoSampler::seek(double seconds) {
     // a jump their parser can label the frames of the first pack with later times.
     for (double preroll = 1.0;; preroll *= 2.0) {
         const double target = seconds - preroll;
-        if (target <= 0.0) {
+        if (target <= 0.0 ||
+            !d.decoder.seek(d.startTimestamp + static_cast<std::int64_t>(target / d.timeBase))) {
             d.reopen();  // exact in every container
             return;
         }
-        d.decoder.seek(d.startTimestamp + static_cast<std::int64_t>(target / d.timeBase));
         d.restart();
         d.prime();
         const bool landedPastEnd = !d.haveUpcoming && seconds < d.decoder.durationSeconds();

@@ -1,58 +1,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
+#include "tests/platform/media/FfmpegFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace platform::media {
 namespace {
 
-// Fixtures made once for the suite: a second of tone in several containers and codecs.
-class AudioTrackDecoderTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<testsupport::TempDir>();
-        const std::string tone440 = "sine=frequency=440:duration=1";
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", tone440, file("tone.wav")}));
-        ASSERT_TRUE(
-            testsupport::runFfmpeg({"-f", "lavfi", "-i", tone440 + ":sample_rate=48000", "-ac", "2",
-                                    "-c:a", "libmp3lame", "-b:a", "128k", file("tone.mp3")}));
+const std::string kTone440 = "sine=frequency=440:duration=1";
+
+// A second of tone in several containers and codecs, made on first use.
+std::string fixture(const std::string& name) {
+    static const std::map<std::string, std::vector<std::string>> recipes = {
+        {"tone.wav", {"-f", "lavfi", "-i", kTone440}},
+        {"tone.mp3",
+         {"-f", "lavfi", "-i", kTone440 + ":sample_rate=48000", "-ac", "2", "-c:a", "libmp3lame",
+          "-b:a", "128k"}},
         // Left and right at different pitches, so swapped or mixed channels show.
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", tone440, "-f", "lavfi", "-i",
-                                            "sine=frequency=660:duration=1", "-filter_complex",
-                                            "[0:a][1:a]join=inputs=2:channel_layout=stereo",
-                                            file("pair.wav")}));
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1", "-f", "lavfi", "-i",
-             tone440, "-c:v", "mpeg1video", "-c:a", "mp2", "-ac", "2", file("movie.mpg")}));
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                                            "-c:a", "mp2", "-b:a", "128k", file("long.mp2")}));
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i",
-                                            "color=c=red:size=64x48:rate=25:duration=1", "-c:v",
-                                            "mpeg4", file("silent.avi")}));
-    }
-    static void TearDownTestSuite() { dir_.reset(); }
-
-    static std::string file(const std::string& name) { return (*dir_ / name).string(); }
-
-    static std::unique_ptr<testsupport::TempDir> dir_;
-};
-
-// 'file', as error sentences name it.
-std::string quoted(const std::string& file) {
-    std::string text(1, '\'');
-    text += file;
-    text += '\'';
-    return text;
+        {"pair.wav",
+         {"-f", "lavfi", "-i", kTone440, "-f", "lavfi", "-i", "sine=frequency=660:duration=1",
+          "-filter_complex", "[0:a][1:a]join=inputs=2:channel_layout=stereo"}},
+        {"movie.mpg",
+         {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1", "-f", "lavfi", "-i",
+          kTone440, "-c:v", "mpeg1video", "-c:a", "mp2", "-ac", "2"}},
+        {"long.mp2",
+         {"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "mp2", "-b:a", "128k"}},
+        {"silent.avi",
+         {"-f", "lavfi", "-i", "color=c=red:size=64x48:rate=25:duration=1", "-c:v", "mpeg4"}},
+    };
+    return ffmpegFixture(name, recipes.at(name));
 }
-
-std::unique_ptr<testsupport::TempDir> AudioTrackDecoderTest::dir_;
 
 struct Decoded {
     std::vector<std::uint8_t> bytes;
@@ -107,19 +91,19 @@ struct ToneCase {
     const char* file;
     PcmFormat format;
     std::vector<int> hzPerChannel;  // the pitch each output channel must carry
+    double slackSeconds;            // lossy codecs pad: MP2 frames hold 1152 samples
 };
 
-class AudioTrackDecoderToneTest : public AudioTrackDecoderTest,
-                                  public ::testing::WithParamInterface<ToneCase> {};
+class AudioTrackDecoderToneTest : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(AudioTrackDecoderToneTest, DeliversTheWholeToneInTheAskedFormat) {
     const ToneCase& c = GetParam();
-    const Decoded pcm = decodeAll(file(c.file), c.format);
+    const Decoded pcm = decodeAll(fixture(c.file), c.format);
 
     const double frames =
         static_cast<double>(pcm.bytes.size()) / static_cast<double>(c.format.bytesPerFrame());
-    // One second of tone; MP2 pads its last frame (1152 samples) with silence.
-    EXPECT_NEAR(frames / c.format.sampleRate, 1.0, 0.03);
+    EXPECT_NEAR(frames, c.format.sampleRate, c.format.sampleRate * c.slackSeconds + 1.0)
+        << "one second of tone";
     EXPECT_DOUBLE_EQ(pcm.decodedSeconds, frames / c.format.sampleRate);
     EXPECT_NEAR(pcm.durationSeconds, 1.0, 0.05);
     EXPECT_TRUE(pcm.chunksHoldWholeFrames);
@@ -140,16 +124,16 @@ TEST_P(AudioTrackDecoderToneTest, DeliversTheWholeToneInTheAskedFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioTrackDecoderToneTest,
-                         ::testing::Values(ToneCase{"tone.wav", {44100, 2, 16}, {440, 440}},
-                                           ToneCase{"tone.wav", {22050, 1, 8}, {440}},
-                                           ToneCase{"tone.wav", {8000, 1, 16}, {440}},
-                                           ToneCase{"tone.wav", {48000, 2, 8}, {440, 440}},
-                                           ToneCase{"tone.mp3", {44100, 1, 16}, {440}},
-                                           ToneCase{"tone.mp3", {11025, 2, 8}, {440, 440}},
-                                           ToneCase{"pair.wav", {44100, 2, 16}, {440, 660}},
-                                           ToneCase{"pair.wav", {32000, 2, 8}, {440, 660}},
-                                           ToneCase{"movie.mpg", {48000, 2, 16}, {440, 440}},
-                                           ToneCase{"movie.mpg", {22050, 1, 8}, {440}}));
+                         ::testing::Values(ToneCase{"tone.wav", {44100, 2, 16}, {440, 440}, 0.0},
+                                           ToneCase{"tone.wav", {22050, 1, 8}, {440}, 0.0},
+                                           ToneCase{"tone.wav", {8000, 1, 16}, {440}, 0.0},
+                                           ToneCase{"tone.wav", {48000, 2, 8}, {440, 440}, 0.0},
+                                           ToneCase{"tone.mp3", {44100, 1, 16}, {440}, 0.03},
+                                           ToneCase{"tone.mp3", {11025, 2, 8}, {440, 440}, 0.03},
+                                           ToneCase{"pair.wav", {44100, 2, 16}, {440, 660}, 0.0},
+                                           ToneCase{"pair.wav", {32000, 2, 8}, {440, 660}, 0.0},
+                                           ToneCase{"movie.mpg", {48000, 2, 16}, {440, 440}, 0.03},
+                                           ToneCase{"movie.mpg", {22050, 1, 8}, {440}, 0.03}));
 
 struct DamageCase {
     const char* name;
@@ -158,15 +142,15 @@ struct DamageCase {
     double maxSeconds;
 };
 
-class AudioTrackDecoderDamageTest : public AudioTrackDecoderTest,
-                                    public ::testing::WithParamInterface<DamageCase> {};
+class AudioTrackDecoderDamageTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(AudioTrackDecoderDamageTest, DecodesWhatIsIntact) {
     const DamageCase& c = GetParam();
-    auto bytes = testsupport::readFileBytes(file("long.mp2"));
+    auto bytes = testsupport::readFileBytes(fixture("long.mp2"));
     ASSERT_GT(bytes.size(), 1000u);
     c.damage(bytes);
-    const std::string damaged = file(std::string("damaged-") + c.name + ".mp2");
+    const testsupport::TempDir dir;
+    const std::string damaged = (dir / "damaged.mp2").string();
     testsupport::writeFileBytes(damaged, bytes);
 
     const Decoded pcm = decodeAll(damaged, {44100, 1, 16});
@@ -189,7 +173,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  1.7, 2.1}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
+// MP3 frames may change rate and channels midway, as two files glued together do.
+TEST(AudioTrackDecoderTest, FollowsAFormatChangeMidStream) {
+    const testsupport::TempDir dir;
+    auto half = [&](const std::string& name, const std::string& rate, const std::string& channels) {
+        const std::string file = (dir / name).string();
+        EXPECT_TRUE(testsupport::runFfmpeg(
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.5:sample_rate=" + rate, "-ac",
+             channels, "-c:a", "libmp3lame", "-write_xing", "0", file}));
+        return testsupport::readFileBytes(file);
+    };
+    auto glued = half("mono.mp3", "44100", "1");
+    const auto stereo = half("stereo.mp3", "22050", "2");
+    glued.insert(glued.end(), stereo.begin(), stereo.end());
+    const std::string file = (dir / "glued.mp3").string();
+    testsupport::writeFileBytes(file, glued);
+
+    const PcmFormat format{32000, 2, 16};
+    const Decoded pcm = decodeAll(file, format);
+    // Each half brings its encoder's padding of silence along.
+    EXPECT_GE(pcm.decodedSeconds, 1.0);
+    EXPECT_LE(pcm.decodedSeconds, 1.15);
+    for (int channel = 0; channel < 2; ++channel) {
+        EXPECT_NEAR(risingZeroCrossings(pcm, format, channel), 440, 440 * 0.05)
+            << "channel " << channel;
+    }
+}
+
+TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
+    const testsupport::TempDir dir;
+    auto file = [&](const char* name) { return (dir / name).string(); };
     testsupport::writeFileBytes(file("noise.mpg"), std::vector<std::uint8_t>(4096, 0x5a));
     std::vector<std::uint8_t> random(8192);
     for (std::size_t i = 0; i < random.size(); ++i) {
@@ -207,7 +220,7 @@ TEST_F(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
         {file("empty.wav"), quoted(file("empty.wav"))},
         {file("noise.mpg"), quoted(file("noise.mpg"))},
         {file("random.mpg"), quoted(file("random.mpg"))},
-        {file("silent.avi"), quoted(file("silent.avi")) + " has no sound track"},
+        {fixture("silent.avi"), quoted(fixture("silent.avi")) + " has no sound track"},
     };
     for (const Case& c : cases) {
         try {

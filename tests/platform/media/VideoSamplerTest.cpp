@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoSampler.h"
+#include "tests/platform/media/FfmpegFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -37,39 +38,23 @@ const Container kContainers[] = {
     {"counter.mp4", {"-c:v", "libx264", "-crf", "12", "-g", "12"}},
 };
 
-class VideoSamplerTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<testsupport::TempDir>();
+std::string fixture(const std::string& name) {
+    static const std::map<std::string, std::vector<std::string>> recipes = [] {
+        std::map<std::string, std::vector<std::string>> all = {
+            {"redblue.mpg",
+             {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "mpeg1video", "-q:v", "2"}},
+            {"redblue.mkv", {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "libx264"}},
+            {"sound.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}},
+        };
         for (const Container& c : kContainers) {
             std::vector<std::string> args{"-f", "lavfi", "-i", kCounterSource};
             args.insert(args.end(), c.encode.begin(), c.encode.end());
-            args.push_back(file(c.name));
-            ASSERT_TRUE(testsupport::runFfmpeg(args));
+            all[c.name] = args;
         }
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v",
-                                            "mpeg1video", "-q:v", "2", file("redblue.mpg")}));
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "libx264", file("redblue.mkv")}));
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", file("sound.wav")}));
-    }
-    static void TearDownTestSuite() { dir_.reset(); }
-
-    static std::string file(const std::string& name) { return (*dir_ / name).string(); }
-
-    static std::unique_ptr<testsupport::TempDir> dir_;
-};
-
-// 'file', as error sentences name it.
-std::string quoted(const std::string& file) {
-    std::string text(1, '\'');
-    text += file;
-    text += '\'';
-    return text;
+        return all;
+    }();
+    return ffmpegFixture(name, recipes.at(name));
 }
-
-std::unique_ptr<testsupport::TempDir> VideoSamplerTest::dir_;
 
 int channel(std::uint32_t pixel, int shift) {
     return static_cast<int>((pixel >> shift) & 0xff);
@@ -102,11 +87,10 @@ int counterOf(const RgbImage& image) {
     return units < 0 || tens < 0 ? -1 : tens * 10 + units;
 }
 
-class VideoSamplerContainerTest : public VideoSamplerTest,
-                                  public ::testing::WithParamInterface<Container> {};
+class VideoSamplerContainerTest : public ::testing::TestWithParam<Container> {};
 
 TEST_P(VideoSamplerContainerTest, ShowsTheFrameOnScreenAtEachTime) {
-    VideoSampler sampler(file(GetParam().name));
+    VideoSampler sampler(fixture(GetParam().name));
     sampler.setOutputSize(32, 24);
     struct Step {
         double seconds;
@@ -129,7 +113,7 @@ TEST_P(VideoSamplerContainerTest, ShowsTheFrameOnScreenAtEachTime) {
 }
 
 TEST_P(VideoSamplerContainerTest, SeeksForwardAndBack) {
-    VideoSampler sampler(file(GetParam().name));
+    VideoSampler sampler(fixture(GetParam().name));
     sampler.setOutputSize(64, 48);
     RgbImage image;
     struct Visit {
@@ -153,7 +137,7 @@ TEST_P(VideoSamplerContainerTest, SeeksForwardAndBack) {
 }
 
 TEST_P(VideoSamplerContainerTest, ReportsGeometry) {
-    VideoSampler sampler(file(GetParam().name));
+    VideoSampler sampler(fixture(GetParam().name));
     EXPECT_EQ(sampler.codedWidth(), 64);
     EXPECT_EQ(sampler.codedHeight(), 48);
     EXPECT_NEAR(sampler.displayAspect(), 4.0 / 3.0, 1e-9);
@@ -174,8 +158,16 @@ struct ColourCase {
     int tolerance;
 };
 
-class VideoSamplerColourTest : public VideoSamplerTest,
-                               public ::testing::WithParamInterface<ColourCase> {};
+const std::vector<std::string> kFullRangeVp9 = {
+    "-vf",          "scale=out_range=full,format=yuv420p",
+    "-color_range", "pc",
+    "-c:v",         "libvpx-vp9",
+    "-crf",         "10",
+    "-b:v",         "0",
+    "-deadline",    "realtime",
+    "-cpu-used",    "8"};
+
+class VideoSamplerColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(VideoSamplerColourTest, KeepsTheColour) {
     const ColourCase& c = GetParam();
@@ -184,10 +176,12 @@ TEST_P(VideoSamplerColourTest, KeepsTheColour) {
     std::vector<std::string> args{
         "-f", "lavfi", "-i", std::string("color=c=") + colour + ":size=64x48:rate=25:duration=1"};
     args.insert(args.end(), c.encode.begin(), c.encode.end());
-    args.push_back(file(c.file));
+    const testsupport::TempDir dir;
+    const std::string file = (dir / c.file).string();
+    args.push_back(file);
     ASSERT_TRUE(testsupport::runFfmpeg(args));
 
-    VideoSampler sampler(file(c.file));
+    VideoSampler sampler(file);
     sampler.setOutputSize(126, 94);
     RgbImage image;
     ASSERT_TRUE(sampler.pictureAt(0.5, image));
@@ -200,14 +194,16 @@ TEST_P(VideoSamplerColourTest, KeepsTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, VideoSamplerColourTest,
-    ::testing::Values(
-        ColourCase{"mpeg1.mpg", {"-c:v", "mpeg1video", "-q:v", "2"}, 0xd02818, 8},
-        ColourCase{"mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "2"}, 0x18c040, 8},
-        ColourCase{"h264.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, 0x2040e0, 8},
-        // Full-range YUV: read as limited range, the light grey would come out near white.
-        ColourCase{"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0xe0e0e0, 6},
-        ColourCase{"mjpeg-dark.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0x202020, 6},
-        ColourCase{"png.mkv", {"-c:v", "png", "-pix_fmt", "rgb24"}, 0x5a3c8c, 1}),
+    ::testing::Values(ColourCase{"mpeg1.mpg", {"-c:v", "mpeg1video", "-q:v", "2"}, 0xd02818, 8},
+                      ColourCase{"mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "2"}, 0x18c040, 8},
+                      ColourCase{
+                          "h264.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, 0x2040e0, 8},
+                      // Full-range YUV: read as studio range, light grey would come out near white
+                      // and dark grey near black.
+                      ColourCase{"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0xe0e0e0, 6},
+                      ColourCase{"vp9-full.webm", kFullRangeVp9, 0xe0e0e0, 6},
+                      ColourCase{"vp9-full-dark.webm", kFullRangeVp9, 0x202020, 6},
+                      ColourCase{"png.mkv", {"-c:v", "png", "-pix_fmt", "rgb24"}, 0x5a3c8c, 1}),
     [](const auto& p) {
         std::string name = p.param.file;
         for (char& ch : name) {
@@ -216,9 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
+TEST(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
     for (const char* name : {"redblue.mpg", "redblue.mkv"}) {
-        VideoSampler sampler(file(name));
+        VideoSampler sampler(fixture(name));
         sampler.setOutputSize(16, 12);
         RgbImage image;
         struct Expect {
@@ -234,14 +230,15 @@ TEST_F(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
     }
 }
 
-TEST_F(VideoSamplerTest, AppliesThePixelAspect) {
+TEST(VideoSamplerTest, AppliesThePixelAspect) {
+    const testsupport::TempDir dir;
     struct Case {
         const char* sar;
         double aspect;
     };
     for (const Case c :
          {Case{"1/1", 64.0 / 48.0}, {"2/1", 128.0 / 48.0}, {"8/9", 64.0 * 8 / 9 / 48}}) {
-        const std::string out = file(std::string("sar") + (c.sar[0]) + ".mkv");
+        const std::string out = (dir / (std::string("sar") + c.sar[0] + ".mkv")).string();
         ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i",
                                             std::string("color=c=gray:size=64x48:rate=25:duration="
                                                         "0.2,setsar=") +
@@ -254,8 +251,10 @@ TEST_F(VideoSamplerTest, AppliesThePixelAspect) {
 }
 
 // A cut or garbled MPEG file still gives the pictures that survive, and never throws.
-TEST_F(VideoSamplerTest, SkipsWhatIsDamaged) {
-    const auto intact = testsupport::readFileBytes(file("counter.mpg"));
+TEST(VideoSamplerTest, SkipsWhatIsDamaged) {
+    const testsupport::TempDir dir;
+    auto file = [&](const char* name) { return (dir / name).string(); };
+    const auto intact = testsupport::readFileBytes(fixture("counter.mpg"));
     ASSERT_GT(intact.size(), 4000u);
 
     auto truncated = intact;
@@ -286,7 +285,9 @@ TEST_F(VideoSamplerTest, SkipsWhatIsDamaged) {
     }
 }
 
-TEST_F(VideoSamplerTest, UnusableFilesThrowSentencesNamingTheFile) {
+TEST(VideoSamplerTest, UnusableFilesThrowSentencesNamingTheFile) {
+    const testsupport::TempDir dir;
+    auto file = [&](const char* name) { return (dir / name).string(); };
     testsupport::writeFileBytes(file("noise.mpg"), std::vector<std::uint8_t>(4096, 0x5a));
     testsupport::writeFileBytes(file("empty.avi"), {});
     struct Case {
@@ -297,7 +298,7 @@ TEST_F(VideoSamplerTest, UnusableFilesThrowSentencesNamingTheFile) {
         {file("missing.mpg"), "cannot open " + quoted(file("missing.mpg")) + ": No such file"},
         {file("empty.avi"), quoted(file("empty.avi"))},
         {file("noise.mpg"), quoted(file("noise.mpg"))},
-        {file("sound.wav"), quoted(file("sound.wav")) + " has no video track"},
+        {fixture("sound.wav"), quoted(fixture("sound.wav")) + " has no video track"},
     };
     for (const Case& c : cases) {
         try {
