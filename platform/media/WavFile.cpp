@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
