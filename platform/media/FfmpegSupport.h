@@ -66,7 +66,6 @@ class StreamDecoder {
     const std::filesystem::path& file() const { return file_; }
     AVFormatContext& format() { return *format_; }
     AVStream& stream() { return *stream_; }
-    AVCodecContext& codec() { return *codec_; }
     // Stream duration in seconds, else the container's, else 0.
     double durationSeconds() const;
 

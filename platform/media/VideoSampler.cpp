@@ -125,6 +125,7 @@ bool VideoSampler::Impl::decodeUpcoming() {
 
 void VideoSampler::Impl::scale(const AVFrame& frame, RgbImage& out) {
     const auto format = static_cast<AVPixelFormat>(frame.format);
+    // Without setOutputSize() the pictures keep the size they were coded at.
     const int width = outWidth > 0 ? outWidth : frame.width;
     const int height = outHeight > 0 ? outHeight : frame.height;
     const ScalerShape shape{frame.width,       frame.height, frame.format, frame.colorspace,

@@ -21,11 +21,24 @@ struct OutputCloser {
 };
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputCloser>;
 
+// The file being written, removed when it goes unless kept.
+struct PartialFile {
+    std::filesystem::path path;
+    bool keep = false;
+
+    ~PartialFile() {
+        if (!keep) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    }
+};
+
 }  // namespace
 
 struct MpegWriter::Impl {
     std::filesystem::path file;
-    std::filesystem::path partial;
+    PartialFile partial;  // declared before output, so the file is closed before it goes
     OutputPtr output;
     ffmpeg::CodecContextPtr video;
     ffmpeg::CodecContextPtr sound;
@@ -36,7 +49,6 @@ struct MpegWriter::Impl {
     ffmpeg::PacketPtr packet = ffmpeg::allocatePacket();
     std::int64_t picturesWritten = 0;
     std::int64_t samplesWritten = 0;
-    bool finished = false;
 
     [[noreturn]] void fail(const char* what, int code) const {
         throw MediaError(std::string("cannot ") + what + " " + ffmpeg::quoted(file) + ": " +
@@ -47,39 +59,14 @@ struct MpegWriter::Impl {
             fail(what, code);
         }
     }
-    ffmpeg::CodecContextPtr openEncoder(AVCodecID id, AVStream*& stream,
-                                        void (*configure)(AVCodecContext&, int, int), int width,
-                                        int height);
+    template <typename Configure>
+    ffmpeg::CodecContextPtr openEncoder(AVCodecID id, AVStream*& stream, Configure configure);
     void encode(AVCodecContext& codec, AVStream& stream, const AVFrame* frame);
 };
 
-namespace {
-
-void configureVideo(AVCodecContext& codec, int width, int height) {
-    codec.width = width;
-    codec.height = height;
-    codec.pix_fmt = AV_PIX_FMT_YUV420P;
-    codec.time_base = AVRational{1, MpegWriter::kFramesPerSecond};
-    codec.framerate = AVRational{MpegWriter::kFramesPerSecond, 1};
-    codec.gop_size = 12;
-    codec.max_b_frames = 2;
-    // Half a bit per pixel: plenty for flat graphics, 960 kbit/s at 320x240.
-    codec.bit_rate = static_cast<std::int64_t>(width) * height * MpegWriter::kFramesPerSecond / 2;
-}
-
-void configureSound(AVCodecContext& codec, int, int) {
-    codec.sample_rate = MpegWriter::kSampleRate;
-    codec.sample_fmt = AV_SAMPLE_FMT_S16;
-    codec.ch_layout = AVChannelLayout AV_CHANNEL_LAYOUT_STEREO;
-    codec.time_base = AVRational{1, MpegWriter::kSampleRate};
-    codec.bit_rate = 192000;
-}
-
-}  // namespace
-
+template <typename Configure>
 ffmpeg::CodecContextPtr MpegWriter::Impl::openEncoder(AVCodecID id, AVStream*& stream,
-                                                      void (*configure)(AVCodecContext&, int, int),
-                                                      int width, int height) {
+                                                      Configure configure) {
     const AVCodec* encoder = avcodec_find_encoder(id);
     if (encoder == nullptr) {
         throw MediaError(std::string("this FFmpeg has no ") + avcodec_get_name(id) + " encoder");
@@ -88,7 +75,7 @@ ffmpeg::CodecContextPtr MpegWriter::Impl::openEncoder(AVCodecID id, AVStream*& s
     if (!codec) {
         throw std::bad_alloc();
     }
-    configure(*codec, width, height);
+    configure(*codec);
     if ((output->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -122,14 +109,31 @@ MpegWriter::MpegWriter(const std::filesystem::path& file, int width, int height)
     ffmpeg::silenceLibraryLog();
     Impl& d = *impl_;
     d.file = file;
-    d.partial = file;
-    d.partial += ".part";
+    d.partial.path = file;
+    d.partial.path += ".part";
 
     AVFormatContext* created = nullptr;
-    d.check(avformat_alloc_output_context2(&created, nullptr, "mpeg", d.partial.c_str()), "write");
+    d.check(avformat_alloc_output_context2(&created, nullptr, "mpeg", d.partial.path.c_str()),
+            "write");
     d.output.reset(created);
-    d.video = d.openEncoder(AV_CODEC_ID_MPEG1VIDEO, d.videoStream, configureVideo, width, height);
-    d.sound = d.openEncoder(AV_CODEC_ID_MP2, d.soundStream, configureSound, width, height);
+    d.video = d.openEncoder(AV_CODEC_ID_MPEG1VIDEO, d.videoStream, [&](AVCodecContext& codec) {
+        codec.width = width;
+        codec.height = height;
+        codec.pix_fmt = AV_PIX_FMT_YUV420P;
+        codec.time_base = AVRational{1, kFramesPerSecond};
+        codec.framerate = AVRational{kFramesPerSecond, 1};
+        codec.gop_size = 12;
+        codec.max_b_frames = 2;
+        // Half a bit per pixel: plenty for flat graphics, 960 kbit/s at 320x240.
+        codec.bit_rate = std::int64_t{width} * height * kFramesPerSecond / 2;
+    });
+    d.sound = d.openEncoder(AV_CODEC_ID_MP2, d.soundStream, [](AVCodecContext& codec) {
+        codec.sample_rate = kSampleRate;
+        codec.sample_fmt = AV_SAMPLE_FMT_S16;
+        av_channel_layout_default(&codec.ch_layout, 2);
+        codec.time_base = AVRational{1, kSampleRate};
+        codec.bit_rate = 192000;
+    });
 
     d.picture->format = AV_PIX_FMT_YUV420P;
     d.picture->width = width;
@@ -141,17 +145,11 @@ MpegWriter::MpegWriter(const std::filesystem::path& file, int width, int height)
     d.check(av_channel_layout_copy(&d.block->ch_layout, &d.sound->ch_layout), "encode");
     d.check(av_frame_get_buffer(d.block.get(), 0), "encode");
 
-    d.check(avio_open(&d.output->pb, d.partial.c_str(), AVIO_FLAG_WRITE), "create");
+    d.check(avio_open(&d.output->pb, d.partial.path.c_str(), AVIO_FLAG_WRITE), "create");
     d.check(avformat_write_header(d.output.get(), nullptr), "write");
 }
 
-MpegWriter::~MpegWriter() {
-    if (!impl_->finished) {
-        impl_->output.reset();  // closes the file before it goes
-        std::error_code ignored;
-        std::filesystem::remove(impl_->partial, ignored);
-    }
-}
+MpegWriter::~MpegWriter() = default;
 
 YuvPlanes MpegWriter::nextPicture() {
     AVFrame& frame = *impl_->picture;
@@ -191,11 +189,11 @@ void MpegWriter::finish() {
     d.check(av_write_trailer(d.output.get()), "write");
     d.check(avio_closep(&d.output->pb), "write");
     std::error_code error;
-    std::filesystem::rename(d.partial, d.file, error);
+    std::filesystem::rename(d.partial.path, d.file, error);
     if (error) {
         throw MediaError("cannot write " + ffmpeg::quoted(d.file) + ": " + error.message());
     }
-    d.finished = true;
+    d.partial.keep = true;
 }
 
 }  // namespace sample_video

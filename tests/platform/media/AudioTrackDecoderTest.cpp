@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,15 @@ TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
         } catch (const MediaError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(AudioTrackDecoderTest, RefusesFormatsItCannotDeliver) {
+    for (const PcmFormat format : {PcmFormat{0, 2, 16}, PcmFormat{44100, 3, 16},
+                                   PcmFormat{44100, 0, 16}, PcmFormat{44100, 2, 24}}) {
+        EXPECT_THROW(AudioTrackDecoder(fixture("tone.wav"), format), std::invalid_argument)
+            << format.sampleRate << " Hz, " << format.channels << " channels, "
+            << format.bitsPerSample << " bits";
     }
 }
 
