@@ -5,12 +5,14 @@
 #include <stdexcept>
 
 #include "components/wav2mp3/PendingWavs.h"
-#include "components/wav2mp3/TerminalProgress.h"
 #include "components/wav2mp3/WavToMp3.h"
+#include "platform/TerminalProgress.h"
 #include "platform/media/MediaError.h"
 #include "qajtools/core/WorkingFolder.h"
 
 namespace wav2mp3 {
+
+using platform::TerminalProgress;
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include "qajtools/cli/HeadlessClipMaker.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/TerminalProgress.h"
 #include "platform/fs/FileLookup.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
@@ -14,7 +18,6 @@
 #include "platform/media/WavFile.h"
 #include "platform/process/Process.h"
 #include "qajtools/cli/HeadlessView.h"
-#include "qajtools/cli/TerminalProgress.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/core/StartTime.h"
@@ -52,7 +55,8 @@ void extractSound(const fs::path& video, const fs::path& wav, bool mono) {
     const platform::media::PcmFormat format{11025, mono ? 1 : 2, 16};
     platform::media::AudioTrackDecoder decoder(video, format);
     platform::media::WavWriter writer(wav, format);
-    TerminalProgress progress("[1/4] sound to WAV       ");
+    platform::TerminalProgress progress(std::cout, isatty(STDOUT_FILENO) != 0);
+    progress.start("[1/4] sound to WAV");
     const double duration = decoder.durationSeconds();
     for (auto chunk = decoder.next(); !chunk.empty(); chunk = decoder.next()) {
         writer.write(chunk);
@@ -62,6 +66,7 @@ void extractSound(const fs::path& video, const fs::path& wav, bool mono) {
     }
     writer.finish();
     progress.progress(1.0);
+    progress.end();
 }
 
 fs::path defaultOutput(const fs::path& video) {
@@ -110,8 +115,7 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
     wizard.MarkStarted();
     captureFrames(wizard, options);
 
-    std::printf("[4/4] merging\n");
-    std::fflush(stdout);
+    std::cout << "[4/4] merging" << std::endl;
     const MergeResult result = wizard.OnStep4Finish();
     const auto& messages = view.messages();
     // The last message of a written clip is the done text; the rest are warnings or errors.
@@ -134,8 +138,7 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
 }
 
 void HeadlessClipMaker::encodeMp3(const fs::path& wav, const fs::path& mp3) {
-    std::printf("[2/4] WAV to 48 kbit/s MP3\n");
-    std::fflush(stdout);
+    std::cout << "[2/4] WAV to 48 kbit/s MP3" << std::endl;
     const fs::path toolDir = appDir_ / "wav2mp3";
     const int code = platform::runAndWait({toolDir / "Tools2", {wav.string()}, toolDir});
     fs::path made = wav;
@@ -168,7 +171,8 @@ void HeadlessClipMaker::captureFrames(ClipWizard& wizard, const MakeClipOptions&
         sampler.seek(start);
     }
     const double duration = sampler.durationSeconds();
-    TerminalProgress progress("[3/4] pictures            ");
+    platform::TerminalProgress progress(std::cout, isatty(STDOUT_FILENO) != 0);
+    progress.start("[3/4] pictures");
     for (long k = 0;; ++k) {
         const double t = start + static_cast<double>(k) / clip::kRecordsPerSecond;
         if (!sampler.pictureAt(t, frame)) {
@@ -188,6 +192,7 @@ void HeadlessClipMaker::captureFrames(ClipWizard& wizard, const MakeClipOptions&
         }
     }
     progress.progress(1.0);
+    progress.end();
 }
 
 }  // namespace qaj::cli

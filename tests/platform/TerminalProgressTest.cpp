@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "components/wav2mp3/TerminalProgress.h"
+#include "platform/TerminalProgress.h"
 
-namespace wav2mp3 {
+namespace platform {
 namespace {
 
 struct ProgressCase {
@@ -39,4 +39,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProgressCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
-}  // namespace wav2mp3
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/ProgressListener.h"
 
-namespace wav2mp3 {
+namespace platform {
 
 // Shows how far one file got: on a terminal one line redrawn in place with \r, elsewhere
 // (a log, a pipe) a plain line at 0, 25, 50, 75 and 100 percent.
@@ -25,4 +25,4 @@ class TerminalProgress : public platform::ProgressListener {
     int shown_ = -1;
 };
 
-}  // namespace wav2mp3
+}  // namespace platform

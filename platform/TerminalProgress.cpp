@@ -1,8 +1,8 @@
-#include "components/wav2mp3/TerminalProgress.h"
+#include "platform/TerminalProgress.h"
 
 #include <algorithm>
 
-namespace wav2mp3 {
+namespace platform {
 
 TerminalProgress::TerminalProgress(std::ostream& out, bool inPlace)
     : out_(out), inPlace_(inPlace) {}
@@ -33,4 +33,4 @@ void TerminalProgress::end() {
     shown_ = -1;
 }
 
-}  // namespace wav2mp3
+}  // namespace platform
