@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* out = std::fopen("/dev/null", "wb");
     std::vector<std::uint8_t> record(12298);
     qaj::ClipMerger merger(record);
-    const auto outcome = merger.merge(sound, frames, out, data[0] % 8, [] {}, [] {});
+    const auto outcome = merger.merge(
+        sound, frames, out, data[0] % 8, [] {}, [] {});
     std::fclose(out);
     std::fclose(sound);
     std::fclose(frames);

@@ -11,7 +11,7 @@ namespace platform::media {
 
 // Decodes the first audio stream of any file FFmpeg reads, resampled to one PCM format.
 class AudioTrackDecoder {
-public:
+  public:
     // Throws MediaError when the file cannot be opened or holds no sound track.
     AudioTrackDecoder(const std::filesystem::path& file, PcmFormat output);
     ~AudioTrackDecoder();
@@ -26,7 +26,7 @@ public:
     // Seconds of sound handed out so far.
     double decodedSeconds() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

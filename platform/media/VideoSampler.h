@@ -10,7 +10,7 @@ namespace platform::media {
 // The pictures of the first video stream of a file as a player shows them over time.
 // Only the frames that are asked for are scaled.
 class VideoSampler {
-public:
+  public:
     // Throws MediaError when the file cannot be opened or holds no video stream.
     explicit VideoSampler(const std::filesystem::path& file);
     ~VideoSampler();
@@ -34,7 +34,7 @@ public:
     // skipped; a read error throws MediaError.
     bool pictureAt(double seconds, RgbImage& out);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

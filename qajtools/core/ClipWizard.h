@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class ClipWizard {
     void OnStep1GetWav();
     void OnStep2WavToMp3();
 
+    // Step 3's video dialog, opened where the last video came from; cancelling it ends
+    // film editing.
+    std::optional<std::string> ChooseVideo();
     // Step 3 from the chosen video to the frame file's header: false when the user declined
     // or the frame file could not be created (the state then stays Ready).
     bool BeginCapture(const std::string& videoPath);

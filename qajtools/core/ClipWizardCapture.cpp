@@ -25,6 +25,15 @@ void removeIfPresent(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::optional<std::string> ClipWizard::ChooseVideo() {
+    auto chosen = view_.chooseOpenFile(
+        {texts::kSelectVideoTitle, texts::kVideoFilter, settings_.lastFolder, "", ""});
+    if (!chosen) {
+        m_bFilmEditing = false;
+    }
+    return chosen;
+}
+
 bool ClipWizard::BeginCapture(const std::string& videoPath) {
     ensureFolder(paths_.workDir);
     const auto slash = videoPath.find_last_of('/');

@@ -18,7 +18,8 @@ std::uint16_t convert(std::uint32_t argb, bool colorChange) {
 std::uint16_t toPixel565(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool colorChange) {
     const unsigned high = colorChange ? r : b;
     const unsigned low = colorChange ? b : r;
-    return static_cast<std::uint16_t>(((high >> 3) << 11) | ((static_cast<unsigned>(g) >> 2) << 5) | (low >> 3));
+    return static_cast<std::uint16_t>(((high >> 3) << 11) | ((static_cast<unsigned>(g) >> 2) << 5) |
+                                      (low >> 3));
 }
 
 std::uint32_t fromPixel565(std::uint8_t high, std::uint8_t low, bool colorChange) {

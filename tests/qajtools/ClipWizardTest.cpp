@@ -243,6 +243,37 @@ TEST_F(ClipWizardTest, MissingMp3AsksForOneAndCancelKeepsTheFrames) {
     EXPECT_TRUE(view.messages.empty());
 }
 
+TEST_F(ClipWizardTest, VideoDialogStartsInTheLastFolderAndCancelEndsFilmEditing) {
+    std::ofstream(app / "QAJTools.ini") << "[0][0]96x64C2X0     /films";
+    wizard.OnInitDialog();
+    wizard.setFilmEditing(true);
+    EXPECT_FALSE(wizard.ChooseVideo());
+    ASSERT_EQ(view.openRequests.size(), 1u);
+    EXPECT_EQ(view.openRequests[0].title, "Select Vedio Files");
+    EXPECT_EQ(view.openRequests[0].filter,
+              "mpg Files(*.mpg;*.dat;*.wmv;*.avi)|*.mpg;*.dat;*.avi;*.wmv|All Files (*.*)|*.*||");
+    EXPECT_EQ(view.openRequests[0].initialFolder, "/films");
+    EXPECT_FALSE(wizard.filmEditing());
+    view.openAnswers.push_back("/films/a.avi");
+    EXPECT_EQ(wizard.ChooseVideo(), "/films/a.avi");
+}
+
+TEST_F(ClipWizardTest, Mp3WithoutSyncAndLostFrameFile) {
+    wizard.OnInitDialog();
+    fs::create_directories(work);
+    testsupport::writeFileBytes(work / "clip.mp3", std::vector<std::uint8_t>(9000, 0x11));
+    capture("/videos/clip.mpg", 0, 2);
+    fs::remove(work / "mydat.m00");
+    wizard.OnStep4Finish();
+    EXPECT_EQ(
+        view.messages,
+        (std::vector<std::string>{
+            "err2", "Warnning 0: " + (work / "clip.mp3").string() + " is not qaj audios files!!",
+            "Open mydat error"}));
+    EXPECT_TRUE(view.saveRequests.empty());
+    EXPECT_TRUE(fs::exists(work / "clip.mp3"));
+}
+
 TEST_F(ClipWizardTest, ChosenMp3ThatCannotBeOpened) {
     wizard.OnInitDialog();
     capture("/videos/clip.mpg", 0, 2);

@@ -1,15 +1,15 @@
-#include "qajtools/cli/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "qajtools/cli/CommandLine.h"
 
 namespace {
 
 using namespace qaj::cli;
 
 TEST(CommandLine, MakeClipOptions) {
-    const auto command = parseCommandLine({"--make-clip", "v.mpg", "--start", "00:01:30",
-                                           "--margins", "0,5,10,50", "--mono", "--color-change",
-                                           "-o", "out.QAJ"});
+    const auto command =
+        parseCommandLine({"--make-clip", "v.mpg", "--start", "00:01:30", "--margins", "0,5,10,50",
+                          "--mono", "--color-change", "-o", "out.QAJ"});
     const auto* o = std::get_if<MakeClipOptions>(&command);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->video, "v.mpg");
