@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "qajtools/core/CFile.h"
 #include "qajtools/core/ClipFormat.h"
-#include "qajtools/core/FrameFile.h"
 #include "qajtools/core/PixelConversion.h"
 
 namespace qaj::cli {
@@ -55,7 +55,7 @@ bool writeSheet(std::FILE* in, const ClipSummary& summary, const InspectOptions&
 }
 
 bool writeAudio(std::FILE* in, const ClipSummary& summary, const std::filesystem::path& mp3) {
-    const FileHandle out = openFile(mp3, "wb");
+    FileHandle out = openFile(mp3, "wb");
     if (!out) {
         return false;
     }
@@ -67,7 +67,7 @@ bool writeAudio(std::FILE* in, const ClipSummary& summary, const std::filesystem
              std::fread(part.data(), 1, part.size(), in) == part.size() &&
              std::fwrite(part.data(), 1, part.size(), out.get()) == part.size();
     }
-    return ok && std::fflush(out.get()) == 0;
+    return closeFile(out) && ok;
 }
 
 }  // namespace

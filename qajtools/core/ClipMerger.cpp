@@ -45,7 +45,8 @@ MergeOutcome ClipMerger::merge(std::FILE* mp3, std::FILE* frames, std::FILE* out
     MergeOutcome outcome;
     FrameRecordReader reader(frames, clip::kRecordBytes);
     if (!reader.next(record_)) {
-        outcome.status = MergeOutcome::Status::NoRecords;
+        outcome.status = std::ferror(frames) ? MergeOutcome::Status::FramesReadFailed
+                                             : MergeOutcome::Status::NoRecords;
         return outcome;
     }
     long t = static_cast<long>(firstSecond) * clip::kMp3BytesPerSecond;
@@ -85,7 +86,12 @@ MergeOutcome ClipMerger::merge(std::FILE* mp3, std::FILE* frames, std::FILE* out
             onUnit();
         }
     }
-    if (!ok || std::fflush(output) != 0) {
+    // A read error is not the end of the input: the capture must not be taken as merged.
+    if (!positioned || std::ferror(mp3)) {
+        outcome.status = MergeOutcome::Status::Mp3ReadFailed;
+    } else if (std::ferror(frames)) {
+        outcome.status = MergeOutcome::Status::FramesReadFailed;
+    } else if (!ok || std::fflush(output) != 0) {
         outcome.status = MergeOutcome::Status::WriteFailed;
     }
     return outcome;

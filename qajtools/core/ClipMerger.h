@@ -8,7 +8,7 @@
 namespace qaj {
 
 struct MergeOutcome {
-    enum class Status { Completed, NoRecords, WriteFailed };
+    enum class Status { Completed, NoRecords, WriteFailed, Mp3ReadFailed, FramesReadFailed };
     Status status = Status::Completed;
     std::uint64_t units = 0;     // whole units written
     bool trailingAudio = false;  // the frame file ran out first: one audio part ends the clip

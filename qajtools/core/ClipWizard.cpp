@@ -23,8 +23,11 @@ SettingsSource ClipWizard::OnInitDialog() {
     settings_ = QajSettings{};
     const SettingsSource source = readOrCreateSettings(settingsPath(), settings_);
 
-    const auto pixels = static_cast<std::size_t>(settings_.frameWidth) *
-                        static_cast<std::size_t>(settings_.frameHeight);
+    // The buffer is sized for this frame; later changes to the settings must not reach it.
+    m_nFrameWidth = settings_.frameWidth;
+    m_nFrameHeight = settings_.frameHeight;
+    const auto pixels =
+        static_cast<std::size_t>(m_nFrameWidth) * static_cast<std::size_t>(m_nFrameHeight);
     m_nRecordBytes = 2 * pixels + 2;
     m_pBuffer.assign(std::max(2 * pixels + 10, kMinimumBuffer), 0);
 
@@ -127,8 +130,8 @@ bool ClipWizard::OnMarginChange(MarginSide side, int typed) {
 }
 
 CaptureGeometry ClipWizard::geometry() const {
-    return {settings_.frameWidth,
-            settings_.frameHeight,
+    return {m_nFrameWidth,
+            m_nFrameHeight,
             {fields_.m_nLeft, fields_.m_nTop, fields_.m_nRight, fields_.m_nBottom}};
 }
 

@@ -81,7 +81,7 @@ class ClipWizard {
     void showFields() { view_.showFields(fields_); }
     void enableSteps123(bool enabled);
     void deleteCaptureLeftovers(const std::filesystem::path& besideMp3);
-    std::filesystem::path findMp3ForVideo();
+    std::filesystem::path findMp3ForVideo(MergeResult& whyNot);
 
     WizardView& view_;
     WizardPaths paths_;
@@ -96,6 +96,9 @@ class ClipWizard {
     bool m_bFilmEditing = false;
     bool g_bCapturing = false;
     bool g_bStarted = false;
+    bool m_bMerging = false;  // the merge lets the window handle events; no capture may start
+    int m_nFrameWidth = 96;
+    int m_nFrameHeight = 64;
 };
 
 }  // namespace qaj

@@ -2,8 +2,10 @@
 #include <system_error>
 
 #include "platform/fs/FileLookup.h"
+#include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/core/StartTime.h"
+#include "qajtools/core/TextFormat.h"
 #include "qajtools/core/UserTexts.h"
 #include "qajtools/core/WorkingFolder.h"
 
@@ -35,13 +37,25 @@ std::optional<std::string> ClipWizard::ChooseVideo() {
 }
 
 bool ClipWizard::BeginCapture(const std::string& videoPath) {
+    if (m_bMerging || g_bCapturing) {
+        return false;  // the frame file is in use
+    }
+    if (m_nRecordBytes != clip::kRecordBytes) {
+        view_.showMessage(
+            fillPlaceholder(fillPlaceholder(texts::kFrameSizeFormat, std::to_string(m_nFrameWidth)),
+                            std::to_string(m_nFrameHeight)));
+        return false;
+    }
     ensureFolder(paths_.workDir);
     const auto slash = videoPath.find_last_of('/');
-    settings_.lastFolder = slash == std::string::npos ? std::string() : videoPath.substr(0, slash);
+    settings_.lastFolder = slash == std::string::npos ? std::string()
+                           : slash == 0               ? std::string("/")
+                                                      : videoPath.substr(0, slash);
     m_strFileName = nameAfterLastSlash(videoPath);
 
-    const auto mp3 = platform::replaceLastThree(paths_.workDir / m_strFileName, "mp3");
-    if (!platform::findIgnoringCase(mp3) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
+    const auto mp3 = platform::findIgnoringCase(
+        platform::replaceLastThree(paths_.workDir / m_strFileName, "mp3"));
+    if (!(mp3 && openFile(*mp3, "rb")) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
         m_bFilmEditing = false;
         return false;
     }
@@ -61,8 +75,12 @@ bool ClipWizard::BeginCapture(const std::string& videoPath) {
     const StartTime start = parseStartTime(fields_.m_strStartTime);
     fields_.m_strStartTime = start.text();
     showFields();
-    g_frameFile.writeHeader(videoPath, start);
     m_nStartSecond = start.totalSeconds();
+    if (!g_frameFile.writeHeader(videoPath, start)) {
+        view_.showMessage(texts::kCreateFileError);
+        CancelCapture("");
+        return false;
+    }
     return true;
 }
 
@@ -71,7 +89,7 @@ bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int secon
         return false;
     }
     const std::span<std::uint8_t> record(m_pBuffer.data(), m_nRecordBytes);
-    convertBlock(picture, x, y, settings_.frameWidth, settings_.frameHeight, settings_.colorChange,
+    convertBlock(picture, x, y, m_nFrameWidth, m_nFrameHeight, settings_.colorChange,
                  record.first(m_nRecordBytes - 2));
     return g_frameFile.appendRecord(record, second);
 }

@@ -22,7 +22,7 @@ bool canOpen(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::filesystem::path ClipWizard::findMp3ForVideo() {
+std::filesystem::path ClipWizard::findMp3ForVideo(MergeResult& whyNot) {
     const auto expected = platform::replaceLastThree(paths_.workDir / m_strFileName, "MP3");
     if (const auto found = platform::findIgnoringCase(expected); found && canOpen(*found)) {
         return *found;
@@ -31,10 +31,12 @@ std::filesystem::path ClipWizard::findMp3ForVideo() {
         view_.chooseOpenFile({"", texts::kMp3Filter, paths_.workDir.string(), "", "MP3"});
     if (!chosen) {
         fields_.m_strStatus.clear();
+        whyNot = MergeResult::Cancelled;
         return {};
     }
     if (!canOpen(*chosen)) {
         view_.showMessage(texts::kOpenMp3Error);
+        whyNot = MergeResult::Failed;
         return {};
     }
     return *chosen;
@@ -45,15 +47,10 @@ MergeResult ClipWizard::MergeClip() {
         return MergeResult::NotRun;
     }
     m_strFileName = std::filesystem::path(m_strFileName).filename().string();
-    if (m_nRecordBytes != clip::kRecordBytes) {
-        view_.showMessage(fillPlaceholder(
-            fillPlaceholder(texts::kFrameSizeFormat, std::to_string(settings_.frameWidth)),
-            std::to_string(settings_.frameHeight)));
-        return MergeResult::Failed;
-    }
-    const std::filesystem::path mp3Path = findMp3ForVideo();
+    MergeResult whyNot = MergeResult::NotRun;
+    const std::filesystem::path mp3Path = findMp3ForVideo(whyNot);
     if (mp3Path.empty()) {
-        return MergeResult::Cancelled;
+        return whyNot;
     }
 
     const Mp3CheckResult check = CheckMp3Bitrate(mp3Path);
@@ -101,6 +98,7 @@ MergeResult ClipWizard::MergeClip() {
     m_nStartSecond += 1;
     m_nProgress = 0;
     ClipMerger merger(m_pBuffer);
+    m_bMerging = true;
     const MergeOutcome outcome = merger.merge(
         mp3.get(), frames.get(), out.get(), m_nStartSecond,
         [this] {
@@ -119,16 +117,23 @@ MergeResult ClipWizard::MergeClip() {
             }
         });
 
-    bool complete =
-        std::fclose(out.release()) == 0 && outcome.status != MergeOutcome::Status::WriteFailed;
+    m_bMerging = false;
+
+    using Status = MergeOutcome::Status;
+    bool complete = closeFile(out) && outcome.status != Status::WriteFailed;
     std::error_code ec;
-    if (complete) {
+    if (complete && outcome.status != Status::Mp3ReadFailed &&
+        outcome.status != Status::FramesReadFailed) {
         std::filesystem::rename(partial, output, ec);
         complete = !ec;
     }
-    if (!complete) {
+    if (!complete || outcome.status == Status::Mp3ReadFailed ||
+        outcome.status == Status::FramesReadFailed) {
+        // The capture stays on disk for another try.
         std::filesystem::remove(partial, ec);
-        view_.showMessage(texts::kCreateQajError);
+        view_.showMessage(outcome.status == Status::Mp3ReadFailed      ? texts::kOpenMp3Error
+                          : outcome.status == Status::FramesReadFailed ? texts::kOpenMydatError
+                                                                       : texts::kCreateQajError);
         view_.setControlEnabled(kIdStep4, true);
         return MergeResult::Failed;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "qajtools/core/FrameFile.h"
+#include "qajtools/core/CFile.h"
 
 namespace qaj {
 
@@ -48,7 +48,7 @@ bool patchConverterSettingsBytes(std::span<std::uint8_t> bytes, bool singleChann
 }
 
 PatchResult patchConverterSettingsFile(const std::filesystem::path& file, bool singleChannel) {
-    const FileHandle io = openFile(file, "r+b");
+    FileHandle io = openFile(file, "r+b");
     if (!io) {
         return PatchResult::CannotOpen;
     }
@@ -60,7 +60,7 @@ PatchResult patchConverterSettingsFile(const std::filesystem::path& file, bool s
     }
     std::rewind(io.get());
     const bool written = std::fwrite(bytes.data(), 1, n, io.get()) == n;
-    return written ? PatchResult::Rewritten : PatchResult::CannotOpen;
+    return closeFile(io) && written ? PatchResult::Rewritten : PatchResult::CannotOpen;
 }
 
 }  // namespace qaj

@@ -7,10 +7,6 @@
 
 namespace qaj {
 
-FileHandle openFile(const std::filesystem::path& file, const char* mode) {
-    return {std::fopen(file.c_str(), mode), &std::fclose};
-}
-
 void buildFrameFileHeader(const std::string& videoPath, const StartTime& start,
                           std::span<std::uint8_t, 512> header) {
     std::fill(header.begin(), header.end(), std::uint8_t{0});
@@ -44,7 +40,7 @@ bool FrameFileWriter::appendRecord(std::span<std::uint8_t> record, int second) {
 }
 
 bool FrameFileWriter::close() {
-    return !file_ || std::fclose(file_.release()) == 0;
+    return closeFile(file_);
 }
 
 FrameRecordReader::FrameRecordReader(std::FILE* file, std::size_t recordBytes)

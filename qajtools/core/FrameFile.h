@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 
+#include "qajtools/core/CFile.h"
 #include "qajtools/core/StartTime.h"
 
 namespace qaj {
-
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-FileHandle openFile(const std::filesystem::path& file, const char* mode);
 
 inline constexpr const char* kFrameFileName = "mydat.m00";
 
@@ -30,7 +27,7 @@ class FrameFileWriter {
     bool close();
 
   private:
-    FileHandle file_{nullptr, &std::fclose};
+    FileHandle file_;
 };
 
 // Builds the 512-byte header.

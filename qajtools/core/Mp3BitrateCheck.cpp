@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "qajtools/core/FrameFile.h"
+#include "qajtools/core/CFile.h"
 
 namespace qaj {
 

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
+
+#include "qajtools/core/CFile.h"
 
 namespace qaj {
 
 namespace {
-
-using FilePtr = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
-FilePtr openFile(const std::filesystem::path& file, const char* mode) {
-    return {std::fopen(file.c_str(), mode), &std::fclose};
-}
 
 constexpr std::array<char, kSettingsFixedBytes> kCreatedBytes = {
     '[', '0', ']', '[', '0', ']', '9', '6', 'x', '6', '4', 'C', '2', 'X', '0', 0, 0, 0, 0, 0};
@@ -78,7 +73,7 @@ SettingsSource readOrCreateSettings(const std::filesystem::path& file, QajSettin
     }
     const bool written = std::fwrite(kCreatedBytes.data(), 1, kCreatedBytes.size(), out.get()) ==
                          kCreatedBytes.size();
-    const bool closed = std::fclose(out.release()) == 0;
+    const bool closed = closeFile(out);
     return written && closed ? SettingsSource::Created : SettingsSource::Unavailable;
 }
 
@@ -101,7 +96,7 @@ bool writeSettingsOnExit(const std::filesystem::path& file, const QajSettings& s
         ok = std::fwrite(settings.lastFolder.c_str(), 1, settings.lastFolder.size() + 1,
                          io.get()) == settings.lastFolder.size() + 1;
     }
-    return std::fclose(io.release()) == 0 && ok;
+    return closeFile(io) && ok;
 }
 
 }  // namespace qaj

@@ -14,7 +14,7 @@ int field(const std::string& text, std::size_t at) {
         return 0;
     }
     const int value = (text[at] - '0') * 10 + (text[at + 1] - '0');
-    return std::clamp(value, 0, 59);
+    return std::min(value, 59);
 }
 
 bool isDigit(char c) {

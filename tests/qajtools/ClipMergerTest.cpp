@@ -132,6 +132,30 @@ TEST(ClipMerger, AudioIsOneStretchAndPicturesFollowTheirSecond) {
     EXPECT_LT(uses.size(), tags.size() - 9);
 }
 
+TEST(ClipMerger, PicturesRepeatWhenAheadAndAreSkippedWhenBehind) {
+    struct Case {
+        const char* name;
+        std::vector<int> tags;
+        std::vector<int> records;  // the record shown by each unit, in order
+    };
+    const Case cases[] = {
+        // Pictures ahead of the sound: each is shown twice while the sound catches up.
+        {"ahead", {0, 1, 1, 2, 2, 2, 5, 5, 6}, {2, 3, 3, 4, 4, 5, 6, 6, 7, 7, 8, 8}},
+        // The sound reaches second 2 at unit 6: records up to the first tagged 2 or later
+        // (record 9, tagged 3) are passed over, and it is not shown either.
+        {"behind", {1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 4}, {1, 2, 3, 4, 5, 6, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        const auto m = merge(6000 * 10, c.tags, 1);
+        EXPECT_TRUE(m.outcome.trailingAudio) << c.name;
+        ASSERT_EQ(m.outcome.units, c.records.size()) << c.name;
+        for (std::size_t u = 0; u < c.records.size(); ++u) {
+            EXPECT_EQ(recordIndexOf(m.clip, u), c.records[u]) << c.name << " unit " << u;
+        }
+        expectAudioStretch(m.clip, 6000 * 10, 1);
+    }
+}
+
 TEST(ClipMerger, FrameFileEndingFirstLeavesOneAudioPart) {
     // Two records after the start record, read while the sound is still in second 1.
     const auto m = merge(6000 * 30, {1, 1, 1}, 1);

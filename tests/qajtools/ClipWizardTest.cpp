@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -37,12 +39,16 @@ class ClipWizardTest : public testing::Test {
         return marker;
     }
 
+    // The program writes its line some time after it starts: wait for the whole line.
     static std::string waitForText(const fs::path& file) {
-        for (int i = 0; i < 200 && !fs::exists(file); ++i) {
+        std::string line;
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(file);
+            if (std::getline(in, line) && !in.eof()) {
+                return line;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::string line;
-        std::ifstream(file) >> line;
         return line;
     }
 
@@ -138,21 +144,42 @@ TEST_F(ClipWizardTest, Step2StartsTheEncoderInItsOwnFolder) {
 
 TEST_F(ClipWizardTest, CaptureAndFinishWriteTheClipAndRemoveIntermediates) {
     wizard.OnInitDialog();
-    const auto mp3 = makeMp3("clip.mp3", 48, 6);
+    const auto mp3 = makeMp3("clip.mp3", 48, 10);
     std::ofstream(work / "clip.wav") << "wave";
     wizard.fields().m_strStartTime = "00:00:02";
     view.saveAnswers.push_back((work / "clip.QAJ").string());
+    bool step4DisabledWhileMerging = true;
+    bool secondCaptureRefused = true;
+    view.onPump = [&] {
+        step4DisabledWhileMerging = step4DisabledWhileMerging && !view.enabled[qaj::kIdStep4];
+        // A click on Step 3 or film editing while the merge runs must not touch its frame file.
+        secondCaptureRefused = secondCaptureRefused && !wizard.BeginCapture("/videos/other.mpg");
+    };
 
-    capture("/videos/clip.mpg", 2, 4);
+    capture("/videos/clip.mpg", 2, 7);
     EXPECT_EQ(view.title, "/videos/clip.mpg");
     EXPECT_FALSE(view.enabled[qaj::kIdStep3]);
     EXPECT_EQ(wizard.startSecond(), 2);
     EXPECT_EQ(wizard.settings().lastFolder, "/videos");
     EXPECT_TRUE(view.questions.empty());  // the MP3 is there
 
-    wizard.OnStep4Finish();
+    view.statusHistory.clear();
+    EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Written);
+    EXPECT_TRUE(step4DisabledWhileMerging);
+    EXPECT_TRUE(secondCaptureRefused);
+    EXPECT_EQ(wizard.startSecond(), 3);  // the merge keeps the second it started from
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0], "  " + (work / "clip.QAJ").string() + "  制作完成!!!");
+    // Shown: the capture's status, the first waiting text, one text a unit, the done text.
+    // The unit texts cycle from 3 to 21 stops and back to 2; one pump, then three a unit.
+    const std::size_t units = view.statusHistory.size() - 3;
+    ASSERT_GT(units, 20u);
+    EXPECT_EQ(view.statusHistory[1], "请等待...");
+    for (std::size_t k = 1; k <= units; ++k) {
+        EXPECT_EQ(view.statusHistory[1 + k], "请等待" + std::string(k % 20 + 2, '.')) << k;
+    }
+    EXPECT_EQ(view.pumps, 1 + 3 * static_cast<int>(units));
+
     EXPECT_EQ(view.shown.m_strStatus, view.messages[0]);
     ASSERT_EQ(view.saveRequests.size(), 1u);
     EXPECT_EQ(view.saveRequests[0].presetName, "clip.QAJ");
@@ -316,15 +343,80 @@ TEST_F(ClipWizardTest, FrameFileWithoutRecordsEndsSilently) {
     EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
 }
 
-TEST_F(ClipWizardTest, OtherCaptureSizesAreNotMerged) {
+TEST_F(ClipWizardTest, OtherCaptureSizesAreNotCaptured) {
     std::ofstream(app / "QAJTools.ini") << "[0][0]80x60C2X0     ";
     wizard.OnInitDialog();
     EXPECT_EQ(wizard.recordBytes(), 9602u);
     makeMp3("clip.mp3", 48, 3);
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
-    wizard.MarkStarted();
-    wizard.OnStep4Finish();
+    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.messages, std::vector<std::string>{"Frame size 80x60: QAJ clips need 96x64"});
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+}
+
+TEST_F(ClipWizardTest, ShortMp3GivesAnEmptyClipAndTheDoneMessage) {
+    wizard.OnInitDialog();
+    fs::create_directories(work);
+    testsupport::writeFileBytes(work / "clip.mp3", std::vector<std::uint8_t>(5000, 0x00));
+    std::ofstream(work / "clip.wav") << "wave";
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+    capture("/videos/clip.mpg", 0, 3);
+    EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Written);
+    EXPECT_EQ(fs::file_size(work / "clip.QAJ"), 0u);
+    EXPECT_NE(view.messages.back().find("制作完成"), std::string::npos);
+    EXPECT_FALSE(fs::exists(work / "clip.wav"));
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+}
+
+TEST_F(ClipWizardTest, WriteErrorInTheMergeKeepsTheCaptureAndLeavesNoClip) {
+    wizard.OnInitDialog();
+    makeMp3("clip.mp3", 48, 8);
+    std::ofstream(work / "clip.wav") << "wave";
+    capture("/videos/clip.mpg", 0, 7);
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+    // A file-size limit makes the clip's writes fail part way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 3 * 13312;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const MergeResult result = wizard.OnStep4Finish();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(result, MergeResult::Failed);
+    EXPECT_EQ(view.messages.back(), "Crate QAJ error");
+    EXPECT_FALSE(fs::exists(work / "clip.QAJ"));
+    EXPECT_FALSE(fs::exists(work / "clip.QAJ.part"));
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+    EXPECT_TRUE(fs::exists(work / "clip.wav"));
+    EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
+}
+
+TEST_F(ClipWizardTest, UnreadableFrameFileIsNotTakenAsMerged) {
+    wizard.OnInitDialog();
+    makeMp3("clip.mp3", 48, 3);
+    capture("/videos/clip.mpg", 0, 2);
+    fs::remove(work / "mydat.m00");
+    fs::create_directories(work / "mydat.m00");  // opens, but every read fails
+    view.saveAnswers.push_back((work / "clip.QAJ").string());
+    EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Failed);
+    EXPECT_EQ(view.messages.back(), "Open mydat error");
+    EXPECT_FALSE(fs::exists(work / "clip.QAJ"));
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+}
+
+TEST_F(ClipWizardTest, EditsReachTheFieldsAndTheGeometry) {
+    wizard.OnInitDialog();
+    EXPECT_FALSE(wizard.OnMarginChange(qaj::MarginSide::Right, 99));
+    EXPECT_EQ(wizard.fields().m_nRight, 50);
+    EXPECT_FALSE(wizard.OnMarginChange(qaj::MarginSide::Top, 60));
+    EXPECT_EQ(wizard.fields().m_nTop, 60);
+    EXPECT_TRUE(wizard.OnMarginChange(qaj::MarginSide::Left, 0));
+    EXPECT_TRUE(wizard.OnMarginChange(qaj::MarginSide::Bottom, 5));
+    EXPECT_EQ(wizard.geometry().sourcePlayer(), (qaj::Rect{30, 30, 146, 129}));
+    wizard.OnStartTimeChange("12a34b56");
+    EXPECT_EQ(view.shown.m_strStartTime, "12:34:56");
+    wizard.OnStartTimeChange("12:34:5");
+    EXPECT_EQ(view.shown.m_strStartTime, "00:00:00");
 }
 
 TEST_F(ClipWizardTest, StartTimeIsCappedAndStoredInTheHeader) {
@@ -334,7 +426,12 @@ TEST_F(ClipWizardTest, StartTimeIsCappedAndStoredInTheHeader) {
     ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.shown.m_strStartTime, "59:59:59");
     EXPECT_EQ(wizard.startSecond(), 59 * 3600 + 59 * 60 + 59);
+    wizard.setFilmEditing(true);
     wizard.CancelCapture("00:10");
+    EXPECT_EQ(view.title, "QAJ Tools");
+    EXPECT_FALSE(wizard.filmEditing());
+    EXPECT_TRUE(wizard.fileName().empty());
+    EXPECT_FALSE(wizard.capturing());
     const auto header = testsupport::readFileBytes(work / "mydat.m00");
     ASSERT_GE(header.size(), 512u);
     EXPECT_EQ(header[256], 59);

@@ -76,6 +76,9 @@ class HeadlessClip : public testing::Test {
     void expectNoLeftovers(const fs::path& output) {
         EXPECT_FALSE(fs::exists(output));
         EXPECT_FALSE(fs::exists(output.string() + ".part"));
+        expectScratchEmpty();
+    }
+    void expectScratchEmpty() {
         EXPECT_TRUE(fs::is_empty(scratch)) << "temporary files left behind";
     }
 };
@@ -92,7 +95,8 @@ TEST_F(HeadlessClip, ColoursAndSoundLineUpWithTheVideo) {
                                "00:00:01", "-o", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.text;
     EXPECT_NE(run.text.find("clip: " + out.string()), std::string::npos) << run.text;
-    expectNoLeftovers(dir / "none");
+    expectScratchEmpty();
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
 
     const Bytes c = testsupport::readFileBytes(out);
     const std::size_t units = c.size() / clip::kUnitBytes;

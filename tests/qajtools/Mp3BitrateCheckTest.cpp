@@ -86,6 +86,50 @@ TEST(Mp3BitrateCheck, ReportsWhyNothingWasFound) {
     EXPECT_EQ(result.bitrate, 0);
 }
 
+// Three headers laid one computed frame length apart (bit rate x 144000 / sample rate +
+// padding, for every version and layer), so the first is confirmed.
+std::vector<std::uint8_t> threeFrames(std::uint8_t b1, std::uint8_t b2, std::size_t length) {
+    std::vector<std::uint8_t> bytes(3 * length, 0x00);
+    for (std::size_t at = 0; at < bytes.size(); at += length) {
+        bytes[at] = 0xFF;
+        bytes[at + 1] = b1;
+        bytes[at + 2] = b2;
+    }
+    return bytes;
+}
+
+TEST(Mp3BitrateCheck, EveryVersionAndLayer) {
+    struct Case {
+        const char* name;
+        std::uint8_t b1, b2;
+        std::size_t length;
+        int bitrate;
+    };
+    const Case cases[] = {
+        {"mpeg1_layer1_32k_44100", 0xFF, 0x10, 32 * 144000 / 44100, 32},
+        {"mpeg1_layer2_48k_48000", 0xFD, 0x24, 144, 48},
+        {"mpeg1_layer3_320k_32000_padded", 0xFB, 0xE8 | 0x02, 320 * 144000 / 32000 + 1, 320},
+        {"mpeg2_layer1_48k_22050", 0xF7, 0x20, 48 * 144000 / 22050, 48},
+        {"mpeg2_layer3_8k_16000", 0xF3, 0x18, 8 * 144000 / 16000, 8},
+        {"mpeg25_layer3_48k", 0xE3, 0x60, 48 * 144000 / 22050, 48},
+        {"reserved_sample_rate", 0xFB, 0x5C, 192, 0},
+        {"reserved_layer", 0xF9, 0x50, 192, 0},
+        {"free_format", 0xFB, 0x04, 192, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qaj::checkMp3Bytes(threeFrames(c.b1, c.b2, c.length)).bitrate, c.bitrate)
+            << c.name;
+    }
+}
+
+TEST(Mp3BitrateCheck, ConfirmingHeaderMustLieInsideTheBytesRead) {
+    auto bytes = threeFrames(0xFB, 0x54, 192);  // 64 kbit/s, 48000 Hz
+    bytes.resize(192 + 1);                      // the second header's first byte only
+    EXPECT_EQ(qaj::checkMp3Bytes(bytes).bitrate, 0);
+    bytes.push_back(0xFB);
+    EXPECT_EQ(qaj::checkMp3Bytes(bytes).bitrate, 64);
+}
+
 TEST(Mp3BitrateCheck, FalseSyncBeforeTheStreamIsPassedOver) {
     // MPEG-1 layer III, 64 kbit/s, 48000 Hz: frames of 192 bytes, no padding.
     std::vector<std::uint8_t> bytes = {0x12, 0xFF, 0xEA, 0x50, 0x99};  // reserved version

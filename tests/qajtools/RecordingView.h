@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ class RecordingView : public qaj::WizardView {
     std::map<int, bool> enabled, visible;
     std::map<int, std::string> texts;
     qaj::WizardFields shown;
+    std::vector<std::string> statusHistory;  // each status text shown, in order
+    std::function<void()> onPump;            // runs inside pumpMessages, as a click would
     int pumps = 0;
     int timerKills = 0;
     int playerStops = 0;
@@ -39,13 +42,21 @@ class RecordingView : public qaj::WizardView {
         saveRequests.push_back(r);
         return next(saveAnswers);
     }
-    void showFields(const qaj::WizardFields& fields) override { shown = fields; }
+    void showFields(const qaj::WizardFields& fields) override {
+        statusHistory.push_back(fields.m_strStatus);
+        shown = fields;
+    }
     void setTitle(const std::string& t) override { title = t; }
     void setControlEnabled(int id, bool on) override { enabled[id] = on; }
     void setControlVisible(int id, bool on) override { visible[id] = on; }
     void setControlText(int id, const std::string& text) override { texts[id] = text; }
     void repaint() override {}
-    void pumpMessages() override { ++pumps; }
+    void pumpMessages() override {
+        ++pumps;
+        if (onPump) {
+            onPump();
+        }
+    }
     void killCaptureTimers() override { ++timerKills; }
     void stopSourceAndClearPreview() override { ++playerStops; }
     void stopAndClearPlayers() override { ++playerStops; }
