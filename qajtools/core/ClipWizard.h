@@ -23,6 +23,17 @@ enum class MergeResult { NotRun, Cancelled, Failed, NoRecords, Written };
 
 enum class MarginSide { Left, Top, Right, Bottom };
 
+// What the source player reports at each poll.
+struct SourceStatus {
+    std::string positionString;  // empty until playback has begun
+    double position = 0;         // seconds
+    double duration = 0;         // seconds; 0 while not known
+    std::string durationString;
+};
+
+// What the window must do after a poll.
+enum class PollAction { None, PausePreview, Finish };
+
 // The clip maker's four-step wizard without its window: state, steps and rules. The dialog
 // forwards its handlers here and shows what the view interface is told. Lives on the GUI
 // thread; nothing in it is shared with another thread.
@@ -47,6 +58,12 @@ class ClipWizard {
     void CancelCapture(const std::string& durationString);
     // The player has shown a picture: grabbing may start.
     void MarkStarted() { g_bStarted = true; }
+    // Step 3's first moves: nothing of a previous capture's clock survives.
+    void ResetCaptureClock();
+    // The one-second poll of the source player during a capture.
+    PollAction OnPollSource(const SourceStatus& source);
+    // Film editing's second press: grabbing starts here, at the player's whole second.
+    void StartFilmGrab(int sourceSecond);
     // Converts the frame-sized block at (x, y) of `picture` and appends it tagged `second`.
     bool AppendFrame(const PixelSource& picture, int x, int y, int second);
 
@@ -92,6 +109,9 @@ class ClipWizard {
     FrameFileWriter g_frameFile;
     std::string m_strFileName;
     int m_nStartSecond = 0;
+    int m_nTick = 0;  // the Connect / Wait counter, 0..99
+    bool m_bDurationKnown = false;
+    double m_dEndPosition = 0;
     int m_nProgress = 0;
     bool m_bFilmEditing = false;
     bool g_bCapturing = false;

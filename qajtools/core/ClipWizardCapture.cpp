@@ -113,6 +113,48 @@ void ClipWizard::CancelCapture(const std::string& durationString) {
     m_bFilmEditing = false;
 }
 
+void ClipWizard::ResetCaptureClock() {
+    m_nStartSecond = 0;
+    m_bDurationKnown = false;
+    view_.killCaptureTimers();
+    fields_.m_strPosition.clear();
+    g_bStarted = false;
+}
+
+PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
+    constexpr int kTickPeriod = 100;
+    PollAction action = PollAction::None;
+    fields_.m_strPosition = source.positionString;
+    if (source.positionString.empty()) {
+        m_nTick = (m_nTick + 1) % kTickPeriod;
+        fields_.m_strPosition = fillPlaceholder(texts::kConnectFormat, std::to_string(m_nTick));
+    } else {
+        g_bStarted = true;
+    }
+    if (m_bDurationKnown) {
+        if (source.position >= m_dEndPosition) {
+            action = PollAction::Finish;
+        }
+    } else if (source.duration != 0) {
+        m_dEndPosition = source.duration - 1;
+        fields_.m_strDuration = source.durationString;
+        m_bDurationKnown = true;
+        action = PollAction::PausePreview;
+    } else if (m_bFilmEditing) {
+        m_nTick = (m_nTick + 1) % kTickPeriod;
+        fields_.m_strPosition = fillPlaceholder(texts::kWaitFormat, std::to_string(m_nTick));
+    }
+    showFields();
+    return action;
+}
+
+void ClipWizard::StartFilmGrab(int sourceSecond) {
+    fields_.m_strStatus = texts::kFilmEditingStatus;
+    m_nStartSecond = sourceSecond;
+    view_.setControlEnabled(kIdFilmEditing, false);
+    m_bFilmEditing = false;
+}
+
 MergeResult ClipWizard::OnStep4Finish() {
     m_bFilmEditing = false;
     if (!g_bCapturing) {

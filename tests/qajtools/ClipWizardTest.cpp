@@ -464,3 +464,43 @@ TEST_F(ClipWizardTest, ExitDuringCaptureMergesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipWizardTest, PollingCountsUntilThePlayerStartsThenWatchesTheEnd) {
+    wizard.OnInitDialog();
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    wizard.ResetCaptureClock();
+
+    EXPECT_EQ(wizard.OnPollSource({}), qaj::PollAction::None);
+    EXPECT_EQ(view.shown.m_strPosition, "Connect1");
+    EXPECT_EQ(wizard.OnPollSource({}), qaj::PollAction::None);
+    EXPECT_EQ(view.shown.m_strPosition, "Connect2");
+    EXPECT_FALSE(wizard.started());
+
+    EXPECT_EQ(wizard.OnPollSource({"00:01", 1.2, 10.0, "00:10"}), qaj::PollAction::PausePreview);
+    EXPECT_TRUE(wizard.started());
+    EXPECT_EQ(view.shown.m_strPosition, "00:01");
+    EXPECT_EQ(view.shown.m_strDuration, "00:10");
+    EXPECT_EQ(wizard.OnPollSource({"00:08", 8.9, 10.0, "00:10"}), qaj::PollAction::None);
+    // The end is one second before the duration.
+    EXPECT_EQ(wizard.OnPollSource({"00:09", 9.0, 10.0, "00:10"}), qaj::PollAction::Finish);
+}
+
+TEST_F(ClipWizardTest, FilmEditingWaitsAndThenGrabsFromThePlayersSecond) {
+    wizard.OnInitDialog();
+    wizard.setFilmEditing(true);
+    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_TRUE(view.shown.m_strStatus.empty());  // no Step 3 status in film editing
+    for (int i = 0; i < 101; ++i) {
+        wizard.OnPollSource({"00:00", 0.1, 0.0, ""});
+    }
+    EXPECT_EQ(view.shown.m_strPosition, "Wait:1");  // the counter wraps at 100
+    wizard.StartFilmGrab(42);
+    EXPECT_EQ(wizard.startSecond(), 42);
+    EXPECT_FALSE(wizard.filmEditing());
+    EXPECT_FALSE(view.enabled[qaj::kIdFilmEditing]);
+    EXPECT_EQ(wizard.fields().m_strStatus, "当前: 正在制作QAJ");
+}
+
+}  // namespace
