@@ -1,0 +1,54 @@
+#include "platform/audio/NullAudioOutput.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio/AudioError.h"
+
+namespace platform::audio {
+
+namespace {
+
+// As much sound as a small device buffer holds ahead of what is heard.
+constexpr double kBufferSeconds = 0.05;
+
+}  // namespace
+
+void NullAudioOutput::open(const media::PcmFormat& format) {
+    if (format.sampleRate <= 0 || format.bytesPerFrame() <= 0) {
+        throw AudioError("the sound format is not playable");
+    }
+    format_ = format;
+    written_ = 0.0;
+    paused_ = false;
+    played_.run(false);
+    played_.set(0.0);
+    played_.extendLimit(0.0);
+}
+
+void NullAudioOutput::write(std::span<const std::uint8_t> pcm) {
+    // A paused device takes nothing; the writer pauses before writing.
+    while (!paused_ && played_.now() < written_ - kBufferSeconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    written_ +=
+        static_cast<double>(pcm.size() / static_cast<std::size_t>(format_.bytesPerFrame())) /
+        format_.sampleRate;
+    played_.extendLimit(written_);
+    played_.run(!paused_);
+}
+
+double NullAudioOutput::playedSeconds() const {
+    return played_.now();
+}
+
+void NullAudioOutput::pause(bool paused) {
+    paused_ = paused;
+    played_.run(!paused && written_ > 0.0);
+}
+
+void NullAudioOutput::close() {
+    played_.run(false);
+}
+
+}  // namespace platform::audio

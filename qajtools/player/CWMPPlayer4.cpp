@@ -1,0 +1,123 @@
+#include "qajtools/player/CWMPPlayer4.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTimerEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "qajtools/player/MediaPlayback.h"
+
+namespace qaj {
+
+namespace {
+
+// Often enough to show each frame of a 60 frames/s video.
+constexpr int kRefreshMilliseconds = 15;
+
+// The largest rectangle of `aspect` (width over height) centred in `area`.
+QRect fitted(const QRect& area, double aspect) {
+    if (aspect <= 0.0 || area.isEmpty()) {
+        return area;
+    }
+    int width = area.width();
+    int height = static_cast<int>(std::lround(width / aspect));
+    if (height > area.height()) {
+        height = area.height();
+        width = static_cast<int>(std::lround(height * aspect));
+    }
+    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
+                 width, height);
+}
+
+}  // namespace
+
+CWMPPlayer4::CWMPPlayer4(QWidget* parent)
+    : QWidget(parent), playback_(std::make_unique<MediaPlayback>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    playback_->setVolume(volume_);
+}
+
+CWMPPlayer4::~CWMPPlayer4() = default;
+
+void CWMPPlayer4::SetUrl(const QString& url) {
+    playback_->load(url.toStdString());
+    if (url.isEmpty()) {
+        stopRefreshing();
+    } else {
+        if (frameTimer_ == 0) {
+            frameTimer_ = startTimer(kRefreshMilliseconds);
+        }
+        if (autoStart_) {
+            playback_->play();
+        }
+    }
+    update();
+}
+
+void CWMPPlayer4::close() {
+    SetUrl(QString());
+}
+
+CWMPControls CWMPPlayer4::GetControls() {
+    return CWMPControls(*this);
+}
+
+CWMPMedia CWMPPlayer4::GetCurrentMedia() {
+    return CWMPMedia(*this);
+}
+
+CWMPPlaylist CWMPPlayer4::GetCurrentPlaylist() {
+    return CWMPPlaylist(*this);
+}
+
+void CWMPPlayer4::setAutoStart(bool on) {
+    autoStart_ = on;
+}
+
+void CWMPPlayer4::setVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    playback_->setVolume(volume_);
+}
+
+int CWMPPlayer4::volume() const {
+    return volume_;
+}
+
+void CWMPPlayer4::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    // The latest picture, not the one the refresh timer saw: a grab must show the current one.
+    const auto picture = playback_->picture();
+    shownSerial_ = playback_->pictureSerial();
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width,
+                       picture->height, picture->width * 4, QImage::Format_RGB32);
+    const double aspect = playback_->displayAspect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        fitted(rect(),
+               aspect > 0.0 ? aspect : static_cast<double>(picture->width) / picture->height),
+        image);
+}
+
+void CWMPPlayer4::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != frameTimer_) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (playback_->pictureSerial() != shownSerial_) {
+        update();
+    }
+}
+
+void CWMPPlayer4::stopRefreshing() {
+    if (frameTimer_ != 0) {
+        killTimer(frameTimer_);
+        frameTimer_ = 0;
+    }
+}
+
+}  // namespace qaj
