@@ -8,7 +8,7 @@ cmake --build --preset release -j"$(nproc)" --target QAJTools Tools2 make_sample
 
 out=build/sample
 mkdir -p "$out"
-[ -f "$out/sample.mpg" ] || build/release/tools/sample_video/make_sample_video "$out/sample.mpg"
+[ -f "$out/sample.mpg" ] || build/release/tools/make_sample_video "$out/sample.mpg"
 
 app=build/release/app
 "$app/QAJTools" --make-clip "$out/sample.mpg" --start 00:00:02 -o "$out/sample.QAJ"
