@@ -1,0 +1,119 @@
+#include "tests/qajtools/player/PlayerFixtures.h"
+
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/media/FfmpegFixtures.h"
+
+namespace qaj::fixtures {
+
+namespace {
+
+const std::string kColours =
+    "color=c=0xff0000:size=64x48:rate=25:duration=3,"
+    "drawbox=c=0x00ff00:t=fill:enable='between(t,1,2)',drawbox=c=0x0000ff:t=fill:enable='gte(t,2)'";
+
+std::string noiseFile() {
+    static const testsupport::TempDir folder;
+    std::vector<std::uint8_t> bytes(200000);
+    std::mt19937 random(7);
+    for (std::uint8_t& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    const std::string noise = (folder / "noise.mpg").string();
+    testsupport::writeFileBytes(noise, bytes);
+    return noise;
+}
+
+}  // namespace
+
+std::string videoFile(Video video) {
+    using platform::media::ffmpegFixture;
+    const std::vector<std::string> h264{"-c:v", "libx264", "-crf", "10", "-pix_fmt", "yuv420p"};
+    switch (video) {
+        case Video::ColoursWithSound: {
+            std::vector<std::string> args{"-f", "lavfi", "-i", kColours,
+                                          "-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+            args.insert(args.end(), h264.begin(), h264.end());
+            args.insert(args.end(), {"-c:a", "aac", "-shortest"});
+            return ffmpegFixture("colours-sound.mkv", args);
+        }
+        case Video::ColoursSilent: {
+            std::vector<std::string> args{"-f", "lavfi", "-i", kColours};
+            args.insert(args.end(), h264.begin(), h264.end());
+            return ffmpegFixture("colours-silent.mkv", args);
+        }
+        case Video::WidePixels: {
+            std::vector<std::string> args{
+                "-f", "lavfi", "-i", "color=c=0xff0000:size=64x48:rate=25:duration=3,setsar=2"};
+            args.insert(args.end(), h264.begin(), h264.end());
+            return ffmpegFixture("wide-pixels.mkv", args);
+        }
+        case Video::Noise:
+            return noiseFile();
+        case Video::Missing:
+            break;
+    }
+    return "/nonexistent/folder/video.avi";
+}
+
+std::string videoName(Video video) {
+    switch (video) {
+        case Video::ColoursWithSound:
+            return "ColoursWithSound";
+        case Video::ColoursSilent:
+            return "ColoursSilent";
+        case Video::WidePixels:
+            return "WidePixels";
+        case Video::Noise:
+            return "Noise";
+        case Video::Missing:
+            break;
+    }
+    return "Missing";
+}
+
+void PrintTo(Video video, std::ostream* out) {
+    *out << videoName(video);
+}
+
+std::uint32_t colourAt(double seconds) {
+    return seconds < 1.0 ? kRed : seconds < 2.0 ? kGreen : kBlue;
+}
+
+::testing::AssertionResult colourNear(std::uint32_t pixel, std::uint32_t rgb) {
+    constexpr int kTolerance = 48;
+    for (const int shift : {16, 8, 0}) {
+        const int got = static_cast<int>((pixel >> shift) & 0xff);
+        const int want = static_cast<int>((rgb >> shift) & 0xff);
+        if (std::abs(got - want) > kTolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%06x is not near 0x%06x", pixel & 0xffffffU, rgb);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               const std::function<void()>& pump) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        if (pump) {
+            pump();
+        }
+        sleepFor(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void sleepFor(std::chrono::milliseconds time) {
+    std::this_thread::sleep_for(time);
+}
+
+}  // namespace qaj::fixtures
