@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -7,9 +8,15 @@
 #include "qajtools/cli/ClipInspector.h"
 #include "qajtools/cli/CommandLine.h"
 #include "qajtools/cli/HeadlessClipMaker.h"
+#include "qajtools/core/WorkingFolder.h"
+#include "qajtools/gui/CQAJToolsDlg.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::fputs(qaj::cli::kUsage, stdout);
+        return 0;
+    }
     const qaj::cli::Command command = qaj::cli::parseCommandLine(arguments);
     if (const auto* make = std::get_if<qaj::cli::MakeClipOptions>(&command)) {
         return qaj::cli::HeadlessClipMaker(platform::applicationFolder()).run(*make);
@@ -21,6 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "QAJTools: %s\n%s", error->message.c_str(), qaj::cli::kUsage);
         return 2;
     }
-    std::fputs(qaj::cli::kUsage, stdout);
+    // No command: the wizard's window, modal, ending the program when it closes.
+    QApplication app(argc, argv);
+    qaj::gui::QtDialogPrompter prompter;
+    qaj::gui::CQAJToolsDlg dialog({platform::applicationFolder(), qaj::defaultWorkingFolder()},
+                                  prompter);
+    dialog.exec();
     return 0;
 }

@@ -1,0 +1,74 @@
+#include "qajtools/gui/CSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "qajtools/core/UserTexts.h"
+#include "qajtools/gui/DialogArtwork.h"
+#include "qajtools/gui/DialogUnits.h"
+
+namespace qaj::gui {
+
+namespace {
+constexpr int kIdColour = 1041;
+constexpr int kIdMono = 1042;
+constexpr int kIdXp = 1043;
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(QajSettings& settings, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      m_bColorChange(settings.colorChange),
+      m_bSingleChannel(settings.singleChannel),
+      m_bXpVideo(settings.xpVideo) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    setFont(font);
+    const DialogBaseUnits base = baseUnitsOf(font);
+    setWindowTitle(QStringLiteral("Set QAJTools"));
+    setFixedSize(toPixels({0, 0, 239, 85}, base).size());
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(applicationIcon().pixmap(32, 32));
+    icon->setGeometry(toPixels({11, 17, 20, 20}, base));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    ok->setGeometry(toPixels({182, 7, 50, 14}, base));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    colour_ = new QCheckBox(QString::fromUtf8(texts::kColourCheckBox), this);
+    colour_->setGeometry(toPixels({41, 37, 64, 10}, base));
+    mono_ = new QCheckBox(QString::fromUtf8(texts::kMonoCheckBox), this);
+    mono_->setGeometry(toPixels({41, 49, 128, 10}, base));
+    xp_ = new QCheckBox(QString::fromUtf8(texts::kXpCheckBox), this);
+    xp_->setGeometry(toPixels({41, 62, 128, 10}, base));
+    xp_->hide();
+    copyToCheckBoxes();
+
+    connect(colour_, &QCheckBox::clicked, this, [this] {
+        m_bColorChange = !m_bColorChange;
+        settings_.colorChange = m_bColorChange;
+    });
+    connect(mono_, &QCheckBox::clicked, this, [this] {
+        m_bSingleChannel = !m_bSingleChannel;
+        settings_.singleChannel = m_bSingleChannel;
+    });
+    connect(xp_, &QCheckBox::clicked, this, [this] {
+        m_bXpVideo = !m_bXpVideo;
+        settings_.xpVideo = m_bXpVideo;
+        copyToCheckBoxes();
+    });
+}
+
+void CSettingsDlg::copyToCheckBoxes() {
+    colour_->setChecked(m_bColorChange);
+    mono_->setChecked(m_bSingleChannel);
+    xp_->setChecked(m_bXpVideo);
+}
+
+QCheckBox* CSettingsDlg::checkBox(int id) const {
+    return id == kIdColour ? colour_ : id == kIdMono ? mono_ : id == kIdXp ? xp_ : nullptr;
+}
+
+}  // namespace qaj::gui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+#include "qajtools/core/QajSettings.h"
+
+class QCheckBox;
+
+namespace qaj::gui {
+
+// The three options of the clip maker. A click takes effect at once; OK and Esc only close.
+class CSettingsDlg : public QDialog {
+  public:
+    CSettingsDlg(QajSettings& settings, QWidget* parent = nullptr);
+
+    QCheckBox* checkBox(int id) const;
+
+  private:
+    void copyToCheckBoxes();
+
+    QajSettings& settings_;
+    bool m_bColorChange;
+    bool m_bSingleChannel;
+    bool m_bXpVideo;
+    QCheckBox* colour_;
+    QCheckBox* mono_;
+    QCheckBox* xp_;
+};
+
+}  // namespace qaj::gui

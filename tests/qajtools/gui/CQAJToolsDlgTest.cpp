@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "qajtools/core/ClipFormat.h"
+#include "qajtools/core/PixelConversion.h"
+#include "qajtools/gui/CQAJToolsDlg.h"
+#include "qajtools/gui/CSettingsDlg.h"
+#include "tests/qajtools/gui/RecordingPrompter.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qaj::gui::CQAJToolsDlg;
+
+class DialogTest : public testing::Test {
+  protected:
+    testsupport::TempDir root;
+    fs::path app = root / "app";
+    fs::path work = root / "QAJ";
+    testsupport::RecordingPrompter prompter;
+    std::unique_ptr<CQAJToolsDlg> dialog;
+
+    void SetUp() override {
+        fs::create_directories(app);
+        dialog = std::make_unique<CQAJToolsDlg>(qaj::WizardPaths{app, work}, prompter);
+        dialog->show();
+    }
+
+    QPushButton* button(int id) { return static_cast<QPushButton*>(dialog->control(id)); }
+    QLineEdit* edit(int id) { return static_cast<QLineEdit*>(dialog->control(id)); }
+
+    int visiblePointer() {
+        int shown = 0;
+        for (int id = qaj::kIdPointerStep1; id <= qaj::kIdPointerStep4; ++id) {
+            if (dialog->control(id)->isVisible()) {
+                shown = shown == 0 ? id : -1;
+            }
+        }
+        return shown;
+    }
+
+    void typeInto(int id, const QString& text) {
+        edit(id)->selectAll();
+        QTest::keyClicks(edit(id), text);
+    }
+};
+
+TEST_F(DialogTest, StartsWithTheTemplateLayoutAndChineseTexts) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("QAJ转换工具"));
+    EXPECT_EQ(button(qaj::kIdStep1)->text(), QStringLiteral("第一步: 取Wav音源"));
+    EXPECT_EQ(button(qaj::kIdStep4)->text(), QStringLiteral("第四步: 完成     "));
+    EXPECT_EQ(button(qaj::kIdExit)->text(), QStringLiteral("退出"));
+    EXPECT_EQ(static_cast<QGroupBox*>(dialog->control(qaj::kIdSourceGroup))->title(),
+              QStringLiteral("源视频"));
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep1);
+    EXPECT_EQ(edit(1000)->text(), QStringLiteral("15"));
+    EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:00:00"));
+    const auto base = dialog->baseUnits();
+    EXPECT_EQ(dialog->width(), (353 * base.x + 2) / 4);
+    EXPECT_EQ(button(qaj::kIdExit)->geometry(), qaj::gui::toPixels(QRect(280, 244, 50, 17), base));
+    for (int id : {qaj::kIdStep1, qaj::kIdStep2, qaj::kIdStep3, qaj::kIdStep4}) {
+        // No caption is cut: each fits its button.
+        const QPushButton* b = button(id);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << id;
+    }
+    EXPECT_TRUE(fs::exists(app / "QAJTools.ini"));
+}
+
+TEST_F(DialogTest, StepButtonsMoveThePointerAndStartTheirTools) {
+    for (const char* tool : {"Dav2idi/Sonoxa", "wav2mp3/Tools2"}) {
+        fs::create_directories((app / tool).parent_path());
+        std::ofstream(app / tool) << "#!/bin/sh\nexit 0\n";
+        fs::permissions(app / tool, fs::perms::owner_all);
+    }
+    QTest::mouseClick(button(qaj::kIdStep2), Qt::LeftButton);
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep3);
+    EXPECT_EQ(edit(1020)->text(), QStringLiteral("当前:第二步: Wav转MP3"));
+    QTest::mouseClick(button(qaj::kIdStep1), Qt::LeftButton);
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep2);
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{"open err"});  // no sonoxa.ini here
+    EXPECT_EQ(prompter.captions.front(), "QAJTools");
+}
+
+TEST_F(DialogTest, MarginAndStartTimeEdits) {
+    typeInto(1002, QStringLiteral("99"));  // right margin
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back(), "Please enter an integer between 0 and 50.");
+    EXPECT_EQ(dialog->wizard().fields().m_nRight, 50);
+    EXPECT_EQ(dialog->sourcePlayer().geometry(), QRect(30, 30, 15 + 96 + 50, 94));
+
+    prompter.messages.clear();
+    typeInto(1001, QStringLiteral("0"));  // left margin
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(dialog->sourcePlayer().width(), 0 + 96 + 50);
+
+    // The time is corrected at every key: a user types over one digit at a time.
+    auto typeAt = [&](int position, const QString& text) {
+        edit(1007)->setSelection(position, 1);
+        QTest::keyClicks(edit(1007), text);
+    };
+    typeAt(4, QStringLiteral("1"));
+    typeAt(6, QStringLiteral("3"));
+    EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:01:30"));
+    typeAt(2, QStringLiteral("7"));  // the separator comes back
+    EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:01:30"));
+    typeAt(7, QStringLiteral("x"));
+    EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:00:00"));
+    edit(1007)->setCursorPosition(8);
+    QTest::keyClick(edit(1007), Qt::Key_Backspace);  // one character fewer
+    EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:00:00"));
+}
+
+TEST_F(DialogTest, ExitWritesTheSettingsAndEscDoesNot) {
+    const auto before = testsupport::readFileBytes(app / "QAJTools.ini");
+    dialog->wizard().settings().colorChange = true;
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini"), before);
+    EXPECT_FALSE(dialog->isVisible());
+
+    dialog->show();
+    QTest::mouseClick(button(qaj::kIdExit), Qt::LeftButton);
+    EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini")[1], '1');
+}
+
+TEST_F(DialogTest, SettingsDialogClicksTakeEffectAtOnce) {
+    qaj::QajSettings& settings = dialog->wizard().settings();
+    qaj::gui::CSettingsDlg settingsDialog(settings, dialog.get());
+    settingsDialog.show();
+    EXPECT_EQ(settingsDialog.checkBox(1042)->text(), QStringLiteral("电影(单声道)"));
+    EXPECT_FALSE(settingsDialog.checkBox(1043)->isVisible());
+    auto click = [&](int id) {
+        QCheckBox* box = settingsDialog.checkBox(id);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    };
+    click(1041);
+    EXPECT_TRUE(settings.colorChange);
+    click(1041);
+    EXPECT_FALSE(settings.colorChange);
+    click(1042);
+    QTest::keyClick(&settingsDialog, Qt::Key_Escape);
+    EXPECT_TRUE(settings.singleChannel);
+}
+
+TEST_F(DialogTest, VideoThatCannotPlayKeepsCountingAndStep4CleansUp) {
+    fs::create_directories(work);
+    std::ofstream(root / "noise.mpg") << std::string(20000, 'z');
+    std::ofstream(work / "noise.wav") << "wave";
+    prompter.openAnswers.push_back((root / "noise.mpg").string());
+    QTest::mouseClick(button(qaj::kIdStep3), Qt::LeftButton);
+    EXPECT_TRUE(dialog->wizard().capturing());
+    EXPECT_FALSE(button(qaj::kIdStep1)->isEnabled());
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep4);
+    QTest::qWait(2300);
+    EXPECT_TRUE(edit(1013)->text().startsWith(QStringLiteral("Connect")))
+        << edit(1013)->text().toStdString();
+    EXPECT_FALSE(dialog->wizard().started());
+
+    QTest::mouseClick(button(qaj::kIdStep4), Qt::LeftButton);
+    EXPECT_FALSE(dialog->wizard().capturing());
+    EXPECT_FALSE(fs::exists(work / "noise.wav"));
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+    EXPECT_TRUE(button(qaj::kIdStep1)->isEnabled());
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep1);
+}
+
+TEST_F(DialogTest, FilmEditingPressCancelsACaptureStartedWithStep3) {
+    const auto video = root / "red.mpg";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=3", "-c:v",
+                                        "mpeg1video", video.string()}));
+    prompter.openAnswers.push_back(video.string());
+    QTest::mouseClick(button(qaj::kIdStep3), Qt::LeftButton);
+    ASSERT_TRUE(dialog->wizard().capturing());
+    QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
+    EXPECT_FALSE(dialog->wizard().capturing());
+    EXPECT_FALSE(dialog->wizard().filmEditing());
+    EXPECT_TRUE(button(qaj::kIdStep3)->isEnabled());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("QAJ Tools"));
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));  // a cancel keeps the frame file
+}
+
+}  // namespace
