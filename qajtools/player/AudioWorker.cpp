@@ -71,7 +71,12 @@ class SoundPlayer {
         output_->pause(false);
         return goOn;
     }
-    void followSound() { shared_.clock().set(from_ + output_->playedSeconds()); }
+    // Between writes the clock runs on by itself, but never past the sound handed out: a
+    // starved writer must not let it run ahead and then step back.
+    void followSound() {
+        shared_.clock().set(from_ + output_->playedSeconds());
+        shared_.clock().extendLimit(from_ + written_);
+    }
 
     PlaybackShared& shared_;
     double from_;

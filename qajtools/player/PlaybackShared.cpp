@@ -1,9 +1,16 @@
 #include "qajtools/player/PlaybackShared.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace qaj {
+
+namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+}  // namespace
 
 void PlaybackShared::beginSession(double from, bool paused) {
     const std::lock_guard lock(mutex_);
@@ -17,6 +24,7 @@ void PlaybackShared::beginSession(double from, bool paused) {
     pictureInSession_ = false;
     clock_.run(false);
     clock_.set(from);
+    clock_.extendLimit(kNoLimit);
 }
 
 void PlaybackShared::requestQuit() {
@@ -144,6 +152,8 @@ void PlaybackShared::videoFinished() {
 void PlaybackShared::audioFinished() {
     const std::lock_guard lock(mutex_);
     audioFinished_ = true;
+    // From here the pictures, if any, play against the steady clock alone.
+    clock_.extendLimit(kNoLimit);
     startClockWhenReady();
     endWhenBothFinished();
 }
