@@ -1,0 +1,38 @@
+#pragma once
+
+namespace sonoxa::cmd {
+
+// Command numbers of the converter's window that the skin's buttons and sliders carry.
+inline constexpr int kAddFiles = 50050;
+inline constexpr int kSearch = 50051;
+inline constexpr int kOpenList = 50052;
+inline constexpr int kSaveList = 50053;
+inline constexpr int kOptions = 50054;
+inline constexpr int kHelp = 50055;
+inline constexpr int kToWav = 50056;
+inline constexpr int kToMp3 = 50057;
+inline constexpr int kToRa = 50058;
+inline constexpr int kToWma = 50059;
+inline constexpr int kToDac = 50060;
+inline constexpr int kPlayPause = 50062;
+inline constexpr int kStop = 50063;
+inline constexpr int kPrevious = 50064;
+inline constexpr int kNext = 50065;
+inline constexpr int kSound = 50066;
+inline constexpr int kContinuePlay = 50067;
+inline constexpr int kStopConversion = 50068;
+inline constexpr int kMinimize = 50069;
+inline constexpr int kClose = 50070;
+inline constexpr int kShowSongList = 50071;
+inline constexpr int kShowUrlList = 50072;
+inline constexpr int kPositionSlider = 51000;
+inline constexpr int kVolumeSlider = 51001;
+inline constexpr int kProgressSlider = 51002;
+inline constexpr int kSeekBack = 51008;
+inline constexpr int kSeekForward = 51009;
+
+// The keyboard walks 50050 ... 50068: the skin's BUTTON0 ... BUTTON18 carry them in order.
+inline constexpr int kFirstWalkedButton = kAddFiles;
+inline constexpr int kLastWalkedButton = kStopConversion;
+
+}  // namespace sonoxa::cmd

@@ -1,0 +1,135 @@
+// Skin: the buttons and sliders of the ini file.
+#include "sonoxa/skin/CommandIds.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/skin/SkinFolder.h"
+#include "sonoxa/skin/SkinLimits.h"
+#include "sonoxa/skin/SkinValues.h"
+#include "sonoxa/skin/SurfaceCopy.h"
+
+namespace sonoxa {
+
+namespace {
+
+QRect readRect(FieldReader& f) {
+    const int left = clampCoordinate(f.number());
+    const int top = clampCoordinate(f.number());
+    const int right = clampCoordinate(f.number());
+    const int bottom = clampCoordinate(f.number());
+    return rectFromEdges(left, top, right, bottom);
+}
+
+SkinCursor readCursor(FieldReader& f, const std::filesystem::path& folder) {
+    const std::string name = f.text();
+    return name.empty() ? SkinCursor{} : loadCursorFile(SkinFilePath(folder, name));
+}
+
+}  // namespace
+
+SkinButton Skin::parseButton(const std::string& value, MaskCuts& cuts) const {
+    FieldReader f(value);
+    SkinButton b;
+    b.command = f.number();
+    const QRect rect = readRect(f);
+    const int imageX = clampCoordinate(f.number());
+    const int imageY = clampCoordinate(f.number());
+    b.tip = truncateUtf8(f.text(), kTipChars);
+    b.cursor = readCursor(f, folder_);
+    b.masked = equalsIgnoringAsciiCase(f.text(), "MASK");
+    b.region = QRegion(rect);
+    if (b.masked) {
+        b.maskColour = f.colour();
+        b.region = CutControlRegion(rect, b.maskColour, cuts);
+    }
+    const QRect box = b.region.boundingRect();
+    b.imageLeft = box.x() - imageX;
+    b.imageTop = box.y() - imageY;
+    return b;
+}
+
+void Skin::LoadButtons(const std::string& iniName) {
+    if (iniName.size() < 3) {
+        return;
+    }
+    const PrivateProfile& ini = profile(iniName);
+    const int count = ini.getInt("MAIN", "BUTTONNUM", 0);
+    buttons_.reset(count > 0 && count <= kMaxRecords ? count : 0);
+    MaskCuts cuts;
+    for (std::size_t i = 0; i < buttons_.records().size(); ++i) {
+        const std::string value =
+            ini.getString("BTNINFO", "BUTTON" + std::to_string(i), "", kPathChars);
+        if (value.empty()) {
+            break;  // the rest stay empty: no hit test finds them
+        }
+        buttons_.records()[i] = parseButton(value, cuts);
+    }
+}
+
+SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, MaskCuts& cuts) const {
+    FieldReader f(value);
+    SkinSlider s;
+    s.command = f.number();
+    s.horizontal = equalsIgnoringAsciiCase(f.text(), "H");
+    s.x0 = clampCoordinate(f.number());
+    s.y0 = clampCoordinate(f.number());
+    s.x1 = clampCoordinate(f.number());
+    s.y1 = clampCoordinate(f.number());
+    s.thumbSource = readRect(f);
+    s.imageX = clampCoordinate(f.number());
+    s.imageY = clampCoordinate(f.number());
+    s.tip = truncateUtf8(f.text(), kTipChars);
+    s.cursor = readCursor(f, folder_);
+    const std::string style = f.text();
+    s.thumbBitmapUsed = equalsIgnoringAsciiCase(style, "THUMB");
+    s.masked = equalsIgnoringAsciiCase(style, "MASK");
+
+    const int w = s.thumbSource.width();
+    const int h = s.thumbSource.height();
+    const QRect rect = s.horizontal ? rectFromEdges(s.x0, s.y0, s.x1 + w, s.y1)
+                                    : rectFromEdges(s.x0, s.y0, s.x1, s.y1 + h);
+    s.region = QRegion(rect);
+    thumbRect = QRect(s.x0, s.y0, w, h);
+    if (s.masked) {
+        s.maskColour = f.colour();
+        s.region = CutControlRegion(rect, s.maskColour, cuts);
+    }
+    const std::string thumbFile = f.text();
+    if (s.thumbBitmapUsed) {
+        s.thumbBitmap = LoadSkinBitmap(folder_, thumbFile);
+    }
+    s.thumbMaskUsed = equalsIgnoringAsciiCase(f.text(), "BTNMASK");
+    const std::string maskFile = f.text();
+    if (s.thumbMaskUsed) {
+        s.thumbMask = LoadSkinBitmap(folder_, maskFile);
+    }
+    if (!s.thumbMask.isNull()) {
+        s.thumbMaskX = clampCoordinate(f.number());
+        s.thumbMaskY = clampCoordinate(f.number());
+    }
+    return s;
+}
+
+void Skin::LoadSliders(const std::string& iniName) {
+    if (iniName.size() < 3) {
+        return;
+    }
+    const PrivateProfile& ini = profile(iniName);
+    const int count = ini.getInt("MAIN", "SLIDERNUM", 0);
+    sliders_.reset(count > 0 && count <= kMaxRecords ? count : 0);
+    thumbRects_.assign(static_cast<std::size_t>(sliders_.count()), QRect());
+    MaskCuts cuts;
+    for (std::size_t i = 0; i < thumbRects_.size(); ++i) {
+        const std::string value =
+            ini.getString("SLIDER", "SLIDER" + std::to_string(i), "", kPathChars);
+        if (value.empty()) {
+            break;
+        }
+        sliders_.records()[i] = parseSlider(value, thumbRects_[i], cuts);
+    }
+    const int position = sliders_.FindSlider(cmd::kPositionSlider);
+    positionThumbHalf_ =
+        position < 0
+            ? 0
+            : (sliders_.records()[static_cast<std::size_t>(position)].thumbSource.width() + 1) / 2;
+}
+
+}  // namespace sonoxa
