@@ -27,11 +27,14 @@ AlsaAudioOutput::~AlsaAudioOutput() {
 void AlsaAudioOutput::open(const media::PcmFormat& format) {
     close();
     snd_lib_error_set_handler(quietAlsa);
-    int error = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0);
+    // A device held by another program answers at once instead of making us wait for it;
+    // writing then blocks to keep pace.
+    int error = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (error < 0) {
         pcm_ = nullptr;
         throw AudioError(std::string("cannot open the sound device: ") + snd_strerror(error));
     }
+    snd_pcm_nonblock(pcm_, 0);
     const snd_pcm_format_t sampleFormat =
         format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
     error = snd_pcm_set_params(pcm_, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED,

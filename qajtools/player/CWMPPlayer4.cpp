@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +42,8 @@ CWMPPlayer4::CWMPPlayer4(QWidget* parent)
 CWMPPlayer4::~CWMPPlayer4() = default;
 
 void CWMPPlayer4::SetUrl(const QString& url) {
-    playback_->load(url.toStdString());
+    const QUrl asUrl(url);
+    playback_->load((asUrl.isLocalFile() ? asUrl.toLocalFile() : url).toStdString());
     if (url.isEmpty()) {
         stopRefreshing();
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <system_error>
 
 #include "qajtools/player/AudioWorker.h"
 #include "qajtools/player/VideoWorker.h"
@@ -70,9 +71,13 @@ double MediaPlayback::position() const {
 void MediaPlayback::startSession(double from, bool paused) {
     endSession();
     shared_.beginSession(from, paused);
-    video_ = std::thread(runVideoWorker, std::ref(shared_), file_, from);
-    audio_ = std::thread(runAudioWorker, std::ref(shared_), file_, from);
     state_ = paused ? State::Paused : State::Playing;
+    // A pipe or device would keep a worker waiting in its open for ever, and stop() with it.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file_, error)) {
+        video_ = std::thread(runVideoWorker, std::ref(shared_), file_, from);
+        audio_ = std::thread(runAudioWorker, std::ref(shared_), file_, from);
+    }
 }
 
 void MediaPlayback::endSession() {

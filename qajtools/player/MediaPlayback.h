@@ -46,7 +46,7 @@ class MediaPlayback {
     void startSession(double from, bool paused);
     void endSession();
 
-    // GUI thread.
+    // GUI thread. Each worker owns its decoder, and the audio worker the sound output.
     std::filesystem::path file_;
     State state_ = State::Stopped;
     std::thread video_;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QUrl>
 #include <chrono>
 
 #include "qajtools/player/CWMPPlayer4.h"
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayerInDialogTest, ReportsPositionAndDurationAsTheDialogPollsThem) {
     player_->resize(126, 94);
-    player_->SetUrl(QString::fromStdString(videoFile(Video::ColoursWithSound)));
+    // As a URL, which the control takes as well as a path.
+    player_->SetUrl(
+        QUrl::fromLocalFile(QString::fromStdString(videoFile(Video::ColoursWithSound))).toString());
     ASSERT_TRUE(
         waitUntil([&] { return !player_->GetControls().GetCurrentPositionString().isEmpty(); }));
     const QRegularExpression mmss(QStringLiteral("^00:0[0-3]$"));

@@ -146,7 +146,8 @@ TEST_P(UnplayableTest, NeverStarts) {
     EXPECT_EQ(playback.position(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnplayableTest, ::testing::Values(Video::Noise, Video::Missing),
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableTest,
+                         ::testing::Values(Video::Noise, Video::Pipe, Video::Missing),
                          fixtures::VideoName());
 
 TEST(MediaPlaybackStress, StartsStopsAndReloadsInALoop) {

@@ -1,5 +1,7 @@
 #include "tests/qajtools/player/PlayerFixtures.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -25,6 +27,13 @@ std::string noiseFile() {
     const std::string noise = (folder / "noise.mpg").string();
     testsupport::writeFileBytes(noise, bytes);
     return noise;
+}
+
+std::string pipeFile() {
+    static const testsupport::TempDir folder;
+    const std::string pipe = (folder / "pipe.mpg").string();
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    return pipe;
 }
 
 }  // namespace
@@ -53,6 +62,8 @@ std::string videoFile(Video video) {
         }
         case Video::Noise:
             return noiseFile();
+        case Video::Pipe:
+            return pipeFile();
         case Video::Missing:
             break;
     }
@@ -69,6 +80,8 @@ std::string videoName(Video video) {
             return "WidePixels";
         case Video::Noise:
             return "Noise";
+        case Video::Pipe:
+            return "Pipe";
         case Video::Missing:
             break;
     }

@@ -20,6 +20,8 @@ enum class Video {
     WidePixels,
     // Random bytes under a video's name.
     Noise,
+    // A named pipe nobody writes to: opening it would wait for ever.
+    Pipe,
     Missing,
 };
 
