@@ -96,6 +96,13 @@ double AlsaAudioOutput::playedSeconds() const {
     return played_.now();
 }
 
+void AlsaAudioOutput::flush() {
+    if (pcm_ != nullptr && writtenFrames_ > 0 && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
+        snd_pcm_start(pcm_);
+        measure();
+    }
+}
+
 void AlsaAudioOutput::pause(bool paused) {
     if (pcm_ == nullptr) {
         return;

@@ -20,6 +20,7 @@ class AlsaAudioOutput : public AudioOutput {
     void open(const media::PcmFormat& format) override;
     void write(std::span<const std::uint8_t> pcm) override;
     double playedSeconds() const override;
+    void flush() override;
     void pause(bool paused) override;
     void close() override;
 

@@ -21,6 +21,9 @@ class AudioOutput {
     virtual void write(std::span<const std::uint8_t> pcm) = 0;
     // Seconds of sound heard since open(): the clock of a player.
     virtual double playedSeconds() const = 0;
+    // Starts playing what is queued even when it is less than the device waits for before
+    // starting: the end of a sound.
+    virtual void flush() = 0;
     // Holds the sound (and the clock) where it is; nothing queued is lost.
     virtual void pause(bool paused) = 0;
     virtual void close() = 0;

@@ -42,6 +42,8 @@ double NullAudioOutput::playedSeconds() const {
     return played_.now();
 }
 
+void NullAudioOutput::flush() {}
+
 void NullAudioOutput::pause(bool paused) {
     paused_ = paused;
     played_.run(!paused && written_ > 0.0);

@@ -12,6 +12,7 @@ class NullAudioOutput : public AudioOutput {
     void open(const media::PcmFormat& format) override;
     void write(std::span<const std::uint8_t> pcm) override;
     double playedSeconds() const override;
+    void flush() override;
     void pause(bool paused) override;
     void close() override;
 

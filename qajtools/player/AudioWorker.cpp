@@ -24,6 +24,9 @@ constexpr std::size_t kFrameBytes = 4;  // 2 channels of 16 bits
 // Written in short pieces so a pause or a stop is heard at once.
 constexpr std::size_t kPieceFrames = kFormat.sampleRate / 50;
 constexpr std::chrono::milliseconds kDrainTick{10};
+constexpr int kStalledTicks = 50;
+// The device's count of frames and ours may differ in the last digits.
+constexpr double kEndSlack = 0.001;
 
 class SoundPlayer {
   public:
@@ -40,23 +43,30 @@ class SoundPlayer {
             if (!holdWhilePaused()) {
                 return false;
             }
+            const auto piece = pcm.subspan(at, std::min(pieceBytes, pcm.size() - at));
             output_->setVolume(shared_.volume().load());
-            output_->write(pcm.subspan(at, std::min(pieceBytes, pcm.size() - at)));
-            written_ += static_cast<double>(std::min(pieceBytes, pcm.size() - at) / kFrameBytes) /
-                        kFormat.sampleRate;
+            output_->write(piece);
+            written_ += static_cast<double>(piece.size() / kFrameBytes) / kFormat.sampleRate;
             shared_.soundPlaying();
             followSound();
         }
         return true;
     }
 
-    // Lets what is queued be heard, so the clock reaches the end of the sound.
+    // Lets what is queued be heard, so the clock reaches the end of the sound. A device that
+    // stops playing is not waited for.
     void drain() {
-        while (output_->playedSeconds() < written_ && holdWhilePaused()) {
+        output_->flush();
+        double heard = output_->playedSeconds();
+        int stalledTicks = 0;
+        while (heard < written_ - kEndSlack && stalledTicks < kStalledTicks && holdWhilePaused()) {
             followSound();
             if (!shared_.sleep(kDrainTick)) {
                 return;
             }
+            const double now = output_->playedSeconds();
+            stalledTicks = now > heard ? 0 : stalledTicks + 1;
+            heard = now;
         }
         followSound();
     }
