@@ -34,6 +34,13 @@ Skin::Skin(SkinHost& host, const std::filesystem::path& appFolder,
       buttons_(*this),
       sliders_(*this) {}
 
+Skin::Skin(SkinHost& host, std::filesystem::path folder, InFolder)
+    : host_(host), folder_(std::move(folder)), buttons_(*this), sliders_(*this) {}
+
+std::unique_ptr<Skin> Skin::fromFolder(SkinHost& host, const std::filesystem::path& folder) {
+    return std::unique_ptr<Skin>(new Skin(host, folder, InFolder{}));
+}
+
 const PrivateProfile& Skin::profile(const std::string& iniName) {
     if (iniName != profileName_) {
         profile_ = PrivateProfile::read(SkinFilePath(folder_, iniName));

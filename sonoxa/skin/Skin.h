@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class Skin {
          const std::optional<std::string>& skinName = std::nullopt);
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
+    // A skin kept in a folder of its own, for tools that look at skins outside a program.
+    static std::unique_ptr<Skin> fromFolder(SkinHost& host, const std::filesystem::path& folder);
 
     // Each loader reads `iniName` in the skin folder; a name shorter than 3 characters does
     // nothing. Faces first: the controls' shapes are cut from the faces' masks.
@@ -79,6 +82,9 @@ class Skin {
     const SkinPress& press() const { return press_; }
 
   private:
+    struct InFolder {};
+    Skin(SkinHost& host, std::filesystem::path folder, InFolder);
+
     // Shared cuts of a face's mask while one kind of control loads.
     struct MaskCut {
         QRgb colour;
