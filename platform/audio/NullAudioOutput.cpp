@@ -9,8 +9,9 @@ namespace platform::audio {
 
 namespace {
 
-// As much sound as a small device buffer holds ahead of what is heard.
-constexpr double kBufferSeconds = 0.05;
+// As much sound as the ALSA output holds ahead of what is heard, so a busy writer gets the
+// same slack.
+constexpr double kBufferSeconds = 0.1;
 
 }  // namespace
 
