@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace sonoxa {
+
+// Target formats of a conversion, by the numbers the engine and the main window use.
+enum class TargetType { Mp3 = 2, Wav = 3, Wma = 4, Ra = 5, Dac = 6 };
+
+// What a format entry asks of the engine. Unset fields keep the defaults.
+struct AudioFormat {
+    int sampleRate = 44100;
+    int channels = 2;
+    int bitsPerSample = 16;
+    int bitRate = 128;  // kbit/s; per channel for DAC
+    friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
+};
+
+// The entries of a target's format list, in the order the stored index counts them.
+std::span<const char* const> formatTable(TargetType target);
+
+// Reads rate, bits or bit rate, and channels out of a format entry as the engine wants them.
+AudioFormat parseFormat(TargetType target, std::string_view entry);
+
+}  // namespace sonoxa
