@@ -47,28 +47,24 @@ std::vector<CursorDirectoryEntry> readCursorDirectory(std::span<const std::uint8
     return entries;
 }
 
-SkinCursor loadCursorFile(const std::filesystem::path& file) {
-    QFile in(QString::fromStdString(file.string()));
-    if (!in.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QByteArray data = in.readAll();
+SkinCursor decodeCursor(const QByteArray& bytes) {
     const auto entries =
-        readCursorDirectory({reinterpret_cast<const std::uint8_t*>(data.constData()),
-                             static_cast<std::size_t>(data.size())});
+        readCursorDirectory({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size())});
     if (entries.empty()) {
         return {};
     }
+    const auto distance = [&](std::size_t k) {
+        return std::abs(entries[k].width - kDefaultCursorSize) +
+               std::abs(entries[k].height - kDefaultCursorSize);
+    };
     std::size_t best = 0;
     for (std::size_t i = 1; i < entries.size(); ++i) {
-        const auto distance = [&](std::size_t k) {
-            return std::abs(entries[k].width - kDefaultCursorSize) +
-                   std::abs(entries[k].height - kDefaultCursorSize);
-        };
         if (distance(i) < distance(best)) {
             best = i;
         }
     }
+    QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "cur");
@@ -82,6 +78,14 @@ SkinCursor loadCursorFile(const std::filesystem::path& file) {
     }
     cursor.hotspot = QPoint(entries[best].hotspotX, entries[best].hotspotY);
     return cursor;
+}
+
+SkinCursor loadCursorFile(const std::filesystem::path& file) {
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return decodeCursor(in.readAll());
 }
 
 std::vector<std::uint8_t> cursorFileBytes(const QImage& picture, QPoint hotspot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <cstdint>
@@ -29,8 +30,9 @@ struct CursorDirectoryEntry {
 // the directory runs past them.
 std::vector<CursorDirectoryEntry> readCursorDirectory(std::span<const std::uint8_t> bytes);
 
-// The picture of the file that suits the default cursor size (32 x 32), with its hotspot; a
-// null cursor when the file cannot be read or is no cursor.
+// The picture of a .cur file that suits the default cursor size (32 x 32), with its hotspot;
+// a null cursor when the bytes are no cursor or the file cannot be read.
+SkinCursor decodeCursor(const QByteArray& bytes);
 SkinCursor loadCursorFile(const std::filesystem::path& file);
 
 // Bytes of a one-picture .cur file: 32-bit colour with its alpha, the AND mask from the alpha.

@@ -94,6 +94,25 @@ class RegionBuilder {
     QRegion result_;
 };
 
+template <typename IsMaskColour>
+QRegion scanRuns(const QImage& pixels, IsMaskColour isMaskColour) {
+    const int w = pixels.width();
+    RegionBuilder builder;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x;
+            while (x < w && !isMaskColour(row[x])) {
+                ++x;
+            }
+            if (x > x0) {
+                builder.add(x0, x, y);
+            }
+        }
+    }
+    return builder.finish();
+}
+
 }  // namespace
 
 std::optional<QRegion> RegionFromMaskBitmap(const QImage& bitmap, QRgb colour, QRgb tolerance) {
@@ -106,27 +125,16 @@ std::optional<QRegion> RegionFromMaskBitmap(const QImage& bitmap, QRgb colour, Q
     if (pixels.isNull()) {
         return std::nullopt;
     }
+    if ((tolerance & 0xFFFFFFu) == 0) {  // what every skin asks for: one exact colour
+        const QRgb exact = colour & 0xFFFFFFu;
+        return scanRuns(pixels, [exact](QRgb p) { return (p & 0xFFFFFFu) == exact; });
+    }
     const ChannelRange red(qRed(colour), qRed(tolerance));
     const ChannelRange green(qGreen(colour), qGreen(tolerance));
     const ChannelRange blue(qBlue(colour), qBlue(tolerance));
-    const auto transparent = [&](QRgb p) {
+    return scanRuns(pixels, [&](QRgb p) {
         return red.holds(qRed(p)) && green.holds(qGreen(p)) && blue.holds(qBlue(p));
-    };
-    const int w = pixels.width();
-    RegionBuilder builder;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x;
-            while (x < w && !transparent(row[x])) {
-                ++x;
-            }
-            if (x > x0) {
-                builder.add(x0, x, y);
-            }
-        }
-    }
-    return builder.finish();
+    });
 }
 
 }  // namespace sonoxa

@@ -81,7 +81,8 @@ void Skin::LoadFaces(const std::string& iniName) {
         SkinSubface& sub = subfaces_[n - 1];
         const std::string section = "SUBFACE" + std::to_string(n);
         sub.bitmaps = loadFaceBitmaps(ini, section, false);
-        FieldReader pos(ini.getString(section, "POS", "0,0", kPathChars));
+        const std::string place = ini.getString(section, "POS", "0,0", kPathChars);
+        FieldReader pos(place);
         sub.x = clampCoordinate(pos.number());
         sub.y = clampCoordinate(pos.number());
         sub.shown = ini.getInt(section, "SHOW", 0);
@@ -111,6 +112,10 @@ void Skin::BuildWindowRegion() {
 }
 
 void Skin::ComposeSurface() {
+    if (static_cast<long long>(width_) * height_ > kMaxSurfacePixels) {
+        surface_ = {};
+        return;
+    }
     surface_ = QImage(width_, height_, QImage::Format_RGB32);
     if (surface_.isNull()) {
         return;

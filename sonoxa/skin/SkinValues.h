@@ -12,6 +12,9 @@ namespace sonoxa {
 class FieldReader {
   public:
     explicit FieldReader(std::string_view value) : rest_(value) {}
+    explicit FieldReader(const char* value) : rest_(value) {}
+    // It reads the text in place: a temporary would be gone before the first field.
+    explicit FieldReader(std::string&&) = delete;
 
     // A decimal number (leading blanks, an optional sign, digits), then exactly one character
     // skipped, whatever it is. Out-of-range numbers saturate.
