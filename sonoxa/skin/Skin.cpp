@@ -145,12 +145,13 @@ const FaceBitmaps& Skin::faceBitmaps(int faceIndex) const {
     return faceIndex < 0 ? main_ : subfaces_[static_cast<std::size_t>(faceIndex)].bitmaps;
 }
 
-QRegion Skin::CutControlRegion(const QRect& rect, QRgb colour, MaskCuts& cuts) const {
+QRegion Skin::CutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const {
     const int faceIndex = FaceIndexAt(boxCentre(rect));
     const QImage& mask = faceBitmaps(faceIndex).mask;
     if (mask.isNull()) {
         return QRegion(rect);
     }
+    auto& cuts = load.cuts;
     auto cut = std::find_if(cuts.begin(), cuts.end(), [&](const MaskCut& c) {
         return c.colour == colour && c.faceIndex == faceIndex;
     });

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,22 +86,29 @@ class Skin {
     struct InFolder {};
     Skin(SkinHost& host, std::filesystem::path folder, InFolder);
 
-    // Shared cuts of a face's mask while one kind of control loads.
+    // What controls of one kind share while they load: the cuts of a face's mask, and the
+    // cursors and pictures several of them name.
     struct MaskCut {
         QRgb colour;
         int faceIndex;
         std::optional<QRegion> region;
     };
-    using MaskCuts = std::vector<MaskCut>;
+    struct ControlLoad {
+        std::vector<MaskCut> cuts;
+        std::map<std::string, SkinCursor> cursors;
+        std::map<std::string, QImage> pictures;
+    };
 
     const PrivateProfile& profile(const std::string& iniName);
     FaceBitmaps loadFaceBitmaps(const PrivateProfile& ini, const std::string& section,
                                 bool withDefaults) const;
     void BuildWindowRegion();
     void ComposeSurface();
-    QRegion CutControlRegion(const QRect& rect, QRgb colour, MaskCuts& cuts) const;
-    SkinButton parseButton(const std::string& value, MaskCuts& cuts) const;
-    SkinSlider parseSlider(const std::string& value, QRect& thumbRect, MaskCuts& cuts) const;
+    QRegion CutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const;
+    const SkinCursor& cursorNamed(const std::string& name, ControlLoad& load) const;
+    const QImage& pictureNamed(const std::string& name, ControlLoad& load) const;
+    SkinButton parseButton(const std::string& value, ControlLoad& load) const;
+    SkinSlider parseSlider(const std::string& value, QRect& thumbRect, ControlLoad& load) const;
 
     SkinHost& host_;
     std::filesystem::path folder_;

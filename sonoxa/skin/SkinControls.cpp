@@ -18,14 +18,26 @@ QRect readRect(FieldReader& f) {
     return rectFromEdges(left, top, right, bottom);
 }
 
-SkinCursor readCursor(FieldReader& f, const std::filesystem::path& folder) {
-    const std::string name = f.text();
-    return name.empty() ? SkinCursor{} : loadCursorFile(SkinFilePath(folder, name));
-}
-
 }  // namespace
 
-SkinButton Skin::parseButton(const std::string& value, MaskCuts& cuts) const {
+const SkinCursor& Skin::cursorNamed(const std::string& name, ControlLoad& load) const {
+    const auto found = load.cursors.find(name);
+    if (found != load.cursors.end()) {
+        return found->second;
+    }
+    return load.cursors[name] =
+               name.empty() ? SkinCursor{} : loadCursorFile(SkinFilePath(folder_, name));
+}
+
+const QImage& Skin::pictureNamed(const std::string& name, ControlLoad& load) const {
+    const auto found = load.pictures.find(name);
+    if (found != load.pictures.end()) {
+        return found->second;
+    }
+    return load.pictures[name] = LoadSkinBitmap(folder_, name);
+}
+
+SkinButton Skin::parseButton(const std::string& value, ControlLoad& load) const {
     FieldReader f(value);
     SkinButton b;
     b.command = f.number();
@@ -33,12 +45,12 @@ SkinButton Skin::parseButton(const std::string& value, MaskCuts& cuts) const {
     const int imageX = clampCoordinate(f.number());
     const int imageY = clampCoordinate(f.number());
     b.tip = truncateUtf8(f.text(), kTipChars);
-    b.cursor = readCursor(f, folder_);
+    b.cursor = cursorNamed(f.text(), load);
     b.masked = equalsIgnoringAsciiCase(f.text(), "MASK");
     b.region = QRegion(rect);
     if (b.masked) {
         b.maskColour = f.colour();
-        b.region = CutControlRegion(rect, b.maskColour, cuts);
+        b.region = CutControlRegion(rect, b.maskColour, load);
     }
     const QRect box = b.region.boundingRect();
     b.imageLeft = box.x() - imageX;
@@ -53,18 +65,18 @@ void Skin::LoadButtons(const std::string& iniName) {
     const PrivateProfile& ini = profile(iniName);
     const int count = ini.getInt("MAIN", "BUTTONNUM", 0);
     buttons_.reset(count > 0 && count <= kMaxRecords ? count : 0);
-    MaskCuts cuts;
+    ControlLoad load;
     for (std::size_t i = 0; i < buttons_.records().size(); ++i) {
         const std::string value =
             ini.getString("BTNINFO", "BUTTON" + std::to_string(i), "", kPathChars);
         if (value.empty()) {
             break;  // the rest stay empty: no hit test finds them
         }
-        buttons_.records()[i] = parseButton(value, cuts);
+        buttons_.records()[i] = parseButton(value, load);
     }
 }
 
-SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, MaskCuts& cuts) const {
+SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, ControlLoad& load) const {
     FieldReader f(value);
     SkinSlider s;
     s.command = f.number();
@@ -77,7 +89,7 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, MaskCut
     s.imageX = clampCoordinate(f.number());
     s.imageY = clampCoordinate(f.number());
     s.tip = truncateUtf8(f.text(), kTipChars);
-    s.cursor = readCursor(f, folder_);
+    s.cursor = cursorNamed(f.text(), load);
     const std::string style = f.text();
     s.thumbBitmapUsed = equalsIgnoringAsciiCase(style, "THUMB");
     s.masked = equalsIgnoringAsciiCase(style, "MASK");
@@ -90,16 +102,16 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, MaskCut
     thumbRect = QRect(s.x0, s.y0, w, h);
     if (s.masked) {
         s.maskColour = f.colour();
-        s.region = CutControlRegion(rect, s.maskColour, cuts);
+        s.region = CutControlRegion(rect, s.maskColour, load);
     }
     const std::string thumbFile = f.text();
     if (s.thumbBitmapUsed) {
-        s.thumbBitmap = LoadSkinBitmap(folder_, thumbFile);
+        s.thumbBitmap = pictureNamed(thumbFile, load);
     }
     s.thumbMaskUsed = equalsIgnoringAsciiCase(f.text(), "BTNMASK");
     const std::string maskFile = f.text();
     if (s.thumbMaskUsed) {
-        s.thumbMask = LoadSkinBitmap(folder_, maskFile);
+        s.thumbMask = pictureNamed(maskFile, load);
     }
     if (!s.thumbMask.isNull()) {
         s.thumbMaskX = clampCoordinate(f.number());
@@ -116,14 +128,14 @@ void Skin::LoadSliders(const std::string& iniName) {
     const int count = ini.getInt("MAIN", "SLIDERNUM", 0);
     sliders_.reset(count > 0 && count <= kMaxRecords ? count : 0);
     thumbRects_.assign(static_cast<std::size_t>(sliders_.count()), QRect());
-    MaskCuts cuts;
+    ControlLoad load;
     for (std::size_t i = 0; i < thumbRects_.size(); ++i) {
         const std::string value =
             ini.getString("SLIDER", "SLIDER" + std::to_string(i), "", kPathChars);
         if (value.empty()) {
             break;
         }
-        sliders_.records()[i] = parseSlider(value, thumbRects_[i], cuts);
+        sliders_.records()[i] = parseSlider(value, thumbRects_[i], load);
     }
     const int position = sliders_.FindSlider(cmd::kPositionSlider);
     positionThumbHalf_ =
