@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,18 +24,20 @@ void require(bool condition) {
 // changes its value and nothing else.
 void checkFirstEntry(const ProfileText& profile) {
     const auto& lines = profile.lines();
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].kind != ProfileLine::Kind::Section) {
-        ++i;
-    }
-    const std::size_t header = i;
-    for (++i; i < lines.size() && lines[i].kind == ProfileLine::Kind::Other; ++i) {
-    }
-    if (i >= lines.size() || lines[i].kind != ProfileLine::Kind::Entry) {
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const ProfileLine& line) {
+        return line.kind == ProfileLine::Kind::Section;
+    });
+    if (header == lines.end()) {
         return;
     }
-    const auto& entry = lines[i];
-    const std::string section(profile.name(lines[header]));
+    const auto first = std::find_if(std::next(header), lines.end(), [](const ProfileLine& line) {
+        return line.kind != ProfileLine::Kind::Other;
+    });
+    if (first == lines.end() || first->kind != ProfileLine::Kind::Entry) {
+        return;
+    }
+    const auto& entry = *first;
+    const std::string section(profile.name(*header));
     const std::string key(profile.name(entry));
     const auto reader = platform::PrivateProfile::fromText(profile.text());
     const auto value = profile.value(entry);
