@@ -16,7 +16,7 @@ const char* const kFaceDefaults[] = {"Facebm.bmp", "Backbm.bmp", "Overbm.bmp", "
                                      "BtnMask.bmp"};
 
 // The face's outline: cut from its mask when a mask colour is written, else its rectangle.
-std::optional<QRegion> faceRegion(const PrivateProfile& ini, const std::string& section,
+std::optional<QRegion> faceRegion(const platform::PrivateProfile& ini, const std::string& section,
                                   const FaceBitmaps& bitmaps) {
     const std::string colour = ini.getString(section, "MASKCOLOR", "", kColourChars + 1);
     if (colour.empty()) {
@@ -41,15 +41,15 @@ std::unique_ptr<Skin> Skin::fromFolder(SkinHost& host, const std::filesystem::pa
     return std::unique_ptr<Skin>(new Skin(host, folder, InFolder{}));
 }
 
-const PrivateProfile& Skin::profile(const std::string& iniName) {
-    if (iniName != profileName_) {
-        profile_ = PrivateProfile::read(SkinFilePath(folder_, iniName));
+const platform::PrivateProfile& Skin::profile(const std::string& iniName) {
+    if (!profile_ || iniName != profileName_) {
+        profile_.emplace(SkinFilePath(folder_, iniName));
         profileName_ = iniName;
     }
-    return profile_;
+    return *profile_;
 }
 
-FaceBitmaps Skin::loadFaceBitmaps(const PrivateProfile& ini, const std::string& section,
+FaceBitmaps Skin::loadFaceBitmaps(const platform::PrivateProfile& ini, const std::string& section,
                                   bool withDefaults) const {
     QImage FaceBitmaps::*const members[] = {&FaceBitmaps::face, &FaceBitmaps::back,
                                             &FaceBitmaps::over, &FaceBitmaps::gray,
@@ -68,7 +68,7 @@ void Skin::LoadFaces(const std::string& iniName) {
         return;
     }
     ReleaseSkinGraphics();
-    const PrivateProfile& ini = profile(iniName);
+    const platform::PrivateProfile& ini = profile(iniName);
     main_ = loadFaceBitmaps(ini, "MAINBMP", true);
     mainRegion_ = faceRegion(ini, "MAINBMP", main_);
 
@@ -170,7 +170,7 @@ void Skin::LoadListViewPlaces(const std::string& iniName) {
     if (iniName.size() < 3) {
         return;
     }
-    const PrivateProfile& ini = profile(iniName);
+    const platform::PrivateProfile& ini = profile(iniName);
     const int count = ini.getInt("MAIN", "LISTVIEWNUM", 0);
     listViewPlaces_.clear();
     if (count <= 0 || count > kMaxRecords) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/skin/PrivateProfile.h"
+#include "platform/ini/PrivateProfile.h"
 #include "sonoxa/skin/SkinButtonSet.h"
 #include "sonoxa/skin/SkinHost.h"
 #include "sonoxa/skin/SkinRecords.h"
@@ -99,8 +99,8 @@ class Skin {
         std::map<std::string, QImage> pictures;
     };
 
-    const PrivateProfile& profile(const std::string& iniName);
-    FaceBitmaps loadFaceBitmaps(const PrivateProfile& ini, const std::string& section,
+    const platform::PrivateProfile& profile(const std::string& iniName);
+    FaceBitmaps loadFaceBitmaps(const platform::PrivateProfile& ini, const std::string& section,
                                 bool withDefaults) const;
     void BuildWindowRegion();
     void ComposeSurface();
@@ -113,7 +113,7 @@ class Skin {
     SkinHost& host_;
     std::filesystem::path folder_;
     std::string profileName_;
-    PrivateProfile profile_;
+    std::optional<platform::PrivateProfile> profile_;  // the last ini file read
     QImage surface_;
     int width_ = 0;
     int height_ = 0;

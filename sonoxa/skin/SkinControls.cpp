@@ -1,4 +1,5 @@
 // Skin: the buttons and sliders of the ini file.
+#include "platform/ini/AsciiText.h"
 #include "sonoxa/skin/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinFolder.h"
@@ -46,7 +47,7 @@ SkinButton Skin::parseButton(const std::string& value, ControlLoad& load) const 
     const int imageY = clampCoordinate(f.number());
     b.tip = truncateUtf8(f.text(), kTipChars);
     b.cursor = cursorNamed(f.text(), load);
-    b.masked = equalsIgnoringAsciiCase(f.text(), "MASK");
+    b.masked = platform::sameIgnoringAsciiCase(f.text(), "MASK");
     b.region = QRegion(rect);
     if (b.masked) {
         b.maskColour = f.colour();
@@ -62,7 +63,7 @@ void Skin::LoadButtons(const std::string& iniName) {
     if (iniName.size() < 3) {
         return;
     }
-    const PrivateProfile& ini = profile(iniName);
+    const platform::PrivateProfile& ini = profile(iniName);
     const int count = ini.getInt("MAIN", "BUTTONNUM", 0);
     buttons_.reset(count > 0 && count <= kMaxRecords ? count : 0);
     ControlLoad load;
@@ -80,7 +81,7 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, Control
     FieldReader f(value);
     SkinSlider s;
     s.command = f.number();
-    s.horizontal = equalsIgnoringAsciiCase(f.text(), "H");
+    s.horizontal = platform::sameIgnoringAsciiCase(f.text(), "H");
     s.x0 = clampCoordinate(f.number());
     s.y0 = clampCoordinate(f.number());
     s.x1 = clampCoordinate(f.number());
@@ -91,8 +92,8 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, Control
     s.tip = truncateUtf8(f.text(), kTipChars);
     s.cursor = cursorNamed(f.text(), load);
     const std::string style = f.text();
-    s.thumbBitmapUsed = equalsIgnoringAsciiCase(style, "THUMB");
-    s.masked = equalsIgnoringAsciiCase(style, "MASK");
+    s.thumbBitmapUsed = platform::sameIgnoringAsciiCase(style, "THUMB");
+    s.masked = platform::sameIgnoringAsciiCase(style, "MASK");
 
     const int w = s.thumbSource.width();
     const int h = s.thumbSource.height();
@@ -108,7 +109,7 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, Control
     if (s.thumbBitmapUsed) {
         s.thumbBitmap = pictureNamed(thumbFile, load);
     }
-    s.thumbMaskUsed = equalsIgnoringAsciiCase(f.text(), "BTNMASK");
+    s.thumbMaskUsed = platform::sameIgnoringAsciiCase(f.text(), "BTNMASK");
     const std::string maskFile = f.text();
     if (s.thumbMaskUsed) {
         s.thumbMask = pictureNamed(maskFile, load);
@@ -124,7 +125,7 @@ void Skin::LoadSliders(const std::string& iniName) {
     if (iniName.size() < 3) {
         return;
     }
-    const PrivateProfile& ini = profile(iniName);
+    const platform::PrivateProfile& ini = profile(iniName);
     const int count = ini.getInt("MAIN", "SLIDERNUM", 0);
     sliders_.reset(count > 0 && count <= kMaxRecords ? count : 0);
     thumbRects_.assign(static_cast<std::size_t>(sliders_.count()), QRect());

@@ -40,6 +40,18 @@ int leadingNumber(std::string_view s, std::size_t& used) {
 
 }  // namespace
 
+std::string truncateUtf8(std::string_view text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        // A continuation byte never starts a character.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars) {
+            break;
+        }
+    }
+    return std::string(text.substr(0, i));
+}
+
 int FieldReader::number() {
     std::size_t used = 0;
     const int value = leadingNumber(rest_, used);

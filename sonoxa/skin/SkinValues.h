@@ -28,6 +28,9 @@ class FieldReader {
     std::string_view rest_;
 };
 
+// The first `maxChars` characters of a UTF-8 text (whole code points, never half of one).
+std::string truncateUtf8(std::string_view text, std::size_t maxChars);
+
 // A skin colour from three written components, each modulo 256.
 QRgb skinColour(int r, int g, int b);
 

@@ -48,4 +48,11 @@ TEST(SkinValues, SplitNumbersSkipsEmptyFields) {
     EXPECT_EQ(sonoxa::splitNumbers(" 5x,-6"), (std::vector<int>{5, -6}));
 }
 
+TEST(SkinValues, TipsAreCutByCharactersNotBytes) {
+    EXPECT_EQ(sonoxa::truncateUtf8("abc", 5), "abc");
+    EXPECT_EQ(sonoxa::truncateUtf8("abc", 0), "");
+    EXPECT_EQ(sonoxa::truncateUtf8("a播放b", 2), "a播");
+    EXPECT_EQ(sonoxa::truncateUtf8("播放", 2), "播放");
+}
+
 }  // namespace
