@@ -86,6 +86,7 @@ class ClipWizard {
     bool capturing() const { return g_bCapturing; }
     bool started() const { return g_bStarted; }
     bool filmEditing() const { return m_bFilmEditing; }
+    bool merging() const { return m_bMerging; }
     void setFilmEditing(bool on) { m_bFilmEditing = on; }
     int startSecond() const { return m_nStartSecond; }
     const std::string& fileName() const { return m_strFileName; }
@@ -96,6 +97,7 @@ class ClipWizard {
 
   private:
     void showFields() { view_.showFields(fields_); }
+    bool beginCapture(const std::string& videoPath);
     void enableSteps123(bool enabled);
     void deleteCaptureLeftovers(const std::filesystem::path& besideMp3);
     std::filesystem::path findMp3ForVideo(MergeResult& whyNot);

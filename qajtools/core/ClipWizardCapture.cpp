@@ -37,6 +37,15 @@ std::optional<std::string> ClipWizard::ChooseVideo() {
 }
 
 bool ClipWizard::BeginCapture(const std::string& videoPath) {
+    // A refused start leaves no film-editing press waiting for a capture that never began.
+    const bool begun = beginCapture(videoPath);
+    if (!begun) {
+        m_bFilmEditing = false;
+    }
+    return begun;
+}
+
+bool ClipWizard::beginCapture(const std::string& videoPath) {
     if (m_bMerging || g_bCapturing) {
         return false;  // the frame file is in use
     }
@@ -56,7 +65,6 @@ bool ClipWizard::BeginCapture(const std::string& videoPath) {
     const auto mp3 = platform::findIgnoringCase(
         platform::replaceLastThree(paths_.workDir / m_strFileName, "mp3"));
     if (!(mp3 && openFile(*mp3, "rb")) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
-        m_bFilmEditing = false;
         return false;
     }
     if (!g_frameFile.create(frameFilePath())) {

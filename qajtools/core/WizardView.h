@@ -65,7 +65,7 @@ class WizardView {
     virtual void setControlVisible(int id, bool visible) = 0;
     virtual void setControlText(int id, const std::string& text) = 0;
     virtual void repaint() = 0;
-    // Lets the window handle at most one pending event, so it stays painted in long work.
+    // Lets the window handle its pending events, so it stays painted in long work.
     virtual void pumpMessages() = 0;
 
     // The capture machinery the window owns: its two timers and two players.

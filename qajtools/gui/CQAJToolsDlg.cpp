@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include <utility>
 
 #include "qajtools/core/UserTexts.h"
 #include "qajtools/gui/CSettingsDlg.h"
@@ -138,7 +139,6 @@ void CQAJToolsDlg::buildControls() {
             case Kind::DefaultButton: {
                 auto* button = new QPushButton(text, this);
                 button->setDefault(item.kind == Kind::DefaultButton);
-                button->setAutoDefault(false);
                 widget = button;
                 break;
             }
@@ -178,17 +178,9 @@ void CQAJToolsDlg::buildControls() {
                 break;
             }
             case Kind::Player: {
-                auto* player = new CWMPPlayer4(this);
-                player->setAutoStart(true);
-                if (item.id == kIdSource) {
-                    player->setVolume(96);
-                    m_source = player;
-                } else {
-                    player->setVolume(50);
-                    player->setAttribute(Qt::WA_TransparentForMouseEvents);
-                    player->setFocusPolicy(Qt::NoFocus);
-                    m_preview = player;
-                }
+                const bool source = item.id == kIdSource;
+                auto* player = new CWMPPlayer4(this, {true, source ? 96 : 50, source});
+                (source ? m_source : m_preview) = player;
                 widget = player;
                 break;
             }
@@ -260,6 +252,13 @@ void CQAJToolsDlg::OnStep2WavToMp3() {
 
 void CQAJToolsDlg::OnStep4Finish() {
     wizard_.OnStep4Finish();
+    // Exit or Esc pressed while the merge let the window handle events take effect now.
+    const PendingClose pending = std::exchange(pendingClose_, PendingClose::None);
+    if (pending == PendingClose::Accept) {
+        accept();
+    } else if (pending == PendingClose::Reject) {
+        reject();
+    }
 }
 
 void CQAJToolsDlg::OnSettings() {
@@ -268,11 +267,19 @@ void CQAJToolsDlg::OnSettings() {
 }
 
 void CQAJToolsDlg::accept() {
+    if (wizard_.merging()) {
+        pendingClose_ = PendingClose::Accept;
+        return;
+    }
     wizard_.OnOK();
     QDialog::accept();
 }
 
 void CQAJToolsDlg::reject() {
+    if (wizard_.merging()) {
+        pendingClose_ = PendingClose::Reject;
+        return;
+    }
     wizard_.OnCancel(m_source->GetCurrentMedia().GetDurationString().toStdString());
     QDialog::reject();
 }
@@ -285,7 +292,7 @@ void CQAJToolsDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 void CQAJToolsDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (wizard_.capturing() && !capture_.isNull()) {
+    if (wizard_.capturing() && !capture_.isNull() && !grabbing_) {
         const Rect copy = wizard_.geometry().previewCopy();
         QPainter(this).drawImage(copy.x, copy.y, capture_);
     }
@@ -358,6 +365,7 @@ void CQAJToolsDlg::repaint() {
     update();
 }
 
+// Qt cannot take just one event from the queue: everything pending is handled.
 void CQAJToolsDlg::pumpMessages() {
     QCoreApplication::processEvents();
 }

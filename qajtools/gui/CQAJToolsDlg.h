@@ -67,7 +67,8 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     void connectControls();
     void readMargin(MarginSide side, QLineEdit* edit);
     void placeSourcePlayer();
-    void startPlayers(const QString& video);
+    // false when a click handled during the start ended the capture.
+    bool startPlayers(const QString& video);
     SourceStatus sourceStatus();
 
     WizardPaths paths_;
@@ -77,10 +78,12 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     std::map<int, QWidget*> controls_;
     CWMPPlayer4* m_source = nullptr;
     CWMPPlayer4* m_preview = nullptr;
-    QTimer pollTimer_;     // timer 1
-    QTimer captureTimer_;  // timer 5
-    QImage capture_;       // the last grab, also shown as the preview copy
-    bool showingFields_ = false;
+    QTimer pollTimer_;       // timer 1
+    QTimer captureTimer_;    // timer 5
+    QImage capture_;         // the last grab, also shown as the preview copy
+    bool grabbing_ = false;  // the grab renders the dialog; the copy must not be in it
+    enum class PendingClose { None, Accept, Reject };
+    PendingClose pendingClose_ = PendingClose::None;
 };
 
 }  // namespace qaj::gui

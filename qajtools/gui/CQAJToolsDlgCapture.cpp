@@ -8,6 +8,9 @@
 namespace qaj::gui {
 
 void CQAJToolsDlg::OnStep3MakeQaj() {
+    if (wizard_.merging()) {
+        return;  // the frame file is being merged
+    }
     wizard_.ResetCaptureClock();
     if (wizard_.capturing()) {
         wizard_.CancelCapture(m_source->GetCurrentMedia().GetDurationString().toStdString());
@@ -23,7 +26,9 @@ void CQAJToolsDlg::OnStep3MakeQaj() {
         return;
     }
     placeSourcePlayer();
-    startPlayers(QString::fromStdString(*video));
+    if (!startPlayers(QString::fromStdString(*video))) {
+        return;
+    }
     wizard_.ShowStepPointer(3);
     showFields(wizard_.fields());
     if (!wizard_.filmEditing()) {
@@ -32,7 +37,7 @@ void CQAJToolsDlg::OnStep3MakeQaj() {
     pollTimer_.start();
 }
 
-void CQAJToolsDlg::startPlayers(const QString& video) {
+bool CQAJToolsDlg::startPlayers(const QString& video) {
     m_source->GetCurrentPlaylist().clear();
     m_preview->GetCurrentPlaylist().clear();
     // The preview starts first and shows the video from its beginning.
@@ -40,17 +45,28 @@ void CQAJToolsDlg::startPlayers(const QString& video) {
     QThread::msleep(700);
     m_preview->GetControls().play();
     QThread::msleep(10);
+    const bool filmEditing = wizard_.filmEditing();
+    const int startSecond = wizard_.startSecond();
     m_source->SetUrl(video);
+    // Clicks waiting since the preview started are handled here: one may end the capture.
     pumpMessages();
     QThread::msleep(100);
     pumpMessages();
-    m_source->GetControls().SetCurrentPosition(wizard_.startSecond());
+    if (!wizard_.capturing() || wizard_.filmEditing() != filmEditing) {
+        return false;
+    }
+    m_source->GetControls().SetCurrentPosition(startSecond);
     wizard_.fields().m_strPosition =
         m_source->GetControls().GetCurrentPositionString().toStdString();
+    return true;
 }
 
 void CQAJToolsDlg::OnFilmEditing() {
-    if (!wizard_.filmEditing()) {
+    if (wizard_.merging()) {
+        return;
+    }
+    // Without a running capture, a set flag is a leftover: this is a first press.
+    if (!wizard_.filmEditing() || !wizard_.capturing()) {
         wizard_.setFilmEditing(true);
         OnStep3MakeQaj();
         return;
@@ -88,7 +104,11 @@ void CQAJToolsDlg::CaptureFrame() {
         capture_ = QImage(crop.width, crop.height, QImage::Format_RGB32);
     }
     // What the dialog shows inside the crop rectangle, the source player's picture included.
+    grabbing_ = true;
     render(&capture_, QPoint(0, 0), QRegion(crop.x, crop.y, crop.width, crop.height));
+    grabbing_ = false;
+    // The render painted the player off screen; it must still refresh on screen.
+    m_source->update();
     const Rect copy = wizard_.geometry().previewCopy();
     update(copy.x, copy.y, copy.width, copy.height);
 

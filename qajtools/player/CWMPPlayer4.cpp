@@ -33,10 +33,14 @@ QRect fitted(const QRect& area, double aspect) {
 
 }  // namespace
 
-CWMPPlayer4::CWMPPlayer4(QWidget* parent)
-    : QWidget(parent), playback_(std::make_unique<MediaPlayback>()) {
+CWMPPlayer4::CWMPPlayer4(QWidget* parent, PlayerProperties properties)
+    : QWidget(parent), playback_(std::make_unique<MediaPlayback>()), properties_(properties) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    playback_->setVolume(volume_);
+    playback_->setVolume(std::clamp(properties_.volume, 0, 100));
+    if (!properties_.enabled) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 CWMPPlayer4::~CWMPPlayer4() = default;
@@ -50,7 +54,7 @@ void CWMPPlayer4::SetUrl(const QString& url) {
         if (frameTimer_ == 0) {
             frameTimer_ = startTimer(kRefreshMilliseconds);
         }
-        if (autoStart_) {
+        if (properties_.autoStart) {
             playback_->play();
         }
     }
@@ -71,19 +75,6 @@ CWMPMedia CWMPPlayer4::GetCurrentMedia() {
 
 CWMPPlaylist CWMPPlayer4::GetCurrentPlaylist() {
     return CWMPPlaylist(*this);
-}
-
-void CWMPPlayer4::setAutoStart(bool on) {
-    autoStart_ = on;
-}
-
-void CWMPPlayer4::setVolume(int percent) {
-    volume_ = std::clamp(percent, 0, 100);
-    playback_->setVolume(volume_);
-}
-
-int CWMPPlayer4::volume() const {
-    return volume_;
 }
 
 void CWMPPlayer4::paintEvent(QPaintEvent*) {

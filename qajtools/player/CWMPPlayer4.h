@@ -11,12 +11,19 @@ class CWMPControls;
 class CWMPMedia;
 class CWMPPlaylist;
 
+// The properties the dialog template stores with a player control.
+struct PlayerProperties {
+    bool autoStart = true;
+    int volume = 50;      // 0..100
+    bool enabled = true;  // false: the control takes no mouse or keyboard input
+};
+
 // The media player control of the clip maker's dialog: shows a video's pictures, keeping their
 // aspect with black bars, and plays its sound. The dialog drives it through these members and
 // polls it; it sends no events. Lives on the GUI thread; decoding runs on threads of its own.
 class CWMPPlayer4 : public QWidget {
   public:
-    explicit CWMPPlayer4(QWidget* parent = nullptr);
+    explicit CWMPPlayer4(QWidget* parent = nullptr, PlayerProperties properties = {});
     ~CWMPPlayer4() override;
 
     // "URL": with autoStart on, a non-empty URL starts playing from the beginning; an empty
@@ -26,11 +33,6 @@ class CWMPPlayer4 : public QWidget {
     CWMPControls GetControls();
     CWMPMedia GetCurrentMedia();
     CWMPPlaylist GetCurrentPlaylist();
-
-    // Initial properties, as the dialog template stores them.
-    void setAutoStart(bool on);
-    void setVolume(int percent);  // 0..100
-    int volume() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,9 +44,9 @@ class CWMPPlayer4 : public QWidget {
     friend class CWMPControls;
     friend class CWMPMedia;
     friend class CWMPPlaylist;
+
     std::unique_ptr<MediaPlayback> playback_;
-    bool autoStart_ = true;
-    int volume_ = 50;
+    PlayerProperties properties_;
     int frameTimer_ = 0;
     quint64 shownSerial_ = 0;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "qajtools/core/ClipFormat.h"
@@ -72,6 +75,35 @@ TEST_F(DialogTest, StartsWithTheTemplateLayoutAndChineseTexts) {
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << id;
     }
     EXPECT_TRUE(fs::exists(app / "QAJTools.ini"));
+    // Dialog units: a quarter of the average character width, an eighth of the height.
+    EXPECT_EQ(qaj::gui::toPixels(QRect(280, 244, 50, 17), {7, 15}), QRect(490, 458, 88, 32));
+}
+
+TEST_F(DialogTest, EnterOnAStepButtonPressesThatButtonNotExit) {
+    for (const char* tool : {"wav2mp3/Tools2"}) {
+        fs::create_directories((app / tool).parent_path());
+        std::ofstream(app / tool) << "#!/bin/sh\nexit 0\n";
+        fs::permissions(app / tool, fs::perms::owner_all);
+    }
+    button(qaj::kIdStep2)->setFocus();
+    QTest::keyClick(button(qaj::kIdStep2), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep3);
+}
+
+TEST_F(DialogTest, SettingsItemOfTheContextMenuOpensTheSettingsDialog) {
+    QString opened;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    ASSERT_FALSE(dialog->actions().isEmpty());
+    EXPECT_EQ(dialog->actions().first()->text(), QStringLiteral("Set QAJTools(&A)..."));
+    EXPECT_EQ(dialog->actions().first()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    dialog->actions().first()->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Set QAJTools"));
 }
 
 TEST_F(DialogTest, StepButtonsMoveThePointerAndStartTheirTools) {
@@ -169,6 +201,34 @@ TEST_F(DialogTest, VideoThatCannotPlayKeepsCountingAndStep4CleansUp) {
     EXPECT_FALSE(fs::exists(work / "mydat.m00"));
     EXPECT_TRUE(button(qaj::kIdStep1)->isEnabled());
     EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep1);
+}
+
+TEST_F(DialogTest, FilmEditingSecondPressStartsGrabbingAtThePlayersSecond) {
+    const auto video = root / "red.mpg";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=6", "-c:v",
+                                        "mpeg1video", video.string()}));
+    prompter.openAnswers.push_back(video.string());
+    QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
+    ASSERT_TRUE(dialog->wizard().capturing());
+    EXPECT_TRUE(dialog->wizard().filmEditing());
+    EXPECT_TRUE(edit(1020)->text().isEmpty());  // no Step 3 status while choosing the moment
+    QTest::qWait(2300);
+    QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
+    EXPECT_FALSE(dialog->wizard().filmEditing());
+    EXPECT_FALSE(button(qaj::kIdFilmEditing)->isEnabled());
+    const double position = dialog->sourcePlayer().GetControls().GetCurrentPosition();
+    EXPECT_GE(dialog->wizard().startSecond(), 1);
+    EXPECT_LE(dialog->wizard().startSecond(), static_cast<int>(position));
+    QTest::qWait(1100);
+    EXPECT_EQ(edit(1020)->text(), QStringLiteral("当前: 正在制作QAJ"));
+    EXPECT_GT(fs::file_size(work / "mydat.m00"), 512u);  // records are being appended
+
+    // Esc ends the capture without a clip and without touching the settings file.
+    const auto settingsBefore = testsupport::readFileBytes(app / "QAJTools.ini");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->wizard().capturing());
+    EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+    EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini"), settingsBefore);
 }
 
 TEST_F(DialogTest, FilmEditingPressCancelsACaptureStartedWithStep3) {
