@@ -289,6 +289,18 @@ void drawMaskShapes(QPainter& p, Face face) {
     }
 }
 
+// A 32 x 32 cursor: the outline filled white and edged black, as system cursors are.
+QImage cursorPicture(const QPainterPath& outline) {
+    QImage cursor(32, 32, QImage::Format_ARGB32_Premultiplied);
+    cursor.fill(Qt::transparent);
+    QPainter p(&cursor);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(outline);
+    return cursor;
+}
+
 }  // namespace
 
 QImage paintWindow(Look look) {
@@ -362,10 +374,6 @@ QImage paintThumbMask() {
 }
 
 QImage paintHandCursor() {
-    QImage cursor(32, 32, QImage::Format_ARGB32_Premultiplied);
-    cursor.fill(Qt::transparent);
-    QPainter p(&cursor);
-    p.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
     hand.addRoundedRect(QRectF(7, 1, 5, 16), 2.5, 2.5);    // the pointing finger
     hand.addRoundedRect(QRectF(12, 9, 4.5, 9), 2.2, 2.2);  // three folded fingers
@@ -376,34 +384,24 @@ QImage paintHandCursor() {
     thumb.moveTo(7.5, 23);
     thumb.cubicTo(5, 20, 2, 16, 3.5, 14.5);
     thumb.cubicTo(5, 13, 7, 15, 8, 17);
-    hand = hand.united(thumb).simplified();
-    p.setPen(QPen(Qt::black, 1.2));
-    p.setBrush(Qt::white);
-    p.drawPath(hand);
-    return cursor;
+    return cursorPicture(hand.united(thumb).simplified());
 }
 
 QImage paintSlideCursor() {
-    QImage cursor(32, 32, QImage::Format_ARGB32_Premultiplied);
-    cursor.fill(Qt::transparent);
-    QPainter p(&cursor);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(3, 15.5);
-    arrow.lineTo(10, 8.5);
-    arrow.lineTo(10, 13);
-    arrow.lineTo(21, 13);
-    arrow.lineTo(21, 8.5);
-    arrow.lineTo(28, 15.5);
-    arrow.lineTo(21, 22.5);
-    arrow.lineTo(21, 18);
-    arrow.lineTo(10, 18);
-    arrow.lineTo(10, 22.5);
-    arrow.closeSubpath();
-    p.setPen(QPen(Qt::black, 1.2));
-    p.setBrush(Qt::white);
-    p.drawPath(arrow);
-    return cursor;
+    const QPolygonF arrow({{3, 15.5},
+                           {10, 8.5},
+                           {10, 13},
+                           {21, 13},
+                           {21, 8.5},
+                           {28, 15.5},
+                           {21, 22.5},
+                           {21, 18},
+                           {10, 18},
+                           {10, 22.5}});
+    QPainterPath path;
+    path.addPolygon(arrow);
+    path.closeSubpath();
+    return cursorPicture(path);
 }
 
 QImage paintSplash(bool chinese) {
