@@ -11,7 +11,7 @@
 namespace {
 
 class AlwaysYes : public qaj::gui::DialogPrompter {
-public:
+  public:
     void message(QWidget*, const QString&, const QString&) override {}
     bool yesNo(QWidget*, const QString&, const QString&) override { return true; }
     std::optional<std::string> openFile(QWidget*, const qaj::FileDialogRequest&) override {
