@@ -16,11 +16,11 @@ namespace {
 
 // posix_spawn with the file actions that set the child's working folder and, when
 // `outputFd` is given, send its standard output and error there. Returns the pid or -1.
-pid_t spawn(const ProcessSpec& spec, int outputFd = -1) {
+pid_t spawn(const ProcessSpec& process, int outputFd = -1) {
     std::vector<std::string> argvStrings;
-    argvStrings.reserve(spec.arguments.size() + 1);
-    argvStrings.push_back(spec.program.string());
-    argvStrings.insert(argvStrings.end(), spec.arguments.begin(), spec.arguments.end());
+    argvStrings.reserve(process.arguments.size() + 1);
+    argvStrings.push_back(process.program.string());
+    argvStrings.insert(argvStrings.end(), process.arguments.begin(), process.arguments.end());
     std::vector<char*> argv;
     argv.reserve(argvStrings.size() + 1);
     for (auto& s : argvStrings) {
@@ -30,7 +30,7 @@ pid_t spawn(const ProcessSpec& spec, int outputFd = -1) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string folder = spec.workingFolder.string();
+    const std::string folder = process.workingFolder.string();
     if (!folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
@@ -57,9 +57,9 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-bool startDetached(const ProcessSpec& spec) {
+bool startDetached(const ProcessSpec& process) {
     // glibc reports a failed chdir or exec as posix_spawn's own error, so a pid means it runs.
-    const pid_t pid = spawn(spec);
+    const pid_t pid = spawn(process);
     if (pid < 0) {
         return false;
     }
@@ -68,18 +68,18 @@ bool startDetached(const ProcessSpec& spec) {
     return true;
 }
 
-int runAndWait(const ProcessSpec& spec) {
-    const pid_t pid = spawn(spec);
+int runAndWait(const ProcessSpec& process) {
+    const pid_t pid = spawn(process);
     return pid < 0 ? -1 : waitFor(pid);
 }
 
-ProcessOutput runCapturingOutput(const ProcessSpec& spec) {
+ProcessOutput runCapturingOutput(const ProcessSpec& process) {
     ProcessOutput result;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return result;
     }
-    const pid_t pid = spawn(spec, fds[1]);
+    const pid_t pid = spawn(process, fds[1]);
     close(fds[1]);
     char buffer[4096];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {

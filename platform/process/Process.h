@@ -14,11 +14,11 @@ struct ProcessSpec {
 };
 
 // Starts the program and does not wait. Returns false when it could not be started.
-bool startDetached(const ProcessSpec& spec);
+bool startDetached(const ProcessSpec& process);
 
 // Starts the program and waits for it. Returns its exit code, or -1 when it could not be
 // started or did not exit normally.
-int runAndWait(const ProcessSpec& spec);
+int runAndWait(const ProcessSpec& process);
 
 struct ProcessOutput {
     int exitCode = -1;  // as runAndWait gives it
@@ -26,6 +26,6 @@ struct ProcessOutput {
 };
 
 // Runs the program to its end and collects what it printed.
-ProcessOutput runCapturingOutput(const ProcessSpec& spec);
+ProcessOutput runCapturingOutput(const ProcessSpec& process);
 
 }  // namespace platform
