@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "platform/media/AudioTrackDecoder.h"
+#include "platform/media/PcmFormat.h"
+
+namespace decoders {
+
+// One song opened by a decoder plug-in: 16-bit PCM at the source's rate (one or two channels),
+// positioned by byte offsets in the encoded file.
+class DecodedFile {
+  public:
+    // Throws MediaError unless the file has a sound track that yields sound.
+    explicit DecodedFile(const std::filesystem::path& file);
+
+    std::int32_t read(std::uint8_t* buffer, std::int32_t size);
+    std::int32_t seek(std::int32_t offset, std::int32_t origin);
+    // 0, 1, 2: rate, channels, bits; 3: the source's bit rate in bits/s.
+    std::int32_t info(std::int32_t index) const;
+
+  private:
+    void rewind();
+    bool refill();
+    std::int64_t position() const;
+
+    std::filesystem::path file_;
+    std::int64_t fileSize_ = 0;
+    double duration_ = 0.0;
+    std::int64_t bitRate_ = 0;
+    platform::media::PcmFormat format_;
+    std::unique_ptr<platform::media::AudioTrackDecoder> track_;
+    std::span<const std::uint8_t> pending_;
+    std::int64_t bytesHandedOut_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace decoders
