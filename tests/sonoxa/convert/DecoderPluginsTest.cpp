@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ class DecoderPlugins : public ::testing::Test {
 
     const AudioPluginDesc& decoderFor(const fs::path& file) const {
         const auto* decoder = table_->FindPluginByExt(file.extension().string().substr(1).c_str());
-        EXPECT_NE(decoder, nullptr) << file;
+        if (decoder == nullptr) {
+            throw std::runtime_error("no decoder for " + file.string());  // fails the test
+        }
         return *decoder;
     }
 
