@@ -5,8 +5,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 
+#include "qajtools/core/CaptureGeometry.h"
 #include "qajtools/player/MediaPlayback.h"
 
 namespace qaj {
@@ -16,19 +16,10 @@ namespace {
 // Often enough to show each frame of a 60 frames/s video.
 constexpr int kRefreshMilliseconds = 15;
 
-// The largest rectangle of `aspect` (width over height) centred in `area`.
+// The picture as the headless clip maker places it too: one rule for both.
 QRect fitted(const QRect& area, double aspect) {
-    if (aspect <= 0.0 || area.isEmpty()) {
-        return area;
-    }
-    int width = area.width();
-    int height = static_cast<int>(std::lround(width / aspect));
-    if (height > area.height()) {
-        height = area.height();
-        width = static_cast<int>(std::lround(height * aspect));
-    }
-    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
-                 width, height);
+    const Rect r = fitKeepingAspect(area.width(), area.height(), aspect);
+    return QRect(area.x() + r.x, area.y() + r.y, r.width, r.height);
 }
 
 }  // namespace
