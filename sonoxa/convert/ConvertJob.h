@@ -1,0 +1,39 @@
+#pragma once
+
+// The record the converter hands the conversion engine for one song. It crosses into a
+// separately built library, so it stays plain C with the byte layout both sides agree on.
+
+#include <stddef.h>  // NOLINT(modernize-deprecated-headers): shared with C-only builds
+#include <stdint.h>  // NOLINT(modernize-deprecated-headers)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { CONVERT_JOB_PATH_SIZE = 260, CONVERT_JOB_TAG_SIZE = 500 };
+
+// Zero wherever nothing is written; strings are UTF-8 and NUL-terminated in their field.
+typedef struct ConvertJob {
+    uint32_t bitRate;  // kbit/s; per channel for DAC
+    uint32_t sampleRate;
+    uint16_t channels;
+    uint16_t bitsPerSample;
+    uint16_t targetType;  // 2 MP3, 3 WAV, 4 WMA, 5 RA, 6 DAC
+    uint16_t reserved1;
+    uint32_t marker;  // always 1
+    char sourcePath[CONVERT_JOB_PATH_SIZE];
+    char targetPath[CONVERT_JOB_PATH_SIZE];
+    // RA and WMA: settings and tags separated by the byte 0x01.
+    char tagText[CONVERT_JOB_TAG_SIZE];
+    uint16_t row;
+    uint16_t reserved2;
+} ConvertJob;
+
+#ifdef __cplusplus
+}
+static_assert(sizeof(ConvertJob) == 1044);
+static_assert(offsetof(ConvertJob, sourcePath) == 20);
+static_assert(offsetof(ConvertJob, targetPath) == 280);
+static_assert(offsetof(ConvertJob, tagText) == 540);
+static_assert(offsetof(ConvertJob, row) == 1040);
+#endif
