@@ -28,6 +28,8 @@ inline constexpr int kShowUrlList = 50072;
 inline constexpr int kPositionSlider = 51000;
 inline constexpr int kVolumeSlider = 51001;
 inline constexpr int kProgressSlider = 51002;
+// Posted by the last pool worker of a batch when it ends.
+inline constexpr int kConversionEnded = 51007;
 inline constexpr int kSeekBack = 51008;
 inline constexpr int kSeekForward = 51009;
 

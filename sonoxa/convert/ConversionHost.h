@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace sonoxa {
+
+// What the workers need of the main window. The calls marked "worker thread" carry the work
+// onto the GUI thread and wait for it there, as a synchronous window message did.
+class ConversionHost {
+  public:
+    virtual ~ConversionHost() = default;
+
+    // Any thread, without a lock: the converting state workers read before every job.
+    virtual bool isConverting() const = 0;
+    // Worker thread: ReportProgress(4, path, value) of the song list.
+    virtual void reportProgress(const std::string& sourcePath, int value) = 0;
+    // Worker thread: selects and focuses the row of the list the batch came from, or clears
+    // its selected state.
+    virtual void selectRow(int row, bool selected) = 0;
+    // Worker thread: queues a command for the main window and returns at once.
+    virtual void postCommand(int command) = 0;
+    // GUI thread: waits until done() or the timeout, carrying out the workers' calls meanwhile
+    // so a worker waiting on the GUI thread can finish.
+    virtual void waitPumping(const std::function<bool()>& done,
+                             std::chrono::milliseconds timeout) = 0;
+};
+
+}  // namespace sonoxa

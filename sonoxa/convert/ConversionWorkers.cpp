@@ -1,0 +1,181 @@
+#include "sonoxa/convert/ConversionWorkers.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "sonoxa/skin/CommandIds.h"
+
+namespace sonoxa {
+
+ConversionWorkers::ConversionWorkers(JobQueue& pool, JobQueue& serial, ConversionHost& host,
+                                     std::function<void()> stopServers, WorkerTiming timing)
+    : pool_(pool),
+      serial_(serial),
+      host_(host),
+      stopServers_(std::move(stopServers)),
+      timing_(timing) {}
+
+ConversionWorkers::~ConversionWorkers() {
+    if (!exitRequested_.load()) {
+        ShutdownConversion();
+    }
+}
+
+int ConversionWorkers::StartWorkers(int poolWorkers) {
+    joinEnded();
+    {
+        std::lock_guard guard(wakeLock_);
+        stopping_ = false;
+    }
+    const int count = std::min({pool_.Count(), poolWorkers, kMaxPoolWorkers});
+    for (int i = 0; i < count; ++i) {
+        if (!startWorker(pool_, true)) {
+            return 0;
+        }
+        host_.waitPumping([] { return false; }, timing_.startGap);
+    }
+    if (!serial_.IsEmpty() && !startWorker(serial_, false)) {
+        return 0;
+    }
+    return 1;
+}
+
+bool ConversionWorkers::startWorker(JobQueue& queue, bool pool) {
+    auto worker = std::make_unique<Worker>();
+    if (pool) {
+        workerCount_.fetch_add(1);
+    }
+    try {
+        worker->thread = std::thread([this, &queue, pool, self = worker.get()] {
+            work(queue, pool, *self);
+        });
+    } catch (const std::system_error&) {
+        if (pool) {
+            workerCount_.fetch_sub(1);
+        }
+        return false;
+    }
+    workers_.push_back(std::move(worker));
+    return true;
+}
+
+void ConversionWorkers::work(JobQueue& queue, bool pool, Worker& self) {
+    XevoObj* engine = nullptr;
+    if (CreateXevoObj(&engine) != 0 && engine != nullptr) {
+        const int slot = engineCount_.fetch_add(1);
+        if (slot < kMaxEngines) {
+            engines_[static_cast<std::size_t>(slot)].store(engine);
+        }
+        int ready = -1;
+        {
+            std::lock_guard guard(engineInitLock_);
+            ready = engine->ops->Init(engine);
+        }
+        // An engine that cannot start leaves its jobs to the other workers.
+        if (ready >= 0) {
+            runJobs(*engine, queue, pool);
+            engine->ops->Finish(engine);
+        }
+        engineCount_.fetch_sub(1);
+        DeleteXevoObj(engine);
+        if (ready >= 0 && pool && workerCount_.fetch_sub(1) == 1) {
+            host_.postCommand(cmd::kConversionEnded);
+        }
+    }
+    self.ended.store(true);
+}
+
+void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
+    // A stop during the pause is seen at the first job, which drops what is queued.
+    pause(timing_.afterInit);
+    ConvertJob job{};
+    while (queue.Pop(job)) {
+        if (exitRequested_.load() || !host_.isConverting()) {
+            engine.ops->Abort(&engine);
+            PendingJobs.store(0);
+            return;
+        }
+        if (pool) {
+            host_.selectRow(job.row, true);
+        }
+        const bool converted = engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
+        // The serial worker reports too: its songs would otherwise never show an outcome.
+        host_.reportProgress(job.sourcePath, converted ? 100 : 1000);
+        if (pool && converted) {
+            host_.selectRow(job.row, false);
+        }
+        finishPendingJob();
+    }
+}
+
+void ConversionWorkers::pause(std::chrono::milliseconds time) {
+    std::unique_lock guard(wakeLock_);
+    wake_.wait_for(guard, time, [this] { return stopping_ || exitRequested_.load(); });
+}
+
+void ConversionWorkers::finishPendingJob() {
+    // A stop sets the count to 0 while jobs may still end; it must not go below.
+    int pending = PendingJobs.load();
+    while (pending > 0 && !PendingJobs.compare_exchange_weak(pending, pending - 1)) {
+    }
+}
+
+int ConversionWorkers::RunningWorkers() const {
+    return static_cast<int>(std::count_if(workers_.begin(), workers_.end(),
+                                          [](const auto& worker) { return !worker->ended.load(); }));
+}
+
+void ConversionWorkers::StopConversion() {
+    {
+        std::lock_guard guard(wakeLock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    endAllWorkers();
+    engineCount_.store(0);
+}
+
+void ConversionWorkers::ShutdownConversion() {
+    exitRequested_.store(true);
+    if (host_.isConverting()) {
+        StopConversion();
+    }
+    wake_.notify_all();
+    endAllWorkers();
+}
+
+void ConversionWorkers::endAllWorkers() {
+    // A job that started just before the stop was seen gets its server ended on the next round.
+    while (true) {
+        stopServers_();
+        host_.waitPumping([this] { return RunningWorkers() == 0; }, timing_.stopWait);
+        if (RunningWorkers() == 0) {
+            break;
+        }
+    }
+    for (auto& worker : workers_) {
+        worker->thread.join();
+    }
+    workers_.clear();
+    workerCount_.store(0);
+}
+
+void ConversionWorkers::joinEnded() {
+    std::erase_if(workers_, [](const auto& worker) {
+        if (!worker->ended.load()) {
+            return false;
+        }
+        worker->thread.join();
+        return true;
+    });
+}
+
+void ConversionWorkers::ResetEngineTable() {
+    for (auto& slot : engines_) {
+        slot.store(nullptr);
+    }
+    engineCount_.store(0);
+    joinEnded();
+}
+
+}  // namespace sonoxa

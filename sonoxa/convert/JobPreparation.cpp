@@ -1,0 +1,190 @@
+#include "sonoxa/convert/JobPreparation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "sonoxa/shell/SongLists.h"
+#include "sonoxa/skin/CommandIds.h"
+
+namespace sonoxa {
+
+namespace {
+
+struct TargetRow {
+    int command;
+    TargetType target;
+    const char* extension;
+};
+
+constexpr TargetRow kTargets[] = {
+    {cmd::kToWav, TargetType::Wav, "wav"}, {cmd::kToMp3, TargetType::Mp3, "mp3"},
+    {cmd::kToRa, TargetType::Ra, "ra"},    {cmd::kToWma, TargetType::Wma, "wma"},
+    {cmd::kToDac, TargetType::Dac, "dac"},
+};
+
+const TargetRow* targetRow(int command) {
+    for (const auto& row : kTargets) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool usableFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
+    }
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+// The file name without its extension: "Song.live.mp3" gives "Song.live".
+std::string stemOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        name.resize(dot);
+    }
+    return name;
+}
+
+// Copies text into a fixed field, cut on a character boundary so the field stays UTF-8.
+void copyField(char* field, std::size_t size, std::string_view text) {
+    std::size_t length = std::min(text.size(), size - 1);
+    while (length > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) {
+        --length;
+    }
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+std::string orBlank(const std::string& text) { return text.empty() ? std::string(" ") : text; }
+
+}  // namespace
+
+bool TargetOfCommand(int command, TargetType& target) {
+    const TargetRow* row = targetRow(command);
+    if (row != nullptr) {
+        target = row->target;
+    }
+    return row != nullptr;
+}
+
+JobPreparation::JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,
+                               const platform::MountTable& mounts, JobQueue& pool,
+                               JobQueue& serial)
+    : preferences_(preferences),
+      appFolder_(std::move(appFolder)),
+      mounts_(mounts),
+      pool_(pool),
+      serial_(serial) {}
+
+std::filesystem::path JobPreparation::chooseOutputFolder(TargetType target) const {
+    const std::string& setting = preferences_.outputFolder(target);
+    if (!setting.empty() && usableFolder(setting)) {
+        return std::filesystem::path(setting).lexically_normal();
+    }
+    const auto fallback = appFolder_ / "My Musilc";
+    usableFolder(fallback);
+    return fallback;
+}
+
+std::string JobPreparation::tagText(TargetType target, const SongLists& lists, int row) const {
+    const SongRows& list = lists.shownList();
+    const bool songs = list.kind() == ListKind::Song;
+    const std::string& title = list.text(row, songs ? songcol::kTitle : urlcol::kTitle);
+    const std::string& artist = list.text(row, songs ? songcol::kArtist : urlcol::kArtist);
+    const std::string& copyright =
+        list.text(row, songs ? songcol::kCopyright : urlcol::kCopyright);
+    const std::string& comment = list.text(row, songs ? songcol::kComment : urlcol::kComment);
+    std::string text;
+    if (target == TargetType::Ra) {
+        text = std::to_string(preferences_.raAudiences) + '\x01' +
+               std::to_string(preferences_.raAudioContent);
+    } else {
+        text = orBlank(preferences_.outWmaProfile);
+    }
+    text += '\x01' + orBlank(title) + '\x01' + orBlank(artist);
+    if (!copyright.empty() && !comment.empty()) {
+        text += '\x01' + copyright + '\x01' + comment;
+    }
+    return text;
+}
+
+std::string JobPreparation::distinctTarget(const std::string& stem, const char* extension) {
+    const auto taken = [this](const std::string& path) {
+        return std::find(batch_.targetPaths.begin(), batch_.targetPaths.end(), path) !=
+               batch_.targetPaths.end();
+    };
+    const std::string folder = batch_.outputFolder.string() + "/";
+    std::string path = folder + stem + "." + extension;
+    // Same-named songs from two folders would otherwise overwrite each other's output.
+    for (int copy = 2; taken(path); ++copy) {
+        path = folder + stem + " (" + std::to_string(copy) + ")." + extension;
+    }
+    return path;
+}
+
+int JobPreparation::PrepareJobs(int command, SongLists& lists) {
+    SongRows& list = lists.shownList();
+    const TargetRow* targetInfo = targetRow(command);
+    if (list.rowCount() == 0 || targetInfo == nullptr) {
+        return 0;
+    }
+    batch_ = PreparedBatch{};
+    batch_.target = targetInfo->target;
+    const auto entries = formatTable(batch_.target);
+    const int index = std::clamp(preferences_.formatIndex(batch_.target), 0,
+                                 static_cast<int>(entries.size()) - 1);
+    const AudioFormat format =
+        parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
+    batch_.outputFolder = chooseOutputFolder(batch_.target);
+    batch_.targetPaths.resize(static_cast<std::size_t>(list.rowCount()));
+
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const std::string source = list.songPath(row);
+        lists.SetProgressAt(row, 0);
+        lists.ReportProgress(4, source, 1);
+        const std::string target = distinctTarget(stemOf(source), targetInfo->extension);
+
+        ConvertJob job{};
+        const auto skip = [&](const char* reason) {
+            batch_.skipped.push_back({row, source, reason});
+            lists.ReportProgress(4, source, 1000);
+        };
+        if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
+            skip("the path is longer than 259 bytes");
+            continue;
+        }
+        if (source.empty() || source.front() != '/') {
+            skip("not a file on a drive");
+            continue;
+        }
+        copyField(job.sourcePath, sizeof job.sourcePath, source);
+        copyField(job.targetPath, sizeof job.targetPath, target);
+        job.bitRate = static_cast<std::uint32_t>(format.bitRate);
+        job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
+        job.channels = static_cast<std::uint16_t>(format.channels);
+        job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);
+        job.targetType = static_cast<std::uint16_t>(batch_.target);
+        job.marker = 1;
+        job.row = static_cast<std::uint16_t>(row);
+        if (batch_.target == TargetType::Ra || batch_.target == TargetType::Wma) {
+            copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
+        }
+        batch_.targetPaths[static_cast<std::size_t>(row)] = target;
+        const auto drive = mounts_.driveType(source);
+        (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom
+             ? serial_
+             : pool_)
+            .Push(job);
+    }
+    return 1;
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs/MountTable.h"
+#include "sonoxa/convert/JobQueue.h"
+#include "sonoxa/convert/OutputFormats.h"
+#include "sonoxa/convert/Preferences.h"
+
+namespace sonoxa {
+
+class SongLists;
+
+// A song of the batch that got no job, and why.
+struct SkippedSong {
+    int row = 0;
+    std::string sourcePath;
+    std::string reason;
+};
+
+// What one call of PrepareJobs decided, for the main window and the album output.
+struct PreparedBatch {
+    TargetType target = TargetType::Wav;
+    std::filesystem::path outputFolder;
+    // Per row of the list the batch was taken from; empty for a row that got no job.
+    std::vector<std::string> targetPaths;
+    std::vector<SkippedSong> skipped;
+};
+
+// Turns the shown list into conversion jobs for one target. Runs on the GUI thread.
+class JobPreparation {
+  public:
+    JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,
+                   const platform::MountTable& mounts, JobQueue& pool, JobQueue& serial);
+
+    // command: 50056 ... 50060. 0 when the shown list is empty, else 1.
+    int PrepareJobs(int command, SongLists& lists);
+    const PreparedBatch& batch() const { return batch_; }
+
+  private:
+    std::filesystem::path chooseOutputFolder(TargetType target) const;
+    std::string tagText(TargetType target, const SongLists& lists, int row) const;
+    std::string distinctTarget(const std::string& stem, const char* extension);
+
+    const Preferences& preferences_;
+    std::filesystem::path appFolder_;
+    const platform::MountTable& mounts_;
+    JobQueue& pool_;
+    JobQueue& serial_;
+    PreparedBatch batch_;
+};
+
+// The target of a conversion command; nothing for any other command.
+bool TargetOfCommand(int command, TargetType& target);
+
+}  // namespace sonoxa
