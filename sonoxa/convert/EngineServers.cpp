@@ -1,0 +1,20 @@
+#include "sonoxa/convert/EngineServers.h"
+
+#include "platform/process/ChildProcesses.h"
+
+namespace sonoxa {
+
+void TerminateEngineServers() {
+    constexpr int kMaxServers = 6;
+    int ended = 0;
+    for (int pid : platform::childProcessesNamed("XevoSvr")) {
+        if (ended == kMaxServers) {
+            break;
+        }
+        if (platform::killProcess(pid)) {
+            ++ended;
+        }
+    }
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,54 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/fs/AppFolder.h"
+#include "platform/registry/RegistryStore.h"
+#include "sonoxa/convert/LoadPreferences.h"
+#include "sonoxa/convert/RealCodecs.h"
+#include "sonoxa/shell/BatchConversion.h"
+#include "sonoxa/shell/BatchOptions.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = sonoxa::ParseBatchOptions(arguments);
+    if (!parsed) {
+        std::cerr << "Sonoxa: the converter's window is not part of this build; convert from "
+                     "the command line instead.\n"
+                  << sonoxa::kBatchUsage;
+        return 2;
+    }
+    if (const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed)) {
+        std::cerr << "Sonoxa: " << error->message << "\n" << sonoxa::kBatchUsage;
+        return 2;
+    }
+    const auto& options = std::get<sonoxa::BatchOptions>(*parsed);
+
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    const auto appFolder = platform::applicationFolder();
+    platform::RegistryStore registry;
+    sonoxa::RealCodecEnvironment realCodecs;
+    const sonoxa::Preferences preferences = sonoxa::LoadPreferences(
+        sonoxa::ConverterFolders::beside(appFolder), registry, realCodecs);
+    sonoxa::BatchConversion batch(appFolder, preferences, std::cout, isatty(STDOUT_FILENO) != 0,
+                                  stopRequested);
+    return batch.Run(options);
+}

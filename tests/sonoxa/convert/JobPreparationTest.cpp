@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/convert/PluginTable.h"
+#include "sonoxa/shell/SongLists.h"
+#include "sonoxa/skin/CommandIds.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace songcol = sonoxa::songcol;
+using sonoxa::ConvertJob;
+
+// A local disk at /, a CD at /media/cd and a network share at /net/share.
+constexpr const char* kMounts =
+    "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+    "30 20 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+    "40 20 0:50 /export /net/share rw - nfs4 server:/export rw\n";
+
+class JobPreparationTest : public ::testing::Test {
+  protected:
+    int addSong(const std::string& folder, const std::string& name) {
+        sonoxa::SongRows& list = lists_.songList();
+        const int row = list.appendRow(std::to_string(list.rowCount() + 1), list.rowCount());
+        list.setText(row, songcol::kName, name);
+        list.setText(row, songcol::kPath, folder);
+        return row;
+    }
+    std::vector<ConvertJob> drain(sonoxa::JobQueue& queue) {
+        std::vector<ConvertJob> jobs;
+        for (ConvertJob job{}; queue.Pop(job);) {
+            jobs.push_back(job);
+        }
+        return jobs;
+    }
+    ConvertJob onlyJob(int command) {
+        EXPECT_EQ(preparation_.PrepareJobs(command, lists_), 1);
+        auto jobs = drain(pool_);
+        EXPECT_EQ(jobs.size(), 1U);
+        return jobs.empty() ? ConvertJob{} : jobs.front();
+    }
+
+    testsupport::TempDir dir_;
+    sonoxa::PluginTable plugins_;
+    sonoxa::SongLists lists_{plugins_, [](int) {}};
+    sonoxa::Preferences preferences_;
+    platform::MountTable mounts_ = platform::MountTable::parse(kMounts);
+    sonoxa::JobQueue pool_, serial_;
+    sonoxa::JobPreparation preparation_{preferences_, dir_.path(), mounts_, pool_, serial_};
+};
+
+TEST_F(JobPreparationTest, EmptyListPreparesNothing) {
+    EXPECT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToMp3, lists_), 0);
+    EXPECT_TRUE(pool_.IsEmpty());
+    EXPECT_TRUE(serial_.IsEmpty());
+}
+
+TEST_F(JobPreparationTest, EachTargetTakesItsStoredFormat) {
+    preferences_.outWavFormat = 12;
+    preferences_.outMp3Format = 19;
+    preferences_.outRaFormat = 2;
+    preferences_.outWmaFormat = 13;
+    preferences_.outDacFormat = 1;
+    addSong("/music/", "Song.live.flac");
+    const struct {
+        int command;
+        int type, rate, channels, bits, bitRate;
+        const char* extension;
+    } cases[] = {
+        {sonoxa::cmd::kToWav, 3, 11025, 2, 16, 128, "wav"},
+        {sonoxa::cmd::kToMp3, 2, 22050, 1, 16, 160, "mp3"},
+        {sonoxa::cmd::kToRa, 5, 48000, 2, 8, 128, "ra"},
+        {sonoxa::cmd::kToWma, 4, 11025, 1, 16, 128, "wma"},
+        {sonoxa::cmd::kToDac, 6, 48000, 2, 16, 100, "dac"},
+    };
+    for (const auto& c : cases) {
+        const ConvertJob job = onlyJob(c.command);
+        EXPECT_EQ(job.targetType, c.type) << c.extension;
+        EXPECT_EQ(job.sampleRate, static_cast<unsigned>(c.rate)) << c.extension;
+        EXPECT_EQ(job.channels, c.channels) << c.extension;
+        EXPECT_EQ(job.bitsPerSample, c.bits) << c.extension;
+        EXPECT_EQ(job.bitRate, static_cast<unsigned>(c.bitRate)) << c.extension;
+        EXPECT_EQ(job.marker, 1U);
+        EXPECT_STREQ(job.sourcePath, "/music/Song.live.flac");
+        const std::string target = (dir_ / "My Musilc" / "Song.live.").string() + c.extension;
+        EXPECT_STREQ(job.targetPath, target.c_str());
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "My Musilc"));
+}
+
+TEST_F(JobPreparationTest, OutputFolderSettingIsCreatedAndUsed) {
+    preferences_.outMp3Path = (dir_ / "out" / "mp3").string() + "/";
+    addSong("/music/", "a.wav");
+    const ConvertJob job = onlyJob(sonoxa::cmd::kToMp3);
+    EXPECT_STREQ(job.targetPath, (dir_ / "out" / "mp3" / "a.mp3").c_str());
+    EXPECT_TRUE(fs::is_directory(dir_ / "out" / "mp3"));
+    EXPECT_FALSE(fs::exists(dir_ / "My Musilc"));
+}
+
+TEST_F(JobPreparationTest, SameNamedSongsFromTwoFoldersGetDistinctTargets) {
+    addSong("/music/a/", "Song.mp3");
+    addSong("/music/b/", "Song.wav");
+    addSong("/music/c/", "Song.mp3");
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    const auto jobs = drain(pool_);
+    ASSERT_EQ(jobs.size(), 3U);
+    const std::string folder = (dir_ / "My Musilc").string() + "/";
+    const std::vector<std::string> expected{folder + "Song.wav", folder + "Song (2).wav",
+                                            folder + "Song (3).wav"};
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        EXPECT_EQ(jobs[i].targetPath, expected[i]);
+        EXPECT_EQ(jobs[i].row, i);
+    }
+    EXPECT_EQ(preparation_.batch().targetPaths, expected);
+}
+
+TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
+    const int row = addSong("/music/", "a.mp3");
+    sonoxa::SongRows& list = lists_.songList();
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText, "18\x01" "1\x01 \x01 ");
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText, " \x01 \x01 ");
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToMp3).tagText, "");
+
+    list.setText(row, songcol::kTitle, "Title");
+    list.setText(row, songcol::kArtist, "Artist");
+    list.setText(row, songcol::kCopyright, "(c) 2026");
+    preferences_.outWmaProfile = "Music 128";
+    // Copyright goes only together with a comment.
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText, "Music 128\x01Title\x01" "Artist");
+    list.setText(row, songcol::kComment, "live");
+    preferences_.raAudiences = 3;
+    preferences_.raAudioContent = 2;
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText,
+                 "3\x01" "2\x01Title\x01" "Artist\x01(c) 2026\x01live");
+}
+
+TEST_F(JobPreparationTest, NetworkAndCdSongsGoToTheSerialQueue) {
+    addSong("/home/user/", "local.mp3");
+    addSong("/media/cd/", "track1.cda");
+    addSong("/net/share/music/", "remote.mp3");
+    addSong("relative/", "nowhere.mp3");
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToMp3, lists_), 1);
+    const auto pool = drain(pool_);
+    const auto serial = drain(serial_);
+    ASSERT_EQ(pool.size(), 1U);
+    EXPECT_STREQ(pool[0].sourcePath, "/home/user/local.mp3");
+    ASSERT_EQ(serial.size(), 2U);
+    EXPECT_STREQ(serial[0].sourcePath, "/media/cd/track1.cda");
+    EXPECT_STREQ(serial[1].sourcePath, "/net/share/music/remote.mp3");
+    ASSERT_EQ(preparation_.batch().skipped.size(), 1U);
+    EXPECT_EQ(preparation_.batch().skipped[0].row, 3);
+    EXPECT_EQ(lists_.SongProgress(3), 1000);
+}
+
+TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOverlongPathsFail) {
+    addSong("/music/", "a.mp3");
+    addSong("/music/" + std::string(300, 'x') + "/", "b.mp3");
+    lists_.SetProgressAt(0, 100);
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    EXPECT_EQ(lists_.SongProgress(0), 1);
+    EXPECT_EQ(lists_.songList().text(0, songcol::kStatus), " ");
+    EXPECT_EQ(lists_.SongProgress(1), 1000);
+    EXPECT_EQ(pool_.Count(), 1);
+    EXPECT_EQ(preparation_.batch().targetPaths[1], "");
+}
+
+TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {
+    sonoxa::JobQueue queue;
+    ConvertJob job{};
+    EXPECT_FALSE(queue.Pop(job));
+    for (std::uint16_t row = 0; row < 3; ++row) {
+        job.row = row;
+        queue.Push(job);
+    }
+    EXPECT_EQ(queue.Count(), 3);
+    ASSERT_TRUE(queue.Pop(job));
+    EXPECT_EQ(job.row, 0);
+    job.row = 7;
+    queue.Push(job);
+    std::vector<int> rows;
+    while (queue.Pop(job)) {
+        rows.push_back(job.row);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 7}));
+    EXPECT_TRUE(queue.IsEmpty());
+    queue.Push(job);
+    queue.Clear();
+    EXPECT_EQ(queue.Count(), 0);
+    queue.Push(job);
+    EXPECT_EQ(queue.Count(), 1);
+}
+
+}  // namespace
