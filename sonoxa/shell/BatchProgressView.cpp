@@ -11,14 +11,18 @@ constexpr int kBarWidth = 20;
 bool finished(int progress) { return progress == 100 || progress == 1000; }
 
 std::string bar(int percent) {
-    const int filled = std::clamp(percent, 0, 100) * kBarWidth / 100;
-    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "]";
+    const auto filled = static_cast<std::size_t>(std::clamp(percent, 0, 100) * kBarWidth / 100);
+    std::string text(kBarWidth + 2, '-');
+    text.front() = '[';
+    text.back() = ']';
+    text.replace(1, filled, filled, '#');
+    return text;
 }
 
 std::string rightAligned(int value, std::size_t width) {
     std::string text = std::to_string(value);
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+    text.insert(0, width > text.size() ? width - text.size() : 0, ' ');
+    return text;
 }
 
 }  // namespace
