@@ -2,36 +2,38 @@
 
 namespace sonoxa {
 
-const std::string& Preferences::outputFolder(TargetType target) const {
+namespace {
+
+struct TargetFields {
+    std::string Preferences::*folder;
+    int Preferences::*format;
+};
+
+// A number that names no target reads as WAV.
+TargetFields fieldsOf(TargetType target) {
     switch (target) {
         case TargetType::Mp3:
-            return outMp3Path;
+            return {&Preferences::outMp3Path, &Preferences::outMp3Format};
         case TargetType::Ra:
-            return outRaPath;
+            return {&Preferences::outRaPath, &Preferences::outRaFormat};
         case TargetType::Wma:
-            return outWmaPath;
+            return {&Preferences::outWmaPath, &Preferences::outWmaFormat};
         case TargetType::Dac:
-            return outDacPath;
+            return {&Preferences::outDacPath, &Preferences::outDacFormat};
         case TargetType::Wav:
             break;
     }
-    return outWavPath;
+    return {&Preferences::outWavPath, &Preferences::outWavFormat};
+}
+
+}  // namespace
+
+const std::string& Preferences::outputFolder(TargetType target) const {
+    return this->*fieldsOf(target).folder;
 }
 
 int Preferences::formatIndex(TargetType target) const {
-    switch (target) {
-        case TargetType::Mp3:
-            return outMp3Format;
-        case TargetType::Ra:
-            return outRaFormat;
-        case TargetType::Wma:
-            return outWmaFormat;
-        case TargetType::Dac:
-            return outDacFormat;
-        case TargetType::Wav:
-            break;
-    }
-    return outWavFormat;
+    return this->*fieldsOf(target).format;
 }
 
 }  // namespace sonoxa

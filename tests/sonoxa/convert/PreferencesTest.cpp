@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "sonoxa/convert/LoadPreferences.h"
@@ -122,26 +122,26 @@ TEST(LoadPreferences, ClipMakersWaveFormatsSelectTheirEntries) {
 TEST(LoadPreferences, ValuesOutOfRangeAreMadeSafe) {
     const struct {
         const char* line;
-        std::function<int(const Preferences&)> field;
+        int Preferences::*field;
         int expected;
     } cases[] = {
-        {"OUTWAVFORMAT=16", [](const Preferences& p) { return p.outWavFormat; }, 4},
-        {"OUTWAVFORMAT=-1", [](const Preferences& p) { return p.outWavFormat; }, 4},
-        {"OUTWAVFORMAT=twelve", [](const Preferences& p) { return p.outWavFormat; }, 4},
-        {"OUTMP3FORMAT=24", [](const Preferences& p) { return p.outMp3Format; }, 4},
-        {"OUTRAFORMAT=16", [](const Preferences& p) { return p.outRaFormat; }, 4},
-        {"OUTWMAFORMAT=99999999999", [](const Preferences& p) { return p.outWmaFormat; }, 4},
-        {"OUTDACFORMAT=8", [](const Preferences& p) { return p.outDacFormat; }, 4},
-        {"MULTHREADNUM=0", [](const Preferences& p) { return p.multiThreadNum; }, 1},
-        {"MULTHREADNUM=-7", [](const Preferences& p) { return p.multiThreadNum; }, 1},
-        {"MULTHREADNUM=6", [](const Preferences& p) { return p.multiThreadNum; }, 5},
-        {"MULTHREADNUM=3", [](const Preferences& p) { return p.multiThreadNum; }, 3},
-        {"FILENAMESTYLE=3", [](const Preferences& p) { return p.fileNameStyle; }, 0},
-        {"RAADOCONTENT=4", [](const Preferences& p) { return p.raAudioContent; }, 1},
+        {"OUTWAVFORMAT=16", &Preferences::outWavFormat, 4},
+        {"OUTWAVFORMAT=-1", &Preferences::outWavFormat, 4},
+        {"OUTWAVFORMAT=twelve", &Preferences::outWavFormat, 4},
+        {"OUTMP3FORMAT=24", &Preferences::outMp3Format, 4},
+        {"OUTRAFORMAT=16", &Preferences::outRaFormat, 4},
+        {"OUTWMAFORMAT=99999999999", &Preferences::outWmaFormat, 4},
+        {"OUTDACFORMAT=8", &Preferences::outDacFormat, 4},
+        {"MULTHREADNUM=0", &Preferences::multiThreadNum, 1},
+        {"MULTHREADNUM=-7", &Preferences::multiThreadNum, 1},
+        {"MULTHREADNUM=6", &Preferences::multiThreadNum, 5},
+        {"MULTHREADNUM=3", &Preferences::multiThreadNum, 3},
+        {"FILENAMESTYLE=3", &Preferences::fileNameStyle, 0},
+        {"RAADOCONTENT=4", &Preferences::raAudioContent, 1},
     };
     for (const auto& c : cases) {
         ConverterInstall install;
-        EXPECT_EQ(c.field(loadWith(install, std::string(c.line) + "\r\n")), c.expected) << c.line;
+        EXPECT_EQ(loadWith(install, std::string(c.line) + "\r\n").*c.field, c.expected) << c.line;
     }
 }
 
@@ -207,6 +207,28 @@ TEST(ShellMenu, UnwritableRegistryIsSilent) {
     const Preferences p = loadWith(install, "MULTHREADNUM=2\r\n");
     EXPECT_EQ(p.multiThreadNum, 2);
     EXPECT_FALSE(install.registry().keyExists(sonoxa::kShellMenuKey));
+}
+
+// The runtime goes to the user's data folder; a relative XDG_DATA_HOME is ignored.
+TEST(ConverterFolders, SystemFolderFollowsTheDataHome) {
+    ConverterInstall install;  // points HOME into its folder
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    const auto home = install.root() / "home";
+    for (const auto& [value, expected] :
+         {std::pair{"/data", fs::path("/data/Sonoxa/System")},
+          std::pair{"relative", home / ".local/share/Sonoxa/System"},
+          std::pair{"", home / ".local/share/Sonoxa/System"}}) {
+        ::setenv("XDG_DATA_HOME", value, 1);
+        const auto folders = sonoxa::installedConverterFolders();
+        EXPECT_EQ(folders.systemFolder, expected) << value;
+        EXPECT_EQ(folders.iniPath, folders.appFolder / "sonoxa.ini");
+    }
+    if (old != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 }  // namespace
