@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/fs/UserFolders.h"
 #include "platform/ini/PrivateProfile.h"
