@@ -1,13 +1,12 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
+#include "platform/fs/UserFolders.h"
 #include "platform/ini/FileContents.h"
 
 namespace platform {
@@ -39,20 +38,6 @@ class ExclusiveLock {
   private:
     int fd_;
 };
-
-std::filesystem::path configHome() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // Relative values are to be ignored, as the base-directory rules say.
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user != nullptr ? user->pw_dir : "/";
-    }
-    return std::filesystem::path(home) / ".config";
-}
 
 }  // namespace
 

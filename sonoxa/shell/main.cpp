@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/fs/AppFolder.h"
 #include "platform/registry/RegistryStore.h"
 #include "sonoxa/convert/LoadPreferences.h"
-#include "sonoxa/convert/RealCodecs.h"
+#include "sonoxa/convert/ConverterFolders.h"
+#include "sonoxa/convert/RealCodecEnvironment.h"
 #include "sonoxa/shell/BatchConversion.h"
 #include "sonoxa/shell/BatchOptions.h"
 
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    const auto appFolder = platform::applicationFolder();
+    const sonoxa::ConverterFolders folders = sonoxa::installedConverterFolders();
     platform::RegistryStore registry;
-    sonoxa::RealCodecEnvironment realCodecs;
-    const sonoxa::Preferences preferences = sonoxa::LoadPreferences(
-        sonoxa::ConverterFolders::beside(appFolder), registry, realCodecs);
-    sonoxa::BatchConversion batch(appFolder, preferences, std::cout, isatty(STDOUT_FILENO) != 0,
-                                  stopRequested);
+    sonoxa::RealCodecEnvironment realCodecs(folders);
+    const sonoxa::Preferences preferences =
+        sonoxa::LoadPreferences(folders, registry, realCodecs);
+    sonoxa::BatchConversion batch(folders.appFolder, preferences, std::cout,
+                                  isatty(STDOUT_FILENO) != 0, stopRequested);
     return batch.Run(options);
 }
