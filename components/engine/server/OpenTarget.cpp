@@ -33,6 +33,7 @@ std::unique_ptr<PcmTarget> openTarget(const JobSettings& job) {
     const auto tags = metadataFromTagText(job.targetType, job.tagText);
     switch (job.targetType) {
         case TargetType::Mp3:
+            // At 11025 Hz (MPEG 2.5) LAME caps the bit rate at that format's highest, 64 kbit/s.
             return std::make_unique<Mp3File>(job.targetPath, pcm16, job.bitRate);
         case TargetType::Wav:
             return std::make_unique<WavTarget>(
