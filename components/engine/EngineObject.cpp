@@ -54,7 +54,11 @@ EngineObject::EngineObject() : XevoObj{&kOperations} {}
 
 int EngineObject::init() {
     server_ = serverBesideLibrary();
-    return !server_.empty() && ::access(server_.c_str(), X_OK) == 0 ? 0 : -1;
+    if (server_.empty() || ::access(server_.c_str(), X_OK) != 0) {
+        server_.clear();  // no job is taken without a server
+        return -1;
+    }
+    return 0;
 }
 
 int EngineObject::setJob(const ConvertJob* job) {

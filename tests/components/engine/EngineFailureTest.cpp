@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/DynamicLibrary.h"
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
@@ -132,6 +133,24 @@ TEST_F(EngineFailures, SetJobRefusesRecordsItCannotCarryOut) {
     engine->ops->Finish(engine);
     DeleteXevoObj(engine);
     EXPECT_EQ(filesIn(out_), std::set<std::string>{"a.wav"});
+}
+
+TEST_F(EngineFailures, InitFailsWhenTheServerIsNotBesideTheLibrary) {
+    const auto lone = dir_ / "libXevolib.so";
+    std::filesystem::copy_file(testsupport::appFolder() / "Dav2idi" / "libXevolib.so", lone);
+    platform::DynamicLibrary library(lone);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    const auto create = library.symbol<int (*)(XevoObj**)>("CreateXevoObj");
+    const auto destroy = library.symbol<void (*)(XevoObj*)>("DeleteXevoObj");
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(destroy, nullptr);
+    XevoObj* engine = nullptr;
+    ASSERT_NE(create(&engine), 0);
+    EXPECT_LT(engine->ops->Init(engine), 0);
+    const auto job = makeJob(dir_ / "good.wav", out_ / "a.wav", 3, 44100, 2, 16, 128);
+    EXPECT_NE(engine->ops->SetJob(engine, &job), 0);
+    engine->ops->Finish(engine);
+    destroy(engine);
 }
 
 TEST_F(EngineFailures, ExistingTargetIsReplacedOnSuccessAndKeptOnFailure) {
