@@ -8,7 +8,7 @@
 
 #include "components/engine/ReportSink.h"
 #include "components/engine/ServerRun.h"
-#include "components/engine/TemporaryTarget.h"
+#include "platform/media/StagedFile.h"
 
 namespace xevo {
 
@@ -79,8 +79,9 @@ int EngineObject::run() {
     job_.reset();
     const std::string target = job.targetPath;
     try {
-        TemporaryTarget temporary(target);
-        job.targetPath = temporary.path().string();
+        // Reserved beside the target, so the rename is atomic; the server writes it by path.
+        platform::media::StagedFile temporary(target);
+        job.targetPath = temporary.temporaryPath().string();
         int reported = kFirstPercent - 1;
         const auto outcome = runServer(server_, job.toArguments(), [&](int percent) {
             percent = std::clamp(percent, kFirstPercent, kLastPercent);

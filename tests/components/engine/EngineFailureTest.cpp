@@ -92,7 +92,7 @@ TEST_F(EngineFailures, BadInputFailsWithAReasonAndLeavesNothing) {
         EXPECT_NE(failures.back().reason.find(c.reasonHas), std::string::npos)
             << failures.back().reason;
         EXPECT_EQ(failures.back().reason.find('\n'), std::string::npos);
-        EXPECT_EQ(failures.back().reason.find(".xevo-"), std::string::npos)
+        EXPECT_EQ(failures.back().reason.find("/."), std::string::npos)
             << "the reason names the target, not the temporary file";
         EXPECT_FALSE(std::filesystem::exists(c.target));
         EXPECT_TRUE(filesIn(out_).empty());
