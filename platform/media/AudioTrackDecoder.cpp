@@ -139,6 +139,10 @@ double AudioTrackDecoder::durationSeconds() const {
     return impl_->decoder.durationSeconds();
 }
 
+bool AudioTrackDecoder::durationIsEstimate() const {
+    return impl_->decoder.format().duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+}
+
 std::span<const std::uint8_t> AudioTrackDecoder::next() {
     Impl& d = *impl_;
     while (!d.finished) {

@@ -20,6 +20,8 @@ class AudioTrackDecoder {
 
     // Duration of the sound track in seconds, 0 when the container does not say.
     double durationSeconds() const;
+    // The duration is a guess from the file size and bit rate, not what the file declares.
+    bool durationIsEstimate() const;
     // Next stretch of interleaved PCM, valid until the next call; empty at the end.
     // Corrupt packets are skipped; a read error of the file throws MediaError.
     std::span<const std::uint8_t> next();

@@ -16,6 +16,9 @@ namespace platform::media {
 
 namespace {
 
+// What a WAV written while streaming carries for its data size: "up to the end".
+constexpr std::uint32_t kStreamedDataSize = 0xFFFFFFFF;
+
 constexpr std::size_t kCanonicalHeaderBytes = 44;
 constexpr std::uint16_t kFormatPcm = 0x0001;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
@@ -181,6 +184,7 @@ WavReader::WavReader(const std::filesystem::path& file) : file_(file) {
             const auto frame = static_cast<std::uint64_t>(format_.bytesPerFrame());
             // Also covers a streamed WAV, whose header says 0xFFFFFFFF: its data runs to the end.
             dataBytes_ = std::min<std::uint64_t>(size, present) / frame * frame;
+            cutShort_ = size != kStreamedDataSize && size / frame * frame > dataBytes_;
             remaining_ = dataBytes_;
             return;
         } else {

@@ -47,6 +47,8 @@ class WavReader {
     const PcmFormat& format() const { return format_; }
     // Data bytes the file really holds (whole sample frames).
     std::uint64_t dataBytes() const { return dataBytes_; }
+    // The header promises more sound than the file holds: it was cut off or its header lies.
+    bool cutShort() const { return cutShort_; }
     // Reads up to buffer.size() bytes, whole frames only; returns how many; 0 at the end.
     std::size_t read(std::span<std::uint8_t> buffer);
 
@@ -62,6 +64,7 @@ class WavReader {
     PcmFormat format_;
     std::uint64_t dataBytes_ = 0;
     std::uint64_t remaining_ = 0;
+    bool cutShort_ = false;
 };
 
 }  // namespace platform::media

@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 // posix_spawn with the file actions that set the child's working folder and, when
-// `outputFd` is given, send its standard output and error there. Returns the pid or -1.
-pid_t spawn(const ProcessSpec& process, int outputFd = -1) {
+// `outputFd` / `errorFd` are given, send its standard output / error there. Returns the pid or -1.
+pid_t spawn(const ProcessSpec& process, int outputFd = -1, int errorFd = -1) {
     std::vector<std::string> argvStrings;
     argvStrings.reserve(process.arguments.size() + 1);
     argvStrings.push_back(process.program.string());
@@ -36,7 +36,9 @@ pid_t spawn(const ProcessSpec& process, int outputFd = -1) {
     }
     if (outputFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    }
+    if (errorFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     }
     pid_t pid = -1;
     const int rc =
@@ -46,16 +48,25 @@ pid_t spawn(const ProcessSpec& process, int outputFd = -1) {
 }
 
 int waitFor(pid_t pid) {
+    const int status = waitForStatus(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int startRedirected(const ProcessSpec& process, int outputFd, int errorFd) {
+    return spawn(process, outputFd, errorFd);
+}
+
+int waitForStatus(int pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             return -1;
         }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
-
-}  // namespace
 
 bool startDetached(const ProcessSpec& process) {
     // glibc reports a failed chdir or exec as posix_spawn's own error, so a pid means it runs.
@@ -79,7 +90,7 @@ ProcessOutput runCapturingOutput(const ProcessSpec& process) {
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return result;
     }
-    const pid_t pid = spawn(process, fds[1]);
+    const pid_t pid = spawn(process, fds[1], fds[1]);
     close(fds[1]);
     char buffer[4096];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {

@@ -20,6 +20,13 @@ bool startDetached(const ProcessSpec& process);
 // started or did not exit normally.
 int runAndWait(const ProcessSpec& process);
 
+// Starts the program with its standard output and error sent to these descriptors (-1 keeps
+// the caller's) and does not wait. Returns its pid, or -1 when it could not be started.
+int startRedirected(const ProcessSpec& process, int outputFd, int errorFd);
+
+// Waits for a started program to end: its wait status (see waitpid), or -1.
+int waitForStatus(int pid);
+
 struct ProcessOutput {
     int exitCode = -1;  // as runAndWait gives it
     std::string text;   // standard output and standard error, interleaved

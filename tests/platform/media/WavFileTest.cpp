@@ -166,6 +166,7 @@ TEST_P(FfmpegWrittenWav, ReadsFormatAndTheSamplesFfmpegDecodes) {
     EXPECT_EQ(reader.format(), c.format);
     const Bytes samples = readAll(reader);
     EXPECT_EQ(samples.size(), reader.dataBytes());
+    EXPECT_FALSE(reader.cutShort()) << "a streamed WAV's size means 'to the end'";
     EXPECT_EQ(samples, ffmpegDecode(file, c.format));
 }
 
@@ -204,6 +205,7 @@ TEST(WavReader, DataSizeBeyondTheFileIsCutToWholeFramesPresent) {
     WavReader reader(file);
     const std::size_t expected = (full.size() - 1003) / 4 * 4;
     EXPECT_EQ(reader.dataBytes(), expected);
+    EXPECT_TRUE(reader.cutShort());
     EXPECT_EQ(readAll(reader), Bytes(full.begin(), full.begin() + static_cast<long>(expected)));
 }
 

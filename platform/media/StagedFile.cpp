@@ -1,4 +1,4 @@
-#include "components/wav2mp3/StagedFile.h"
+#include "platform/media/StagedFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "platform/media/MediaError.h"
 
-namespace wav2mp3 {
+namespace platform::media {
 
 namespace {
 
@@ -80,7 +80,7 @@ void StagedFile::fail(int error) const {
     why += finalPath_.string();
     why += "': ";
     why += std::generic_category().message(error);
-    throw platform::media::MediaError(why);
+    throw MediaError(why);
 }
 
-}  // namespace wav2mp3
+}  // namespace platform::media

@@ -4,23 +4,25 @@
 #include <filesystem>
 #include <span>
 
-namespace wav2mp3 {
+namespace platform::media {
 
 // An output file written under a temporary name in its final folder and renamed into place
 // by commit(), so a reader never sees it half written. Dropped without commit(), it is removed.
+// Another process may write the temporary file by its path instead.
 class StagedFile {
   public:
-    // Throws platform::media::MediaError when the folder takes no new file.
+    // Throws MediaError when the folder takes no new file.
     explicit StagedFile(const std::filesystem::path& finalPath);
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Both throw platform::media::MediaError naming the final file.
+    // Both throw MediaError naming the final file.
     void write(std::span<const std::uint8_t> bytes);
     void commit();
 
     std::uint64_t bytesWritten() const { return bytesWritten_; }
+    const std::filesystem::path& temporaryPath() const { return tempPath_; }
 
   private:
     [[noreturn]] void fail(int error) const;
@@ -32,4 +34,4 @@ class StagedFile {
     bool committed_ = false;
 };
 
-}  // namespace wav2mp3
+}  // namespace platform::media

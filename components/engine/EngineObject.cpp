@@ -1,0 +1,116 @@
+#include "components/engine/EngineObject.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "components/engine/ReportSink.h"
+#include "components/engine/ServerRun.h"
+#include "platform/media/StagedFile.h"
+
+namespace xevo {
+
+namespace {
+
+// 0 and 1 mean "queued" to the host, and it reports 100 itself once Run has returned.
+constexpr int kFirstPercent = 2;
+constexpr int kLastPercent = 99;
+
+// The server is installed beside this library.
+std::filesystem::path serverBesideLibrary() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&serverBesideLibrary), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname).parent_path() / "XevoSvr";
+}
+
+// The server names the file it writes; the user knows it by the target's name.
+std::string withTargetName(std::string reason, const std::string& temporary,
+                           const std::string& target) {
+    for (auto at = reason.find(temporary); at != std::string::npos;
+         at = reason.find(temporary, at + target.size())) {
+        reason.replace(at, temporary.size(), target);
+    }
+    return reason;
+}
+
+const XevoObjOps kOperations{
+    [](XevoObj* self) { return static_cast<EngineObject*>(self)->init(); },
+    [](XevoObj* self, const ConvertJob* job) {
+        return static_cast<EngineObject*>(self)->setJob(job);
+    },
+    [](XevoObj* self) { return static_cast<EngineObject*>(self)->run(); },
+    [](XevoObj* self) { static_cast<EngineObject*>(self)->abort(); },
+    [](XevoObj* self) { static_cast<EngineObject*>(self)->finish(); },
+};
+
+}  // namespace
+
+EngineObject::EngineObject() : XevoObj{&kOperations} {}
+
+int EngineObject::init() {
+    server_ = serverBesideLibrary();
+    if (server_.empty() || ::access(server_.c_str(), X_OK) != 0) {
+        server_.clear();  // no job is taken without a server
+        return -1;
+    }
+    return 0;
+}
+
+int EngineObject::setJob(const ConvertJob* job) {
+    job_.reset();
+    if (job == nullptr || server_.empty()) {
+        return -1;
+    }
+    job_ = JobSettings::fromRecord(*job);
+    return job_ ? 0 : -1;
+}
+
+int EngineObject::run() {
+    if (!job_) {
+        return -1;
+    }
+    // The job is used up: a second Run without SetJob must not convert it again.
+    JobSettings job = std::move(*job_);
+    job_.reset();
+    const std::string target = job.targetPath;
+    try {
+        // Reserved beside the target, so the rename is atomic; the server writes it by path.
+        platform::media::StagedFile temporary(target);
+        job.targetPath = temporary.temporaryPath().string();
+        int reported = kFirstPercent - 1;
+        const auto outcome = runServer(server_, job.toArguments(), [&](int percent) {
+            percent = std::clamp(percent, kFirstPercent, kLastPercent);
+            if (percent != reported) {
+                reported = percent;
+                reportProgress(job.sourcePath.c_str(), percent);
+            }
+        });
+        if (!outcome.succeeded) {
+            return fail(job.sourcePath, withTargetName(outcome.failure, job.targetPath, target));
+        }
+        temporary.commit();
+        return 0;
+    } catch (const std::exception& error) {
+        return fail(job.sourcePath, error.what());
+    }
+}
+
+void EngineObject::abort() {
+    job_.reset();
+}
+
+void EngineObject::finish() {
+    job_.reset();
+}
+
+int EngineObject::fail(const std::string& source, const std::string& reason) {
+    reportFailure(source, reason);
+    return -1;
+}
+
+}  // namespace xevo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sonoxa/convert/ConvertJob.h"
+
+namespace xevo {
+
+enum class TargetType { Mp3 = 2, Wav = 3, Wma = 4, Ra = 5, Dac = 6 };
+
+// One job as the engine library hands it to its server: the library builds it from the
+// converter's record, the server from its command line. Both ends validate alike.
+struct JobSettings {
+    std::string sourcePath;
+    std::string targetPath;  // what the server writes: the library's temporary file
+    TargetType targetType = TargetType::Wav;
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+    int bitRate = 0;  // kbit/s; per channel for DAC
+    std::string tagText;
+
+    // The server's arguments, in the order fromArguments reads them.
+    std::vector<std::string> toArguments() const;
+    // Empty when the values are not a job the server can do.
+    static std::optional<JobSettings> fromArguments(const std::vector<std::string>& arguments);
+    // Empty when a string is unterminated or empty or a value is out of range.
+    static std::optional<JobSettings> fromRecord(const ConvertJob& job);
+
+    bool valid() const;
+};
+
+}  // namespace xevo

@@ -1,0 +1,216 @@
+#include "components/engine/server/EncodedAudioFile.h"
+
+#include <array>
+#include <cstdlib>
+#include <new>
+
+#include "components/engine/server/AvioOutput.h"
+#include "platform/media/MediaError.h"
+
+extern "C" {
+#include <libswresample/swresample.h>
+}
+
+namespace xevo {
+
+namespace ff = platform::media::ffmpeg;
+using platform::media::MediaError;
+
+namespace {
+
+// For encoders that take any frame size.
+constexpr int kVariableFrameSamples = 1024;
+
+int nearestRate(const AVCodec& encoder, int wanted) {
+    if (encoder.supported_samplerates == nullptr) {
+        return wanted;
+    }
+    int best = encoder.supported_samplerates[0];
+    for (const int* rate = encoder.supported_samplerates; *rate != 0; ++rate) {
+        if (std::abs(*rate - wanted) < std::abs(best - wanted)) {
+            best = *rate;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void EncodedAudioFile::OutputCloser::operator()(AVFormatContext* context) const {
+    avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+
+void EncodedAudioFile::ConverterFreer::operator()(SwrContext* context) const {
+    swr_free(&context);
+}
+
+EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const EncodedFormat& format,
+                                   int sampleRate, int channels)
+    : file_(file), frame_(ff::allocateFrame()), packet_(ff::allocatePacket()) {
+    ff::silenceLibraryLog();
+    AVFormatContext* output = nullptr;
+    int rc = avformat_alloc_output_context2(&output, nullptr, format.muxer, file_.c_str());
+    if (rc < 0) {
+        fail("FFmpeg has no " + std::string(format.muxer) + " writer", rc);
+    }
+    output_.reset(output);
+    openEncoder(format, sampleRate, channels);
+    openConverter();
+
+    for (const auto& [key, value] : format.metadata) {
+        av_dict_set(&output->metadata, key.c_str(), value.c_str(), 0);
+    }
+    rc = avio_open(&output->pb, file_.c_str(), AVIO_FLAG_WRITE);
+    if (rc < 0) {
+        throwCannotWrite(file_, rc);
+    }
+    rc = avformat_write_header(output, nullptr);
+    if (rc < 0) {
+        throwCannotWrite(file_, rc);
+    }
+}
+
+EncodedAudioFile::~EncodedAudioFile() = default;
+
+void EncodedAudioFile::openEncoder(const EncodedFormat& format, int sampleRate, int channels) {
+    const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
+    if (encoder == nullptr || encoder->sample_fmts == nullptr) {
+        throw MediaError("FFmpeg has no " + std::string(format.encoder) + " encoder");
+    }
+    codec_.reset(avcodec_alloc_context3(encoder));
+    if (!codec_) {
+        throw std::bad_alloc();
+    }
+    AVCodecContext& codec = *codec_;
+    codec.sample_rate = nearestRate(*encoder, sampleRate);
+    codec.sample_fmt = encoder->sample_fmts[0];
+    av_channel_layout_default(&codec.ch_layout, channels);
+    codec.bit_rate = format.bitRate;
+    codec.time_base = AVRational{1, codec.sample_rate};
+    if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    int rc = avcodec_open2(&codec, encoder, nullptr);
+    if (rc < 0) {
+        fail(std::string(format.encoder) + " cannot encode " + std::to_string(codec.sample_rate) +
+                 " Hz, " + std::to_string(channels) + " channels at " +
+                 std::to_string(format.bitRate / 1000) + " kbit/s",
+             rc);
+    }
+    stream_ = avformat_new_stream(output_.get(), nullptr);
+    if (stream_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    stream_->time_base = codec.time_base;
+    rc = avcodec_parameters_from_context(stream_->codecpar, &codec);
+    if (rc < 0) {
+        fail("cannot set up " + ff::quoted(file_), rc);
+    }
+
+    const bool variable = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
+    frameSamples_ = codec.frame_size > 0 && !variable ? codec.frame_size : kVariableFrameSamples;
+    frame_->format = codec.sample_fmt;
+    frame_->sample_rate = codec.sample_rate;
+    frame_->nb_samples = frameSamples_;
+    av_channel_layout_copy(&frame_->ch_layout, &codec.ch_layout);
+    if (av_frame_get_buffer(frame_.get(), 0) < 0) {
+        throw std::bad_alloc();
+    }
+}
+
+void EncodedAudioFile::openConverter() {
+    // Format and layout only: the decoder already delivers the encoder's rate.
+    SwrContext* converter = nullptr;
+    AVCodecContext& codec = *codec_;  // FFmpeg 5.1 takes the layouts as non-const
+    int rc =
+        swr_alloc_set_opts2(&converter, &codec.ch_layout, codec.sample_fmt, codec.sample_rate,
+                            &codec.ch_layout, AV_SAMPLE_FMT_S16, codec.sample_rate, 0, nullptr);
+    converter_.reset(converter);
+    if (rc >= 0) {
+        rc = swr_init(converter);
+    }
+    if (rc < 0) {
+        fail("cannot convert samples for " + ff::quoted(file_), rc);
+    }
+}
+
+platform::media::PcmFormat EncodedAudioFile::inputFormat() const {
+    return {codec_->sample_rate, codec_->ch_layout.nb_channels, 16};
+}
+
+void EncodedAudioFile::write(std::span<const std::uint8_t> pcm) {
+    const auto frameBytes = static_cast<std::size_t>(inputFormat().bytesPerFrame());
+    const bool planar = av_sample_fmt_is_planar(codec_->sample_fmt) != 0;
+    const int sampleBytes = av_get_bytes_per_sample(codec_->sample_fmt);
+    const int channels = codec_->ch_layout.nb_channels;
+    while (pcm.size() >= frameBytes) {
+        if (filled_ == 0 && av_frame_make_writable(frame_.get()) < 0) {
+            throw std::bad_alloc();
+        }
+        const int room = frameSamples_ - filled_;
+        const int count = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(room), pcm.size() / frameBytes));
+        std::array<std::uint8_t*, AV_NUM_DATA_POINTERS> into{};
+        const int planes = planar ? channels : 1;
+        const int offset = filled_ * sampleBytes * (planar ? 1 : channels);
+        for (int p = 0; p < planes; ++p) {
+            into[static_cast<std::size_t>(p)] = frame_->extended_data[p] + offset;
+        }
+        const std::uint8_t* from = pcm.data();
+        if (swr_convert(converter_.get(), into.data(), count, &from, count) != count) {
+            throw MediaError("cannot convert samples for " + ff::quoted(file_));
+        }
+        filled_ += count;
+        pcm = pcm.subspan(static_cast<std::size_t>(count) * frameBytes);
+        if (filled_ == frameSamples_) {
+            sendFilledFrame();
+        }
+    }
+}
+
+void EncodedAudioFile::sendFilledFrame() {
+    // The encoder pads a short last frame itself.
+    frame_->nb_samples = filled_;
+    frame_->pts = nextPts_;
+    nextPts_ += filled_;
+    encode(frame_.get());
+    frame_->nb_samples = frameSamples_;
+    filled_ = 0;
+}
+
+void EncodedAudioFile::encode(const AVFrame* frame) {
+    int rc = avcodec_send_frame(codec_.get(), frame);
+    if (rc < 0) {
+        fail("cannot encode " + ff::quoted(file_), rc);
+    }
+    while ((rc = avcodec_receive_packet(codec_.get(), packet_.get())) == 0) {
+        av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        rc = av_interleaved_write_frame(output_.get(), packet_.get());
+        if (rc < 0) {
+            throwCannotWrite(file_, rc);
+        }
+    }
+    if (rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) {
+        fail("cannot encode " + ff::quoted(file_), rc);
+    }
+}
+
+void EncodedAudioFile::finish() {
+    if (filled_ > 0) {
+        sendFilledFrame();
+    }
+    encode(nullptr);
+    const int rc = av_write_trailer(output_.get());
+    if (rc < 0) {
+        throwCannotWrite(file_, rc);
+    }
+    closeWritten(output_->pb, file_);
+}
+
+void EncodedAudioFile::fail(const std::string& what, int code) const {
+    throw MediaError(what + ": " + ff::errorText(code));
+}
+
+}  // namespace xevo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+
+#include "components/engine/server/PcmTarget.h"
+#include "components/wav2mp3/Mp3Encoder.h"
+#include "platform/media/FfmpegSupport.h"
+
+namespace xevo {
+
+// LAME's constant-bit-rate frames written as they are: the file starts with an MPEG frame
+// header, with no ID3 tag or Info frame before it.
+class Mp3File : public PcmTarget {
+  public:
+    // Throws platform::media::MediaError when LAME refuses the format or the file cannot be
+    // created.
+    Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate);
+    ~Mp3File() override;
+    Mp3File(const Mp3File&) = delete;
+    Mp3File& operator=(const Mp3File&) = delete;
+
+    platform::media::PcmFormat inputFormat() const override { return format_; }
+    void write(std::span<const std::uint8_t> pcm) override;
+    void finish() override;
+
+  private:
+    struct OutputCloser {
+        void operator()(AVIOContext* output) const { avio_closep(&output); }
+    };
+
+    void put(std::span<const std::uint8_t> mp3);
+
+    std::filesystem::path file_;
+    platform::media::PcmFormat format_;
+    wav2mp3::Mp3Encoder encoder_;
+    std::unique_ptr<AVIOContext, OutputCloser> output_;
+};
+
+}  // namespace xevo

@@ -1,0 +1,80 @@
+#include "components/engine/server/Transcode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "components/engine/server/PcmTarget.h"
+#include "platform/media/AudioTrackDecoder.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/WavFile.h"
+
+namespace xevo {
+
+namespace {
+
+using platform::media::MediaError;
+
+// Decoders may hand out a little less than the container's figure (priming, padding).
+constexpr double kMissingShare = 0.02;
+constexpr double kMissingSeconds = 0.2;
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// FFmpeg plays a WAV whose header promises more than the file holds as far as it goes, and
+// then also guesses its duration from the size: only the header shows that sound is missing.
+void checkWavIsWhole(const std::string& source) {
+    bool cutShort = false;
+    try {
+        cutShort = platform::media::WavReader(source).cutShort();
+    } catch (const MediaError&) {
+        // Not a PCM WAV, or unreadable: the decoder judges it.
+    }
+    if (cutShort) {
+        throw MediaError("cannot read " + quoted(source) +
+                         ": the file is cut short, its header promises more sound");
+    }
+}
+
+void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
+                       const std::string& source) {
+    const double duration = decoder.durationSeconds();
+    const double decoded = decoder.decodedSeconds();
+    if (decoded <= 0) {
+        throw MediaError("cannot read " + quoted(source) + ": it holds no sound");
+    }
+    if (!decoder.durationIsEstimate() &&
+        decoded < duration * (1 - kMissingShare) - kMissingSeconds) {
+        throw MediaError("cannot read " + quoted(source) + ": the file is cut short, " +
+                         std::to_string(static_cast<int>(decoded)) + " of " +
+                         std::to_string(static_cast<int>(duration)) + " seconds are there");
+    }
+}
+
+}  // namespace
+
+void transcode(const JobSettings& job, std::FILE* progress) {
+    checkWavIsWhole(job.sourcePath);
+    auto target = openTarget(job);
+    platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());
+    const double duration = decoder.durationSeconds();
+    int reported = -1;
+    for (auto pcm = decoder.next(); !pcm.empty(); pcm = decoder.next()) {
+        target->write(pcm);
+        if (duration > 0) {
+            const int percent =
+                std::min(100, static_cast<int>(100 * decoder.decodedSeconds() / duration));
+            if (percent != reported) {
+                reported = percent;
+                std::fprintf(progress, "progress %d\n", percent);
+                std::fflush(progress);
+            }
+        }
+    }
+    checkDecodedWhole(decoder, job.sourcePath);
+    target->finish();
+}
+
+}  // namespace xevo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Running children of this process whose program name (the kernel's comm, at most 15
+// characters) equals `name`, found in /proc.
+std::vector<int> childProcessesNamed(std::string_view name);
+
+// Ends the process at once (SIGKILL). False when there is no such process or it is not ours
+// to end.
+bool killProcess(int pid);
+
+}  // namespace platform
