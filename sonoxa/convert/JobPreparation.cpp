@@ -87,7 +87,9 @@ JobPreparation::JobPreparation(const Preferences& preferences, std::filesystem::
 std::filesystem::path JobPreparation::chooseOutputFolder(TargetType target) const {
     const std::string& setting = preferences_.outputFolder(target);
     if (!setting.empty() && usableFolder(setting)) {
-        return std::filesystem::path(setting).lexically_normal();
+        auto folder = std::filesystem::path(setting).lexically_normal();
+        // The separator is added with the name, so a folder given with one keeps no double.
+        return folder.has_filename() ? folder : folder.parent_path();
     }
     const auto fallback = appFolder_ / "My Musilc";
     usableFolder(fallback);

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using sonoxa::ConvertJob;
 
 // Plays the main window: the calls of the workers run on the test's thread while it pumps.
 class RecordingHost : public sonoxa::ConversionHost {
@@ -194,8 +193,10 @@ TEST_F(ConversionWorkersTest, StopEndsRunningJobsAtOnceAndLeavesNothingBehind) {
     EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty());
     EXPECT_TRUE(leftovers().empty());
     EXPECT_FALSE(fs::exists(dir_ / "out" / "long.mp3"));
-    // At most the jobs that were running when the stop came were taken from the queue.
-    EXPECT_GE(pool_.Count(), 1);
+    // Only the jobs running when the stop came were started; they count as failed.
+    host_.calls.pumpPending();
+    EXPECT_LE(host_.started.size(), 2U);
+    EXPECT_EQ(host_.outcome[longSong], 1000);
 }
 
 TEST_F(ConversionWorkersTest, ExitDuringABatchEndsEveryWorkerAndServer) {

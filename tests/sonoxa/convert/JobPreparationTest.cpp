@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace songcol = sonoxa::songcol;
-using sonoxa::ConvertJob;
 
 // A local disk at /, a CD at /media/cd and a network share at /net/share.
 constexpr const char* kMounts =
