@@ -40,6 +40,9 @@ pid_t spawn(const ProcessSpec& process, int outputFd = -1, int errorFd = -1) {
     if (errorFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     }
+    // Only the standard descriptors pass: a descriptor someone opened without O_CLOEXEC (a
+    // library, our own host) must not keep a pipe of another child open in this one.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = -1;
     const int rc =
         posix_spawn(&pid, argvStrings.front().c_str(), &actions, nullptr, argv.data(), environ);

@@ -7,6 +7,7 @@
 namespace platform {
 
 // Starting programs: always an argument vector and an explicit working folder, never a shell.
+// A started program inherits only standard input, output and error.
 struct ProcessSpec {
     std::filesystem::path program;
     std::vector<std::string> arguments;   // without the program itself

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -27,6 +28,16 @@ TEST(Process, WorkingFolderAndExitCodes) {
     EXPECT_EQ(platform::runAndWait({"/no/such/program", {}, {}}), -1);
     EXPECT_EQ(platform::runAndWait({"/bin/true", {}, dir / "missing"}), -1);
     EXPECT_FALSE(platform::startDetached({"/no/such/program", {}, {}}));
+}
+
+TEST(Process, ProgramInheritsOnlyTheStandardDescriptors) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);  // deliberately without O_CLOEXEC
+    const auto out = platform::runCapturingOutput({"/bin/ls", {"/proc/self/fd"}, {}});
+    close(fds[0]);
+    close(fds[1]);
+    // 3 is the folder ls itself opens to list it.
+    EXPECT_EQ(out.text, "0\n1\n2\n3\n");
 }
 
 TEST(Process, DetachedProgramRunsOnItsOwn) {

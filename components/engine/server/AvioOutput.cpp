@@ -11,6 +11,15 @@ void throwCannotWrite(const std::filesystem::path& file, int code) {
                                       ff::errorText(code));
 }
 
+AVIOContext* openForWriting(const std::filesystem::path& file) {
+    AVIOContext* output = nullptr;
+    const int rc = avio_open(&output, ("file:" + file.string()).c_str(), AVIO_FLAG_WRITE);
+    if (rc < 0) {
+        throwCannotWrite(file, rc);
+    }
+    return output;
+}
+
 void checkWritten(const AVIOContext& output, const std::filesystem::path& file) {
     if (output.error < 0) {
         throwCannotWrite(file, output.error);

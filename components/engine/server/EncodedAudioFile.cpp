@@ -61,10 +61,7 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
     for (const auto& [key, value] : format.metadata) {
         av_dict_set(&output->metadata, key.c_str(), value.c_str(), 0);
     }
-    rc = avio_open(&output->pb, file_.c_str(), AVIO_FLAG_WRITE);
-    if (rc < 0) {
-        throwCannotWrite(file_, rc);
-    }
+    output->pb = openForWriting(file_);
     rc = avformat_write_header(output, nullptr);
     if (rc < 0) {
         throwCannotWrite(file_, rc);

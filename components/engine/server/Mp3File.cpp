@@ -11,12 +11,7 @@ namespace ff = platform::media::ffmpeg;
 Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate)
     : file_(file), format_(format), encoder_(format, bitRate) {
     ff::silenceLibraryLog();
-    AVIOContext* output = nullptr;
-    const int rc = avio_open(&output, file_.c_str(), AVIO_FLAG_WRITE);
-    if (rc < 0) {
-        throwCannotWrite(file_, rc);
-    }
-    output_.reset(output);
+    output_.reset(openForWriting(file_));
 }
 
 Mp3File::~Mp3File() = default;

@@ -61,20 +61,23 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());
     const double duration = decoder.durationSeconds();
     int reported = -1;
+    const auto report = [&](int percent) {
+        if (percent != reported) {
+            reported = percent;
+            std::fprintf(progress, "progress %d\n", percent);
+            std::fflush(progress);
+        }
+    };
     for (auto pcm = decoder.next(); !pcm.empty(); pcm = decoder.next()) {
         target->write(pcm);
         if (duration > 0) {
-            const int percent =
-                std::min(100, static_cast<int>(100 * decoder.decodedSeconds() / duration));
-            if (percent != reported) {
-                reported = percent;
-                std::fprintf(progress, "progress %d\n", percent);
-                std::fflush(progress);
-            }
+            report(std::min(100, static_cast<int>(100 * decoder.decodedSeconds() / duration)));
         }
     }
     checkDecodedWhole(decoder, job.sourcePath);
     target->finish();
+    // Without a duration this is the only report.
+    report(100);
 }
 
 }  // namespace xevo

@@ -166,6 +166,15 @@ TEST_F(EngineFailures, ExistingTargetIsReplacedOnSuccessAndKeptOnFailure) {
     EXPECT_EQ(probe.sampleRate, 22050);
     EXPECT_EQ(probe.channels, 1);
     EXPECT_EQ(filesIn(out_), std::set<std::string>{"song.wav"});
+
+    // The final rename fails: a folder stands where the target should go.
+    const ReportLog log;
+    std::filesystem::create_directory(out_ / "taken.wav");
+    EXPECT_LT(runJob(makeJob(dir_ / "good.wav", out_ / "taken.wav", 3, 22050, 1, 16, 128)), 0);
+    ASSERT_EQ(log.failures().size(), 1u);
+    EXPECT_NE(log.failures().front().reason.find("taken.wav"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(out_ / "taken.wav"));
+    EXPECT_EQ(filesIn(out_), (std::set<std::string>{"song.wav", "taken.wav"}));
 }
 
 }  // namespace

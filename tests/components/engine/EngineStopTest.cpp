@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "platform/process/ChildProcesses.h"
@@ -15,7 +16,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(EngineStop, KilledServerEndsRunPromptlyWithoutTargetOrTemporaryFile) {
+// Pipes other than its standard output and error that a process holds: a server that inherited
+// another job's pipe keeps that job's Run waiting until it ends itself.
+int strayPipes(int pid) {
+    int count = 0;
+    std::error_code error;
+    const auto folder = std::filesystem::path("/proc") / std::to_string(pid) / "fd";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const int fd = std::stoi(entry.path().filename().string());
+        const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (fd > 2 && target.starts_with("pipe:")) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
     testsupport::TempDir dir;
     // Ten minutes from a small file, upsampled and encoded: many seconds of work.
     const auto source = dir / "long.wav";
@@ -25,26 +42,36 @@ TEST(EngineStop, KilledServerEndsRunPromptlyWithoutTargetOrTemporaryFile) {
     std::filesystem::create_directory(out);
     const ReportLog log;
 
-    const auto job = makeJob(source, out / "long.mp3", 2, 48000, 2, 16, 160);
-    auto run = std::async(std::launch::async, [&] { return runJob(job); });
+    // Two at once, as the host runs them: neither server may hold the other job's pipes.
+    const auto first = makeJob(source, out / "long.mp3", 2, 48000, 2, 16, 160);
+    const auto second = makeJob(source, out / "long.dac", 6, 48000, 2, 16, 140);
+    auto runFirst = std::async(std::launch::async, [&] { return runJob(first); });
+    auto runSecond = std::async(std::launch::async, [&] { return runJob(second); });
     std::vector<int> servers;
-    for (auto waited = 0ms; servers.empty() && waited < 10s; waited += 20ms) {
+    for (auto waited = 0ms; servers.size() < 2 && waited < 10s; waited += 20ms) {
         std::this_thread::sleep_for(20ms);
         servers = platform::childProcessesNamed("XevoSvr");
     }
-    ASSERT_EQ(servers.size(), 1u);
-    std::this_thread::sleep_for(300ms);  // let it write part of the target
-    ASSERT_TRUE(platform::killProcess(servers.front()));
+    ASSERT_EQ(servers.size(), 2u);
+    std::this_thread::sleep_for(300ms);  // let them write part of their targets
+    for (const int server : servers) {
+        EXPECT_EQ(strayPipes(server), 0);
+        ASSERT_TRUE(platform::killProcess(server));
+    }
     const auto killed = std::chrono::steady_clock::now();
 
-    ASSERT_EQ(run.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(runFirst.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(runSecond.wait_for(5s), std::future_status::ready);
     EXPECT_LT(std::chrono::steady_clock::now() - killed, 1s);
-    EXPECT_LT(run.get(), 0);
+    EXPECT_LT(runFirst.get(), 0);
+    EXPECT_LT(runSecond.get(), 0);
     const auto failures = log.failures();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures.front().reason, "engine server was stopped");
+    ASSERT_EQ(failures.size(), 2u);
+    for (const auto& failure : failures) {
+        EXPECT_EQ(failure.reason, "engine server was stopped");
+    }
     EXPECT_TRUE(filesIn(out).empty());
-    EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty()) << "the server is reaped";
+    EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty()) << "the servers are reaped";
 }
 
 TEST(EngineStop, EnginesOnSeveralThreadsConvertAtOnce) {
