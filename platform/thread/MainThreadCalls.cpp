@@ -4,7 +4,9 @@ namespace platform {
 
 MainThreadCalls::MainThreadCalls() : owner_(std::this_thread::get_id()) {}
 
-MainThreadCalls::~MainThreadCalls() { close(); }
+MainThreadCalls::~MainThreadCalls() {
+    close();
+}
 
 bool MainThreadCalls::call(const std::function<void()>& work) {
     if (std::this_thread::get_id() == owner_) {
@@ -59,8 +61,8 @@ bool MainThreadCalls::pumpUntil(const std::function<bool()>& done,
             return true;
         }
         // done() may turn true without a call arriving (a worker ending), so look again soon.
-        const auto next = std::min(deadline, std::chrono::steady_clock::now() +
-                                                 std::chrono::milliseconds(10));
+        const auto next =
+            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }

@@ -46,9 +46,8 @@ bool ConversionWorkers::startWorker(JobQueue& queue, bool pool) {
         workerCount_.fetch_add(1);
     }
     try {
-        worker->thread = std::thread([this, &queue, pool, self = worker.get()] {
-            work(queue, pool, *self);
-        });
+        worker->thread =
+            std::thread([this, &queue, pool, self = worker.get()] { work(queue, pool, *self); });
     } catch (const std::system_error&) {
         if (pool) {
             workerCount_.fetch_sub(1);
@@ -98,7 +97,8 @@ void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
         if (pool) {
             host_.selectRow(job.row, true);
         }
-        const bool converted = engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
+        const bool converted =
+            engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
         // The serial worker reports too: its songs would otherwise never show an outcome.
         host_.reportProgress(job.sourcePath, converted ? 100 : 1000);
         if (pool && converted) {
@@ -121,8 +121,9 @@ void ConversionWorkers::finishPendingJob() {
 }
 
 int ConversionWorkers::RunningWorkers() const {
-    return static_cast<int>(std::count_if(workers_.begin(), workers_.end(),
-                                          [](const auto& worker) { return !worker->ended.load(); }));
+    return static_cast<int>(std::count_if(workers_.begin(), workers_.end(), [](const auto& worker) {
+        return !worker->ended.load();
+    }));
 }
 
 void ConversionWorkers::StopConversion() {

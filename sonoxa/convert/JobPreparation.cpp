@@ -63,7 +63,9 @@ void copyField(char* field, std::size_t size, std::string_view text) {
     field[length] = '\0';
 }
 
-std::string orBlank(const std::string& text) { return text.empty() ? std::string(" ") : text; }
+std::string orBlank(const std::string& text) {
+    return text.empty() ? std::string(" ") : text;
+}
 
 }  // namespace
 
@@ -76,8 +78,7 @@ bool TargetOfCommand(int command, TargetType& target) {
 }
 
 JobPreparation::JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,
-                               const platform::MountTable& mounts, JobQueue& pool,
-                               JobQueue& serial)
+                               const platform::MountTable& mounts, JobQueue& pool, JobQueue& serial)
     : preferences_(preferences),
       appFolder_(std::move(appFolder)),
       mounts_(mounts),
@@ -101,8 +102,7 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     const bool songs = list.kind() == ListKind::Song;
     const std::string& title = list.text(row, songs ? songcol::kTitle : urlcol::kTitle);
     const std::string& artist = list.text(row, songs ? songcol::kArtist : urlcol::kArtist);
-    const std::string& copyright =
-        list.text(row, songs ? songcol::kCopyright : urlcol::kCopyright);
+    const std::string& copyright = list.text(row, songs ? songcol::kCopyright : urlcol::kCopyright);
     const std::string& comment = list.text(row, songs ? songcol::kComment : urlcol::kComment);
     std::string text;
     if (target == TargetType::Ra) {
@@ -143,8 +143,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     const auto entries = formatTable(batch_.target);
     const int index = std::clamp(preferences_.formatIndex(batch_.target), 0,
                                  static_cast<int>(entries.size()) - 1);
-    const AudioFormat format =
-        parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
+    const AudioFormat format = parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
     batch_.outputFolder = chooseOutputFolder(batch_.target);
     batch_.targetPaths.resize(static_cast<std::size_t>(list.rowCount()));
 
@@ -181,9 +180,8 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         }
         batch_.targetPaths[static_cast<std::size_t>(row)] = target;
         const auto drive = mounts_.driveType(source);
-        (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom
-             ? serial_
-             : pool_)
+        (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom ? serial_
+                                                                                      : pool_)
             .Push(job);
     }
     return 1;

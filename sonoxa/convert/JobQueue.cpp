@@ -4,7 +4,9 @@ namespace sonoxa {
 
 JobQueue::JobQueue() = default;
 
-JobQueue::~JobQueue() { Clear(); }
+JobQueue::~JobQueue() {
+    Clear();
+}
 
 void JobQueue::Push(const ConvertJob& job) {
     auto node = std::make_unique<Node>();

@@ -56,7 +56,9 @@ BatchConversion::BatchConversion(fs::path appFolder, Preferences preferences, st
       terminal_(terminal),
       stopRequested_(stopRequested) {}
 
-BatchConversion::~BatchConversion() { SetXevoReportSink(nullptr, nullptr); }
+BatchConversion::~BatchConversion() {
+    SetXevoReportSink(nullptr, nullptr);
+}
 
 int BatchConversion::Run(const BatchOptions& options) {
     Preferences preferences = preferences_;
@@ -117,9 +119,8 @@ int BatchConversion::Run(const BatchOptions& options) {
 
     BatchProgressView view(out_, terminal_);
     while (converting_.load()) {
-        calls_.pumpUntil(
-            [&] { return workers.PendingJobs.load() == 0 || stopRequested_ != 0; },
-            std::chrono::steady_clock::now() + kTimerPeriod);
+        calls_.pumpUntil([&] { return workers.PendingJobs.load() == 0 || stopRequested_ != 0; },
+                         std::chrono::steady_clock::now() + kTimerPeriod);
         for (int row = 0; row < lists.songList().rowCount(); ++row) {
             lists.ShowSongProgress(row);
         }
@@ -151,7 +152,7 @@ int BatchConversion::Run(const BatchOptions& options) {
 }
 
 int BatchConversion::summarize(const SongLists& lists, bool engineMissing) {
-    const char* why = stopped_         ? "the batch was stopped"
+    const char* why = stopped_        ? "the batch was stopped"
                       : engineMissing ? "the conversion engine could not be started"
                                       : "not converted";
     int failed = 0;

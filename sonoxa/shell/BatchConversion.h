@@ -35,8 +35,7 @@ class BatchConversion : public ConversionHost {
     void reportProgress(const std::string& sourcePath, int value) override;
     void selectRow(int row, bool selected) override;
     void postCommand(int command) override;
-    void waitPumping(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout) override;
+    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
 
   private:
     static void engineReport(void* context, const XevoCopyData* message);
@@ -58,8 +57,8 @@ class BatchConversion : public ConversionHost {
     bool stopped_ = false;
     // The rest belongs to the thread that runs the batch.
     SongLists* lists_ = nullptr;
-    std::vector<std::string> refused_;                 // "file: why" of songs never listed
-    std::map<std::string, std::string> whyFailed_;     // by source path
+    std::vector<std::string> refused_;              // "file: why" of songs never listed
+    std::map<std::string, std::string> whyFailed_;  // by source path
 };
 
 }  // namespace sonoxa

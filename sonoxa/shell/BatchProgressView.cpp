@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-bool finished(int progress) { return progress == 100 || progress == 1000; }
+bool finished(int progress) {
+    return progress == 100 || progress == 1000;
+}
 
 std::string bar(int percent) {
     const auto filled = static_cast<std::size_t>(std::clamp(percent, 0, 100) * kBarWidth / 100);
@@ -49,8 +51,9 @@ std::string batchProgressLine(const std::vector<FileProgress>& files) {
     }
     const int percent =
         files.empty() ? 100 : static_cast<int>(sum / static_cast<long>(files.size()));
-    std::string line = bar(percent) + " " + rightAligned(percent, 3) + "% batch: " +
-                       std::to_string(done) + " of " + std::to_string(files.size()) + " files";
+    std::string line = bar(percent) + " " + rightAligned(percent, 3) +
+                       "% batch: " + std::to_string(done) + " of " + std::to_string(files.size()) +
+                       " files";
     if (failed > 0) {
         line += ", " + std::to_string(failed) + " failed";
     }

@@ -6,9 +6,9 @@ namespace sonoxa {
 
 // Columns of the song list (files on disk).
 namespace songcol {
-inline constexpr int kId = 0, kName = 1, kPath = 2, kSize = 3, kType = 4, kLength = 5,
-                     kStatus = 6, kBitrate = 7, kTitle = 8, kArtist = 9, kAlbum = 10,
-                     kGenre = 11, kAcquisitionTime = 12, kCopyright = 13, kComment = 14;
+inline constexpr int kId = 0, kName = 1, kPath = 2, kSize = 3, kType = 4, kLength = 5, kStatus = 6,
+                     kBitrate = 7, kTitle = 8, kArtist = 9, kAlbum = 10, kGenre = 11,
+                     kAcquisitionTime = 12, kCopyright = 13, kComment = 14;
 inline constexpr int kCount = 15;
 }  // namespace songcol
 

@@ -85,8 +85,8 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
         return false;
     }
     const std::string_view name = fileNameOf(path);
-    const int row = songList_.appendRow(std::to_string(songList_.rowCount() + 1),
-                                        songList_.rowCount());
+    const int row =
+        songList_.appendRow(std::to_string(songList_.rowCount() + 1), songList_.rowCount());
     songList_.setText(row, songcol::kName, std::string(name));
     songList_.setText(row, songcol::kPath, path.substr(0, path.size() - name.size()));
     songList_.setText(row, songcol::kSize, SizeText(static_cast<std::uint32_t>(size)));

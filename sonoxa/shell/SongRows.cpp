@@ -41,7 +41,9 @@ void SongRows::deleteRow(int row) {
     }
 }
 
-void SongRows::deleteAll() { rows_.clear(); }
+void SongRows::deleteAll() {
+    rows_.clear();
+}
 
 int SongRows::itemParam(int row) const {
     return valid(row) ? rows_[static_cast<std::size_t>(row)].itemParam : 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/registry/RegistryStore.h"
-#include "sonoxa/convert/LoadPreferences.h"
 #include "sonoxa/convert/ConverterFolders.h"
+#include "sonoxa/convert/LoadPreferences.h"
 #include "sonoxa/convert/RealCodecEnvironment.h"
 #include "sonoxa/shell/BatchConversion.h"
 #include "sonoxa/shell/BatchOptions.h"
@@ -18,7 +18,9 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 }  // namespace
 
@@ -46,8 +48,7 @@ int main(int argc, char** argv) {
     const sonoxa::ConverterFolders folders = sonoxa::installedConverterFolders();
     platform::RegistryStore registry;
     sonoxa::RealCodecEnvironment realCodecs(folders);
-    const sonoxa::Preferences preferences =
-        sonoxa::LoadPreferences(folders, registry, realCodecs);
+    const sonoxa::Preferences preferences = sonoxa::LoadPreferences(folders, registry, realCodecs);
     sonoxa::BatchConversion batch(folders.appFolder, preferences, std::cout,
                                   isatty(STDOUT_FILENO) != 0, stopRequested);
     return batch.Run(options);

@@ -178,9 +178,9 @@ TEST_F(ConversionWorkersTest, StopEndsRunningJobsAtOnceAndLeavesNothingBehind) {
                                       kQuick);
     workers.PendingJobs.store(4);
     ASSERT_EQ(workers.StartWorkers(2), 1);
-    ASSERT_TRUE(host_.calls.pumpUntil(
-        [] { return !platform::childProcessesNamed("XevoSvr").empty(); },
-        std::chrono::steady_clock::now() + 20s));
+    ASSERT_TRUE(
+        host_.calls.pumpUntil([] { return !platform::childProcessesNamed("XevoSvr").empty(); },
+                              std::chrono::steady_clock::now() + 20s));
 
     const auto start = std::chrono::steady_clock::now();
     host_.converting.store(false);
@@ -208,9 +208,8 @@ TEST_F(ConversionWorkersTest, ExitDuringABatchEndsEveryWorkerAndServer) {
                                           kQuick);
         workers.PendingJobs.store(2);
         ASSERT_EQ(workers.StartWorkers(5), 1);
-        host_.calls.pumpUntil(
-            [] { return platform::childProcessesNamed("XevoSvr").size() == 2; },
-            std::chrono::steady_clock::now() + 20s);
+        host_.calls.pumpUntil([] { return platform::childProcessesNamed("XevoSvr").size() == 2; },
+                              std::chrono::steady_clock::now() + 20s);
         workers.ShutdownConversion();
         EXPECT_EQ(workers.RunningWorkers(), 0);
     }
@@ -233,8 +232,8 @@ TEST_F(ConversionWorkersTest, StressStartAndStopRepeatedly) {
         host_.converting.store(true);
         ASSERT_EQ(workers.StartWorkers(5), 1);
         if (round % 2 == 0) {
-            host_.calls.pumpUntil([] { return false; },
-                                  std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * round));
+            host_.calls.pumpUntil([] { return false; }, std::chrono::steady_clock::now() +
+                                                            std::chrono::milliseconds(5 * round));
             host_.converting.store(false);
             workers.StopConversion();
         } else {

@@ -122,7 +122,9 @@ TEST_F(JobPreparationTest, SameNamedSongsFromTwoFoldersGetDistinctTargets) {
 TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
     const int row = addSong("/music/", "a.mp3");
     sonoxa::SongRows& list = lists_.songList();
-    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText, "18\x01" "1\x01 \x01 ");
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText,
+                 "18\x01"
+                 "1\x01 \x01 ");
     EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText, " \x01 \x01 ");
     EXPECT_STREQ(onlyJob(sonoxa::cmd::kToMp3).tagText, "");
 
@@ -131,12 +133,16 @@ TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
     list.setText(row, songcol::kCopyright, "(c) 2026");
     preferences_.outWmaProfile = "Music 128";
     // Copyright goes only together with a comment.
-    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText, "Music 128\x01Title\x01" "Artist");
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText,
+                 "Music 128\x01Title\x01"
+                 "Artist");
     list.setText(row, songcol::kComment, "live");
     preferences_.raAudiences = 3;
     preferences_.raAudioContent = 2;
     EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText,
-                 "3\x01" "2\x01Title\x01" "Artist\x01(c) 2026\x01live");
+                 "3\x01"
+                 "2\x01Title\x01"
+                 "Artist\x01(c) 2026\x01live");
 }
 
 TEST_F(JobPreparationTest, NetworkAndCdSongsGoToTheSerialQueue) {

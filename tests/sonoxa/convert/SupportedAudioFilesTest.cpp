@@ -19,9 +19,8 @@ TEST(SupportedAudioFiles, ExistingFilesWithAKnownExtensionInAnyCase) {
     const struct {
         const char* name;
         bool supported;
-    } cases[] = {{"song.Mp3", true},  {"clip.WMV", true}, {"a.b.ra", true},
-                 {"song.ogg", false}, {"noext", false},   {"last.", false},
-                 {"x.mp3", false},    {"missing.mp3", false}};
+    } cases[] = {{"song.Mp3", true}, {"clip.WMV", true}, {"a.b.ra", true}, {"song.ogg", false},
+                 {"noext", false},   {"last.", false},   {"x.mp3", false}, {"missing.mp3", false}};
     for (const auto& c : cases) {
         const std::string path = (dir / c.name).string();
         EXPECT_EQ(sonoxa::IsSupportedAudioFile(path.c_str()), c.supported) << c.name;

@@ -14,9 +14,9 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
-    const auto parsed = sonoxa::ParseBatchOptions(
-        {"--convert", "dac", "--format-index", "7", "--out", "o", "--jobs", "2", "a.mp3",
-         "--", "--odd.wav"});
+    const auto parsed =
+        sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7", "--out", "o",
+                                   "--jobs", "2", "a.mp3", "--", "--odd.wav"});
     ASSERT_TRUE(parsed);
     const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
     ASSERT_NE(options, nullptr);
@@ -38,8 +38,10 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert"}, "--convert needs a target: wav, mp3, ra, wma or dac"},
         {{"--convert", "ogg", "a"}, "unknown target 'ogg': choose wav, mp3, ra, wma or dac"},
         {{"--convert", "mp3"}, "no files to convert"},
-        {{"--convert", "mp3", "--format-index", "24", "a"}, "--format-index must be 0 to 23 for mp3"},
-        {{"--convert", "dac", "--format-index", "-1", "a"}, "--format-index must be 0 to 7 for dac"},
+        {{"--convert", "mp3", "--format-index", "24", "a"},
+         "--format-index must be 0 to 23 for mp3"},
+        {{"--convert", "dac", "--format-index", "-1", "a"},
+         "--format-index must be 0 to 7 for dac"},
         {{"--convert", "wav", "--jobs", "6", "a"}, "--jobs must be 1 to 5"},
         {{"--convert", "wav", "--jobs", "2x", "a"}, "--jobs must be 1 to 5"},
         {{"--convert", "wav", "a", "--out"}, "--out needs a value"},
