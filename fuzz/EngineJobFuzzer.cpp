@@ -1,0 +1,35 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "components/engine/JobSettings.h"
+#include "components/engine/server/TagFields.h"
+
+// A job record as the engine receives it, then the server's reading of the same job from its
+// command line; what follows the record is a tag text as a song list may hold it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ConvertJob job{};
+    std::memcpy(&job, data, std::min(size, sizeof job));
+    const auto fromRecord = xevo::JobSettings::fromRecord(job);
+    if (fromRecord) {
+        const auto fromArguments = xevo::JobSettings::fromArguments(fromRecord->toArguments());
+        if (!fromArguments || fromArguments->targetPath != fromRecord->targetPath ||
+            fromArguments->tagText != fromRecord->tagText ||
+            fromArguments->sampleRate != fromRecord->sampleRate) {
+            __builtin_trap();
+        }
+    }
+    if (size > sizeof job) {
+        const std::string_view tags(reinterpret_cast<const char*>(data + sizeof job),
+                                    size - sizeof job);
+        for (auto type : {xevo::TargetType::Ra, xevo::TargetType::Wma}) {
+            for (const auto& [key, value] : xevo::metadataFromTagText(type, tags)) {
+                if (key.empty() || value.empty()) {
+                    __builtin_trap();
+                }
+            }
+        }
+    }
+    return 0;
+}
