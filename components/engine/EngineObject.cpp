@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "components/engine/ReportSink.h"
-#include "components/engine/ServerRun.h"
 #include "platform/media/StagedFile.h"
 
 namespace xevo {
@@ -53,17 +52,19 @@ const XevoObjOps kOperations{
 EngineObject::EngineObject() : XevoObj{&kOperations} {}
 
 int EngineObject::init() {
-    server_ = serverBesideLibrary();
-    if (server_.empty() || ::access(server_.c_str(), X_OK) != 0) {
-        server_.clear();  // no job is taken without a server
+    const auto program = serverBesideLibrary();
+    if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
+        server_.reset();  // no job is taken without a server
         return -1;
     }
+    // Started with the first job, so Init, which workers take turns at, stays quick.
+    server_ = std::make_unique<ServerProcess>(program);
     return 0;
 }
 
 int EngineObject::setJob(const ConvertJob* job) {
     job_.reset();
-    if (job == nullptr || server_.empty()) {
+    if (job == nullptr || server_ == nullptr) {
         return -1;
     }
     job_ = JobSettings::fromRecord(*job);
@@ -83,7 +84,7 @@ int EngineObject::run() {
         platform::media::StagedFile temporary(target);
         job.targetPath = temporary.temporaryPath().string();
         int reported = kFirstPercent - 1;
-        const auto outcome = runServer(server_, job.toArguments(), [&](int percent) {
+        const auto outcome = server_->runJob(job.toArguments(), [&](int percent) {
             percent = std::clamp(percent, kFirstPercent, kLastPercent);
             if (percent != reported) {
                 reported = percent;
@@ -106,6 +107,7 @@ void EngineObject::abort() {
 
 void EngineObject::finish() {
     job_.reset();
+    server_.reset();
 }
 
 int EngineObject::fail(const std::string& source, const std::string& reason) {

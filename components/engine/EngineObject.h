@@ -1,15 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "components/engine/JobSettings.h"
+#include "components/engine/ServerProcess.h"
 #include "sonoxa/convert/XevoEngine.h"
 
 namespace xevo {
 
-// One engine object: a job at a time, each carried out by its own server process. Used by one
+// One engine object: a job at a time, carried out by the object's server process. Used by one
 // worker thread from creation to deletion, so nothing in it is shared.
 class EngineObject : public XevoObj {
   public:
@@ -18,14 +20,15 @@ class EngineObject : public XevoObj {
     int init();
     int setJob(const ConvertJob* job);
     int run();
-    // Drops the accepted job; no server runs between jobs, so there is nothing else to end.
+    // Drops the accepted job.
     void abort();
+    // Ends the server.
     void finish();
 
   private:
     static int fail(const std::string& source, const std::string& reason);
 
-    std::filesystem::path server_;
+    std::unique_ptr<ServerProcess> server_;
     std::optional<JobSettings> job_;
 };
 

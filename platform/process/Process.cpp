@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -14,9 +15,9 @@ namespace platform {
 
 namespace {
 
-// posix_spawn with the file actions that set the child's working folder and, when
-// `outputFd` / `errorFd` are given, send its standard output / error there. Returns the pid or -1.
-pid_t spawn(const ProcessSpec& process, int outputFd = -1, int errorFd = -1) {
+// posix_spawn with the file actions that set the child's working folder and its standard
+// streams. Returns the pid or -1.
+pid_t spawn(const ProcessSpec& process, StandardStreams streams = {}) {
     std::vector<std::string> argvStrings;
     argvStrings.reserve(process.arguments.size() + 1);
     argvStrings.push_back(process.program.string());
@@ -34,11 +35,13 @@ pid_t spawn(const ProcessSpec& process, int outputFd = -1, int errorFd = -1) {
     if (!folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    }
-    if (errorFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+    const std::pair<int, int> redirections[] = {{streams.input, STDIN_FILENO},
+                                                {streams.output, STDOUT_FILENO},
+                                                {streams.error, STDERR_FILENO}};
+    for (const auto& [from, to] : redirections) {
+        if (from >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, from, to);
+        }
     }
     // Only the standard descriptors pass: a descriptor someone opened without O_CLOEXEC (a
     // library, our own host) must not keep a pipe of another child open in this one.
@@ -57,8 +60,8 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-int startRedirected(const ProcessSpec& process, int outputFd, int errorFd) {
-    return spawn(process, outputFd, errorFd);
+int startRedirected(const ProcessSpec& process, StandardStreams streams) {
+    return spawn(process, streams);
 }
 
 int waitForStatus(int pid) {
@@ -93,7 +96,7 @@ ProcessOutput runCapturingOutput(const ProcessSpec& process) {
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return result;
     }
-    const pid_t pid = spawn(process, fds[1], fds[1]);
+    const pid_t pid = spawn(process, {-1, fds[1], fds[1]});
     close(fds[1]);
     char buffer[4096];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {

@@ -21,9 +21,17 @@ bool startDetached(const ProcessSpec& process);
 // started or did not exit normally.
 int runAndWait(const ProcessSpec& process);
 
-// Starts the program with its standard output and error sent to these descriptors (-1 keeps
-// the caller's) and does not wait. Returns its pid, or -1 when it could not be started.
-int startRedirected(const ProcessSpec& process, int outputFd, int errorFd);
+// Descriptors a started program gets as its standard input, output and error; -1 keeps the
+// caller's.
+struct StandardStreams {
+    int input = -1;
+    int output = -1;
+    int error = -1;
+};
+
+// Starts the program with these standard streams and does not wait. Returns its pid, or -1
+// when it could not be started.
+int startRedirected(const ProcessSpec& process, StandardStreams streams);
 
 // Waits for a started program to end: its wait status (see waitpid), or -1.
 int waitForStatus(int pid);

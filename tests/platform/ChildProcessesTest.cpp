@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ChildProcesses, FindsOnlyOurRunningChildByNameAndKillsIt) {
-    const int pid = platform::startRedirected({"/bin/sleep", {"30"}, {}}, -1, -1);
+    const int pid = platform::startRedirected({"/bin/sleep", {"30"}, {}}, {});
     ASSERT_GT(pid, 0);
     const auto named = platform::childProcessesNamed("sleep");
     EXPECT_NE(std::find(named.begin(), named.end(), pid), named.end());

@@ -1,26 +1,53 @@
-// XevoSvr: carries out one conversion job of the engine library, whose arguments it takes.
-// Progress goes to standard output, a failure as one line to standard error.
+// XevoSvr: carries out the conversion jobs of one engine object, one after another, as the
+// engine library sends them on standard input; it answers on standard output. It ends when
+// the library closes the stream, or when the host ends it to stop a batch.
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/engine/JobSettings.h"
+#include "components/engine/ServerProtocol.h"
 #include "components/engine/server/Transcode.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const auto job = xevo::JobSettings::fromArguments(arguments);
-    if (!job) {
-        std::fputs("XevoSvr: the job's arguments are not valid\n", stderr);
-        return 2;
+namespace {
+
+void answer(std::string_view head, std::string_view text = {}) {
+    std::fwrite(head.data(), 1, head.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+    std::vector<std::string> arguments;
+    while (true) {
+        const auto read = xevo::readRequest(stdin, arguments);
+        if (read == xevo::RequestRead::End) {
+            return 0;
+        }
+        const auto job = read == xevo::RequestRead::Job
+                             ? xevo::JobSettings::fromArguments(arguments)
+                             : std::nullopt;
+        if (!job) {
+            answer(xevo::kFailedLine, "the engine server got a job it cannot read");
+            return 2;
+        }
+        try {
+            xevo::transcode(*job, stdout);
+            answer(xevo::kDoneLine);
+        } catch (const std::exception& error) {
+            // A sentence on one line: the library reads answers line by line.
+            std::string sentence = error.what();
+            for (char& c : sentence) {
+                c = c == '\n' ? ' ' : c;
+            }
+            answer(xevo::kFailedLine, sentence);
+        }
     }
-    try {
-        xevo::transcode(*job, stdout);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
 }
