@@ -16,7 +16,8 @@ namespace platform {
 class MainThreadCalls {
   public:
     MainThreadCalls();
-    // Releases every waiting caller; their calls do not run.
+    // Releases every waiting caller; their calls do not run. Only once no other thread can
+    // call any more: a caller released here still touches the object on its way out.
     ~MainThreadCalls();
     MainThreadCalls(const MainThreadCalls&) = delete;
     MainThreadCalls& operator=(const MainThreadCalls&) = delete;
@@ -33,7 +34,8 @@ class MainThreadCalls {
                    std::chrono::steady_clock::time_point deadline);
     // Owner only: runs what is queued now.
     void pumpPending();
-    // Refuses further calls and releases the waiting ones.
+    // Owner only, and not from inside a call: refuses further calls and releases the waiting
+    // ones, whose work does not run.
     void close();
 
   private:

@@ -23,6 +23,7 @@ ConversionWorkers::~ConversionWorkers() {
 
 int ConversionWorkers::StartWorkers(int poolWorkers) {
     joinEnded();
+    batchRan_.store(false);
     {
         std::lock_guard guard(wakeLock_);
         stopping_ = false;
@@ -60,42 +61,59 @@ bool ConversionWorkers::startWorker(JobQueue& queue, bool pool) {
 
 void ConversionWorkers::work(JobQueue& queue, bool pool, Worker& self) {
     XevoObj* engine = nullptr;
+    bool ready = false;
     if (CreateXevoObj(&engine) != 0 && engine != nullptr) {
         const int slot = engineCount_.fetch_add(1);
-        if (slot < kMaxEngines) {
+        if (slot >= 0 && slot < kMaxEngines) {
             engines_[static_cast<std::size_t>(slot)].store(engine);
         }
-        int ready = -1;
         {
             std::lock_guard guard(engineInitLock_);
-            ready = engine->ops->Init(engine);
+            ready = engine->ops->Init(engine) >= 0;
         }
         // An engine that cannot start leaves its jobs to the other workers.
-        if (ready >= 0) {
+        if (ready) {
+            batchRan_.store(true);
             runJobs(*engine, queue, pool);
             engine->ops->Finish(engine);
         }
         engineCount_.fetch_sub(1);
         DeleteXevoObj(engine);
-        if (ready >= 0 && pool && workerCount_.fetch_sub(1) == 1) {
-            host_.postCommand(cmd::kConversionEnded);
-        }
+    }
+    // Counted down on every way out, or no later batch would see its last worker end; a batch
+    // whose engines never started stays in progress until it is stopped.
+    if (pool && workerCount_.fetch_sub(1) == 1 && batchRan_.load()) {
+        host_.postCommand(cmd::kConversionEnded);
     }
     self.ended.store(true);
+}
+
+bool ConversionWorkers::stopSeen() const {
+    return exitRequested_.load() || !host_.isConverting();
 }
 
 void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
     // A stop during the pause is seen at the first job, which drops what is queued.
     pause(timing_.afterInit);
+    const auto stopped = [&] {
+        if (!stopSeen()) {
+            return false;
+        }
+        engine.ops->Abort(&engine);
+        PendingJobs.store(0);
+        return true;
+    };
     ConvertJob job{};
     while (queue.Pop(job)) {
-        if (exitRequested_.load() || !host_.isConverting()) {
-            engine.ops->Abort(&engine);
-            PendingJobs.store(0);
+        if (stopped()) {
             return;
         }
         if (pool) {
             host_.selectRow(job.row, true);
+            // The stop may have come while the GUI thread selected the row.
+            if (stopped()) {
+                return;
+            }
         }
         const bool converted =
             engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
@@ -172,11 +190,14 @@ void ConversionWorkers::joinEnded() {
 }
 
 void ConversionWorkers::ResetEngineTable() {
+    // With no job pending the workers are only closing their engines; counting them down
+    // after the reset would leave the count below zero.
+    host_.waitPumping([this] { return RunningWorkers() == 0; }, std::chrono::hours(1));
+    joinEnded();
     for (auto& slot : engines_) {
         slot.store(nullptr);
     }
     engineCount_.store(0);
-    joinEnded();
 }
 
 }  // namespace sonoxa

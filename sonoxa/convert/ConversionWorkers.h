@@ -45,6 +45,7 @@ class ConversionWorkers {
     int StartWorkers(int poolWorkers);
     void StopConversion();
     void ShutdownConversion();
+    // Waits for the batch's workers to close their engines, then clears the table.
     void ResetEngineTable();
 
     int WorkerCount() const { return workerCount_.load(); }
@@ -61,6 +62,7 @@ class ConversionWorkers {
     bool startWorker(JobQueue& queue, bool pool);
     void work(JobQueue& queue, bool pool, Worker& self);
     void runJobs(XevoObj& engine, JobQueue& queue, bool pool);
+    bool stopSeen() const;
     // Ends early on a stop or exit.
     void pause(std::chrono::milliseconds time);
     void finishPendingJob();
@@ -77,6 +79,7 @@ class ConversionWorkers {
     std::atomic<int> workerCount_{0};
     std::atomic<int> engineCount_{0};
     std::atomic<bool> exitRequested_{false};
+    std::atomic<bool> batchRan_{false};  // some engine of the batch took jobs
     std::array<std::atomic<XevoObj*>, kMaxEngines> engines_{};
 
     // Wakes workers out of their pauses on a stop or exit.

@@ -118,11 +118,17 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     return text;
 }
 
-std::string JobPreparation::distinctTarget(const std::string& stem, const char* extension) {
-    const auto taken = [this](const std::string& path) {
+std::string JobPreparation::distinctTarget(const std::string& source, const char* extension) {
+    // A target must not be another song's target, nor a song of the batch itself: converting
+    // a.wav to WAV in its own folder would replace the original.
+    const auto taken = [&](const std::string& path) {
+        std::error_code error;
         return std::find(batch_.targetPaths.begin(), batch_.targetPaths.end(), path) !=
-               batch_.targetPaths.end();
+                   batch_.targetPaths.end() ||
+               std::find(sources_.begin(), sources_.end(), path) != sources_.end() ||
+               std::filesystem::equivalent(path, source, error);
     };
+    const std::string stem = stemOf(source);
     const std::string folder = batch_.outputFolder.string() + "/";
     std::string path = folder + stem + "." + extension;
     // Same-named songs from two folders would otherwise overwrite each other's output.
@@ -146,12 +152,16 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     const AudioFormat format = parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
     batch_.outputFolder = chooseOutputFolder(batch_.target);
     batch_.targetPaths.resize(static_cast<std::size_t>(list.rowCount()));
+    sources_.clear();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        sources_.push_back(std::filesystem::path(list.songPath(row)).lexically_normal().string());
+    }
 
     for (int row = 0; row < list.rowCount(); ++row) {
         const std::string source = list.songPath(row);
         lists.SetProgressAt(row, 0);
         lists.ReportProgress(4, source, 1);
-        const std::string target = distinctTarget(stemOf(source), targetInfo->extension);
+        const std::string target = distinctTarget(source, targetInfo->extension);
 
         ConvertJob job{};
         const auto skip = [&](const char* reason) {

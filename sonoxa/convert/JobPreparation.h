@@ -42,7 +42,7 @@ class JobPreparation {
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
-    std::string distinctTarget(const std::string& stem, const char* extension);
+    std::string distinctTarget(const std::string& source, const char* extension);
 
     const Preferences& preferences_;
     std::filesystem::path appFolder_;
@@ -50,6 +50,7 @@ class JobPreparation {
     JobQueue& pool_;
     JobQueue& serial_;
     PreparedBatch batch_;
+    std::vector<std::string> sources_;  // of the batch being prepared
 };
 
 // The target of a conversion command; nothing for any other command.

@@ -153,16 +153,22 @@ void SongLists::ReportProgress(int code, const std::string& path, int value) {
 void SongLists::SetSongProgress(const std::string& path, int value) {
     lastProgress_ = value;
     SongRows& list = shownList();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (!platform::sameIgnoringAsciiCase(path, list.songPath(row))) {
-            continue;
-        }
-        if (value <= 1 && list.kind() == ListKind::Song) {
-            list.setText(row, songcol::kStatus, " ");
-        }
-        SetProgressAt(row, value);
+    int found = -1;
+    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
+        found = path == list.songPath(row) ? row : -1;
+    }
+    // Letter case mattered to no file system the lists were made for, but here two songs may
+    // differ in it alone: the exact path decides first.
+    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
+        found = platform::sameIgnoringAsciiCase(path, list.songPath(row)) ? row : -1;
+    }
+    if (found < 0) {
         return;
     }
+    if (value <= 1 && list.kind() == ListKind::Song) {
+        list.setText(found, songcol::kStatus, " ");
+    }
+    SetProgressAt(found, value);
 }
 
 void SongLists::ShowSongProgress(int row) {

@@ -39,11 +39,17 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<sonoxa::BatchOptions>(*parsed);
 
+    // The first interrupt stops the batch as the stop button does and lets it clean up; a
+    // second one ends the program at once.
     struct sigaction action {};
     action.sa_handler = requestStop;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+    // A closed output (a pipe to head) must not end the program before it cleaned up.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const sonoxa::ConverterFolders folders = sonoxa::installedConverterFolders();
     platform::RegistryStore registry;

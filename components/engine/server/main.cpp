@@ -2,6 +2,10 @@
 // engine library sends them on standard input; it answers on standard output. It ends when
 // the library closes the stream, or when the host ends it to stop a batch.
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -25,6 +29,11 @@ void answer(std::string_view head, std::string_view text = {}) {
 }  // namespace
 
 int main() {
+    // The server works for one host thread; should the host die, it must not run on.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1) {
+        return 1;
+    }
     std::vector<std::string> arguments;
     while (true) {
         const auto read = xevo::readRequest(stdin, arguments);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -16,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Pipes other than its standard output and error that a process holds: a server that inherited
-// another job's pipe keeps that job's Run waiting until it ends itself.
+// Pipes and sockets other than its standard streams that a process holds: a server that
+// inherited another job's channel keeps that job's Run waiting until it ends itself.
 int strayPipes(int pid) {
     int count = 0;
     std::error_code error;
@@ -25,12 +26,35 @@ int strayPipes(int pid) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const int fd = std::stoi(entry.path().filename().string());
         const auto target = std::filesystem::read_symlink(entry.path(), error).string();
-        if (fd > 2 && target.starts_with("pipe:")) {
+        if (fd > 2 && (target.starts_with("pipe:") || target.starts_with("socket:"))) {
             ++count;
         }
     }
     return count;
 }
+
+// Until the killed process is a zombie: the signal is delivered, the process not yet reaped.
+void waitUntilEnded(int pid) {
+    const auto stat = std::filesystem::path("/proc") / std::to_string(pid) / "stat";
+    for (auto waited = 0ms; waited < 5s; waited += 5ms) {
+        std::ifstream in(stat);
+        std::string text;
+        std::getline(in, text);
+        const auto close = text.rfind(')');
+        if (!in || close == std::string::npos || text.substr(close + 2, 1) == "Z") {
+            return;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+struct KillServersOnExit {
+    ~KillServersOnExit() {
+        for (const int server : platform::childProcessesNamed("XevoSvr")) {
+            platform::killProcess(server);
+        }
+    }
+};
 
 TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
     testsupport::TempDir dir;
@@ -47,6 +71,8 @@ TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
     const auto second = makeJob(source, out / "long.dac", 6, 48000, 2, 16, 140);
     auto runFirst = std::async(std::launch::async, [&] { return runJob(first); });
     auto runSecond = std::async(std::launch::async, [&] { return runJob(second); });
+    // A failed assertion below must not leave the futures waiting for ten-minute jobs.
+    const KillServersOnExit guard;
     std::vector<int> servers;
     for (auto waited = 0ms; servers.size() < 2 && waited < 10s; waited += 20ms) {
         std::this_thread::sleep_for(20ms);
@@ -100,6 +126,38 @@ TEST(EngineStop, EnginesOnSeveralThreadsConvertAtOnce) {
         EXPECT_NEAR(probe.durationSeconds, 4, 0.15);
     }
     EXPECT_EQ(filesIn(dir.path()).size(), std::size(targets) + 1);
+}
+
+TEST(EngineStop, OneServerCarriesOutJobAfterJobAndIsReplacedWhenEnded) {
+    testsupport::TempDir dir;
+    const auto source = dir / "tone.wav";
+    ASSERT_TRUE(
+        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", "-ac", "2", source.string()}));
+    XevoObj* engine = nullptr;
+    ASSERT_NE(CreateXevoObj(&engine), 0);
+    ASSERT_EQ(engine->ops->Init(engine), 0);
+    const auto convert = [&](const char* name, int type) {
+        const auto job = makeJob(source, dir / name, type, 22050, 1, 16, 128);
+        return engine->ops->SetJob(engine, &job) == 0 ? engine->ops->Run(engine) : -1;
+    };
+    EXPECT_EQ(convert("a.mp3", 2), 0);
+    const auto server = platform::childProcessesNamed("XevoSvr");
+    ASSERT_EQ(server.size(), 1u);
+    // A failed job leaves the server ready for the next.
+    const auto missing = makeJob(dir / "missing.wav", dir / "x.wav", 3, 22050, 1, 16, 128);
+    ASSERT_EQ(engine->ops->SetJob(engine, &missing), 0);
+    EXPECT_LT(engine->ops->Run(engine), 0);
+    EXPECT_EQ(convert("b.wma", 4), 0);
+    EXPECT_EQ(platform::childProcessesNamed("XevoSvr"), server);
+
+    // Ended between jobs, as a stop does: the next job gets a new server.
+    ASSERT_TRUE(platform::killProcess(server.front()));
+    waitUntilEnded(server.front());
+    EXPECT_EQ(convert("c.dac", 6), 0);
+    EXPECT_EQ(testsupport::probeAudio(dir / "c.dac").codec, "aac");
+    engine->ops->Finish(engine);
+    DeleteXevoObj(engine);
+    EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty());
 }
 
 }  // namespace

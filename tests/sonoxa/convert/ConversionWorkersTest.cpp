@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -128,7 +129,14 @@ TEST_F(ConversionWorkersTest, PoolWorkersTakeSongsInListOrderUpToTheirNumber) {
                           std::chrono::steady_clock::now() + 10s);
     host_.calls.pumpPending();
 
-    EXPECT_EQ(host_.started, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Songs start in list order; a worker may be overtaken between taking its job and
+    // showing it, so only by fewer places than there are workers.
+    std::vector<int> sorted = host_.started;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (std::size_t i = 0; i < host_.started.size(); ++i) {
+        EXPECT_LE(std::abs(host_.started[i] - static_cast<int>(i)), 2) << i;
+    }
     EXPECT_LE(host_.mostBusy, 3U);
     EXPECT_GE(host_.mostBusy, 2U);
     EXPECT_TRUE(host_.busy.empty());
@@ -237,10 +245,16 @@ TEST_F(ConversionWorkersTest, StressStartAndStopRepeatedly) {
             host_.converting.store(false);
             workers.StopConversion();
         } else {
+            host_.outcome.clear();
             ASSERT_TRUE(runToEnd(workers));
             host_.converting.store(false);
             workers.ResetEngineTable();
+            host_.calls.pumpPending();
+            // Every song of a batch that ran to its end was converted.
+            EXPECT_EQ(host_.outcome.size(), 1U);
+            EXPECT_EQ(host_.outcome[song], 100) << round;
         }
+        EXPECT_GE(workers.EngineCount(), 0);
     }
     workers.ShutdownConversion();
     EXPECT_EQ(workers.RunningWorkers(), 0);

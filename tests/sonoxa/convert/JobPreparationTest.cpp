@@ -9,6 +9,7 @@
 #include "sonoxa/convert/PluginTable.h"
 #include "sonoxa/shell/SongLists.h"
 #include "sonoxa/skin/CommandIds.h"
+#include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -117,6 +118,17 @@ TEST_F(JobPreparationTest, SameNamedSongsFromTwoFoldersGetDistinctTargets) {
         EXPECT_EQ(jobs[i].row, i);
     }
     EXPECT_EQ(preparation_.batch().targetPaths, expected);
+}
+
+TEST_F(JobPreparationTest, TargetNeverReplacesASongOfTheBatch) {
+    const std::string folder = dir_.path().string() + "/";
+    testsupport::writeFileBytes(dir_ / "a.wav", {1});
+    preferences_.outWavPath = dir_.path().string();
+    addSong(folder, "a.wav");
+    addSong(folder, "a.mp3");
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    EXPECT_EQ(preparation_.batch().targetPaths,
+              (std::vector<std::string>{folder + "a (2).wav", folder + "a (3).wav"}));
 }
 
 TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {

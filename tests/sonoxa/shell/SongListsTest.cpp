@@ -203,6 +203,11 @@ TEST_F(SongListsTest, ProgressIsStoredByPathAndShownAsPercent) {
         EXPECT_EQ(lists_.songList().text(1, songcol::kStatus), c.shown);
         EXPECT_EQ(lists_.LastProgress(), c.value);
     }
+    // Two songs that differ in letter case alone: the exact path decides.
+    addRow("TWO.MP3");
+    lists_.ReportProgress(4, "/music/TWO.MP3", 44);
+    EXPECT_EQ(lists_.SongProgress(2), 44);
+    EXPECT_EQ(lists_.SongProgress(1), 1000);
     lists_.ReportProgress(3, "/music/one.mp3", 40);
     lists_.ReportProgress(4, "/music/unknown.mp3", 33);
     EXPECT_EQ(lists_.SongProgress(0), 0);
