@@ -29,7 +29,9 @@ bool parsePercent(std::string_view text, int& percent) {
 
 ServerProcess::ServerProcess(std::filesystem::path program) : program_(std::move(program)) {}
 
-ServerProcess::~ServerProcess() { end(); }
+ServerProcess::~ServerProcess() {
+    end();
+}
 
 bool ServerProcess::start() {
     std::array<int, 2> ends{-1, -1};
