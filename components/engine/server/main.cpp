@@ -20,9 +20,10 @@
 namespace {
 
 void answer(std::string_view head, std::string_view text = {}) {
-    std::fwrite(head.data(), 1, head.size(), stdout);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    std::string line(head);
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -133,8 +134,10 @@ TEST(EngineStop, OneServerCarriesOutJobAfterJobAndIsReplacedWhenEnded) {
     const auto source = dir / "tone.wav";
     ASSERT_TRUE(
         testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", "-ac", "2", source.string()}));
-    XevoObj* engine = nullptr;
-    ASSERT_NE(CreateXevoObj(&engine), 0);
+    XevoObj* made = nullptr;
+    ASSERT_NE(CreateXevoObj(&made), 0);
+    const std::unique_ptr<XevoObj, decltype(&DeleteXevoObj)> owner(made, &DeleteXevoObj);
+    XevoObj* engine = owner.get();
     ASSERT_EQ(engine->ops->Init(engine), 0);
     const auto convert = [&](const char* name, int type) {
         const auto job = makeJob(source, dir / name, type, 22050, 1, 16, 128);
@@ -156,7 +159,6 @@ TEST(EngineStop, OneServerCarriesOutJobAfterJobAndIsReplacedWhenEnded) {
     EXPECT_EQ(convert("c.dac", 6), 0);
     EXPECT_EQ(testsupport::probeAudio(dir / "c.dac").codec, "aac");
     engine->ops->Finish(engine);
-    DeleteXevoObj(engine);
     EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty());
 }
 
