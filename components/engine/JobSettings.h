@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "sonoxa/convert/ConvertJob.h"
+#include "sonoxa/convert/OutputFormats.h"
 
 namespace xevo {
 
-enum class TargetType { Mp3 = 2, Wav = 3, Wma = 4, Ra = 5, Dac = 6 };
+using TargetType = sonoxa::TargetType;
 
 // One job as the engine library hands it to its server: the library builds it from the
 // converter's record, the server from its command line. Both ends validate alike.

@@ -158,6 +158,7 @@ void ConversionWorkers::ShutdownConversion() {
     exitRequested_.store(true);
     if (host_.isConverting()) {
         StopConversion();
+        return;
     }
     wake_.notify_all();
     endAllWorkers();

@@ -11,19 +11,13 @@ namespace sonoxa {
 
 namespace {
 
-struct TargetRow {
-    int command;
-    TargetType target;
-    const char* extension;
-};
-
-constexpr TargetRow kTargets[] = {
+constexpr TargetCommand kTargets[] = {
     {cmd::kToWav, TargetType::Wav, "wav"}, {cmd::kToMp3, TargetType::Mp3, "mp3"},
     {cmd::kToRa, TargetType::Ra, "ra"},    {cmd::kToWma, TargetType::Wma, "wma"},
     {cmd::kToDac, TargetType::Dac, "dac"},
 };
 
-const TargetRow* targetRow(int command) {
+const TargetCommand* targetRow(int command) {
     for (const auto& row : kTargets) {
         if (row.command == command) {
             return &row;
@@ -69,12 +63,8 @@ std::string orBlank(const std::string& text) {
 
 }  // namespace
 
-bool TargetOfCommand(int command, TargetType& target) {
-    const TargetRow* row = targetRow(command);
-    if (row != nullptr) {
-        target = row->target;
-    }
-    return row != nullptr;
+std::span<const TargetCommand> targetCommands() {
+    return kTargets;
 }
 
 JobPreparation::JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,
@@ -140,7 +130,7 @@ std::string JobPreparation::distinctTarget(const std::string& source, const char
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     SongRows& list = lists.shownList();
-    const TargetRow* targetInfo = targetRow(command);
+    const TargetCommand* targetInfo = targetRow(command);
     if (list.rowCount() == 0 || targetInfo == nullptr) {
         return 0;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,12 @@ class JobPreparation {
     std::vector<std::string> sources_;  // of the batch being prepared
 };
 
-// The target of a conversion command; nothing for any other command.
-bool TargetOfCommand(int command, TargetType& target);
+// A conversion target as the window's commands and the target files name it.
+struct TargetCommand {
+    int command;
+    TargetType target;
+    const char* extension;
+};
+std::span<const TargetCommand> targetCommands();
 
 }  // namespace sonoxa

@@ -32,7 +32,15 @@ const std::string& Preferences::outputFolder(TargetType target) const {
     return this->*fieldsOf(target).folder;
 }
 
+std::string& Preferences::outputFolder(TargetType target) {
+    return this->*fieldsOf(target).folder;
+}
+
 int Preferences::formatIndex(TargetType target) const {
+    return this->*fieldsOf(target).format;
+}
+
+int& Preferences::formatIndex(TargetType target) {
     return this->*fieldsOf(target).format;
 }
 

@@ -34,7 +34,9 @@ struct Preferences {
 
     // The folder setting and the stored format index of a target.
     const std::string& outputFolder(TargetType target) const;
+    std::string& outputFolder(TargetType target);
     int formatIndex(TargetType target) const;
+    int& formatIndex(TargetType target);
 };
 
 }  // namespace sonoxa

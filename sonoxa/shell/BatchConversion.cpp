@@ -1,6 +1,7 @@
 #include "sonoxa/shell/BatchConversion.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <system_error>
 
@@ -21,20 +22,17 @@ namespace {
 
 constexpr auto kTimerPeriod = std::chrono::milliseconds(100);
 
-const char* targetName(TargetType target) {
-    switch (target) {
-        case TargetType::Mp3:
-            return "MP3";
-        case TargetType::Wav:
-            return "WAV";
-        case TargetType::Wma:
-            return "WMA";
-        case TargetType::Ra:
-            return "RA";
-        case TargetType::Dac:
-            return "DAC";
+// "MP3" for mp3: the target as the summary names it.
+std::string targetName(TargetType target) {
+    std::string name;
+    for (const auto& each : targetCommands()) {
+        if (each.target == target) {
+            name = each.extension;
+        }
     }
-    return "";
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
 }
 
 std::vector<FileProgress> snapshot(const SongLists& lists) {
@@ -63,28 +61,13 @@ BatchConversion::~BatchConversion() {
 int BatchConversion::Run(const BatchOptions& options) {
     Preferences preferences = preferences_;
     if (options.formatIndex) {
-        switch (options.target) {
-            case TargetType::Wav:
-                preferences.outWavFormat = *options.formatIndex;
-                break;
-            case TargetType::Mp3:
-                preferences.outMp3Format = *options.formatIndex;
-                break;
-            case TargetType::Ra:
-                preferences.outRaFormat = *options.formatIndex;
-                break;
-            case TargetType::Wma:
-                preferences.outWmaFormat = *options.formatIndex;
-                break;
-            case TargetType::Dac:
-                preferences.outDacFormat = *options.formatIndex;
-                break;
-        }
+        preferences.formatIndex(options.target) = *options.formatIndex;
     }
     if (options.outFolder) {
         const std::string folder = fs::absolute(*options.outFolder).lexically_normal().string();
-        preferences.outWavPath = preferences.outMp3Path = preferences.outRaPath =
-            preferences.outWmaPath = preferences.outDacPath = folder;
+        for (const auto& each : targetCommands()) {
+            preferences.outputFolder(each.target) = folder;
+        }
     }
     if (options.jobs) {
         preferences.multiThreadNum = *options.jobs;
@@ -155,28 +138,25 @@ int BatchConversion::summarize(const SongLists& lists, bool engineMissing) {
     const char* why = stopped_        ? "the batch was stopped"
                       : engineMissing ? "the conversion engine could not be started"
                                       : "not converted";
-    int failed = 0;
+    std::vector<std::string> failures;
     const SongRows& list = lists.songList();
     for (int row = 0; row < list.rowCount(); ++row) {
-        if (lists.SongProgress(row) == 100) {
-            continue;
+        if (lists.SongProgress(row) != 100) {
+            const auto reason = whyFailed_.find(list.songPath(row));
+            failures.push_back(list.songPath(row) + ": " +
+                               (reason != whyFailed_.end() ? reason->second : why));
         }
-        if (failed++ == 0) {
-            out_ << "Failed:\n";
-        }
-        const auto reason = whyFailed_.find(list.songPath(row));
-        out_ << "  " << list.songPath(row) << ": "
-             << (reason != whyFailed_.end() ? reason->second : why) << "\n";
     }
-    for (const auto& refusal : refused_) {
-        if (failed++ == 0) {
-            out_ << "Failed:\n";
-        }
-        out_ << "  " << refusal << "\n";
+    failures.insert(failures.end(), refused_.begin(), refused_.end());
+    if (!failures.empty()) {
+        out_ << "Failed:\n";
     }
-    out_ << (list.rowCount() + static_cast<int>(refused_.size()) - failed) << " of "
-         << (list.rowCount() + static_cast<int>(refused_.size())) << " file(s) converted\n";
-    return failed == 0 && !stopped_ ? 0 : 1;
+    for (const auto& failure : failures) {
+        out_ << "  " << failure << "\n";
+    }
+    const std::size_t given = static_cast<std::size_t>(list.rowCount()) + refused_.size();
+    out_ << given - failures.size() << " of " << given << " file(s) converted\n";
+    return failures.empty() && !stopped_ ? 0 : 1;
 }
 
 void BatchConversion::addSongs(SongLists& lists, const PluginTable& plugins,
@@ -206,13 +186,11 @@ void BatchConversion::addSongs(SongLists& lists, const PluginTable& plugins,
 }
 
 void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const fs::path& file) {
-    const SongRows& list = lists.songList();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.songPath(row) == file.string()) {
-            return;  // named twice: converted once
-        }
+    if (listed_.contains(file.string())) {
+        return;  // named twice: converted once
     }
     if (lists.AddSong(file.string()) == 1) {
+        listed_.insert(file.string());
         return;
     }
     std::error_code error;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class BatchConversion : public ConversionHost {
     bool stopped_ = false;
     // The rest belongs to the thread that runs the batch.
     SongLists* lists_ = nullptr;
+    std::set<std::string> listed_;                  // paths given and listed
     std::vector<std::string> refused_;              // "file: why" of songs never listed
     std::map<std::string, std::string> whyFailed_;  // by source path
 };

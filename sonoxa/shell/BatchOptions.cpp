@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "sonoxa/skin/CommandIds.h"
+#include "sonoxa/convert/JobPreparation.h"
 
 namespace sonoxa {
 
@@ -14,18 +14,6 @@ const char* const kBatchUsage =
     "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n";
 
 namespace {
-
-struct TargetName {
-    const char* name;
-    int command;
-    TargetType target;
-};
-
-constexpr TargetName kTargetNames[] = {
-    {"wav", cmd::kToWav, TargetType::Wav}, {"mp3", cmd::kToMp3, TargetType::Mp3},
-    {"ra", cmd::kToRa, TargetType::Ra},    {"wma", cmd::kToWma, TargetType::Wma},
-    {"dac", cmd::kToDac, TargetType::Dac},
-};
 
 std::optional<int> number(const std::string& text) {
     int value = 0;
@@ -47,9 +35,10 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
         return BatchUsageError{"--convert needs a target: wav, mp3, ra, wma or dac"};
     }
     BatchOptions options;
-    const TargetName* target = nullptr;
-    for (const auto& each : kTargetNames) {
-        if (arguments[1] == each.name) {
+    // The targets are named by the extensions of their files.
+    const TargetCommand* target = nullptr;
+    for (const auto& each : targetCommands()) {
+        if (arguments[1] == each.extension) {
             target = &each;
         }
     }
@@ -86,7 +75,7 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
         if (argument == "--format-index") {
             if (!parsed || *parsed < 0 || *parsed >= tableSize) {
                 return BatchUsageError{"--format-index must be 0 to " +
-                                       std::to_string(tableSize - 1) + " for " + target->name};
+                                       std::to_string(tableSize - 1) + " for " + target->extension};
             }
             options.formatIndex = parsed;
         } else {

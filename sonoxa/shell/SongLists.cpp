@@ -68,7 +68,7 @@ int SongLists::AddSong(const std::string& path) {
     if (target->kind() == ListKind::Song) {
         return addToSongList(path, *decoder, extension) ? 1 : 0;
     }
-    const int row = target->appendRow(std::to_string(target->rowCount() + 1), target->rowCount());
+    const int row = target->appendRow();
     target->setText(row, urlcol::kUrl, path);
     return 1;
 }
@@ -85,8 +85,7 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
         return false;
     }
     const std::string_view name = fileNameOf(path);
-    const int row =
-        songList_.appendRow(std::to_string(songList_.rowCount() + 1), songList_.rowCount());
+    const int row = songList_.appendRow();
     songList_.setText(row, songcol::kName, std::string(name));
     songList_.setText(row, songcol::kPath, path.substr(0, path.size() - name.size()));
     songList_.setText(row, songcol::kSize, SizeText(static_cast<std::uint32_t>(size)));
@@ -100,7 +99,7 @@ int SongLists::AddUrl(const std::string& url) {
     if (IsListed(url, list) != 0 || list.rowCount() >= kProgressSlots) {
         return 0;
     }
-    const int row = list.appendRow(std::to_string(list.rowCount() + 1), list.rowCount());
+    const int row = list.appendRow();
     list.setText(row, urlcol::kUrl, url);
     list.setText(row, urlcol::kWebsite, websiteOf(url));
     return 1;

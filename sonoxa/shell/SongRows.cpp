@@ -25,12 +25,12 @@ void SongRows::setText(int row, int column, std::string text) {
     }
 }
 
-int SongRows::appendRow(std::string idText, int itemParam) {
+int SongRows::appendRow() {
     Row row;
     row.columns.reserve(static_cast<std::size_t>(columnCount_));
-    row.columns.push_back(std::move(idText));
+    row.columns.push_back(std::to_string(rowCount() + 1));
     row.columns.resize(static_cast<std::size_t>(columnCount_));
-    row.itemParam = itemParam;
+    row.itemParam = rowCount();
     rows_.push_back(std::move(row));
     return rowCount() - 1;
 }

@@ -19,8 +19,9 @@ class SongRows {
     // Empty for a row or column out of range, like the control answers.
     const std::string& text(int row, int column) const;
     void setText(int row, int column, std::string text);
-    // Appends a row with column 0 and the item parameter set; returns its index.
-    int appendRow(std::string idText, int itemParam);
+    // Appends a row numbered after the others (column 0, 1-based) whose item parameter is
+    // its index; returns the index.
+    int appendRow();
     void deleteRow(int row);
     void deleteAll();
 

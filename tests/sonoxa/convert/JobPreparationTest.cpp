@@ -27,7 +27,7 @@ class JobPreparationTest : public ::testing::Test {
   protected:
     int addSong(const std::string& folder, const std::string& name) {
         sonoxa::SongRows& list = lists_.songList();
-        const int row = list.appendRow(std::to_string(list.rowCount() + 1), list.rowCount());
+        const int row = list.appendRow();
         list.setText(row, songcol::kName, name);
         list.setText(row, songcol::kPath, folder);
         return row;

@@ -49,7 +49,7 @@ class SongListsTest : public ::testing::Test {
     // A list row with the name and path columns only, as a sort or a batch reads them.
     int addRow(const std::string& name, const std::string& size = {}) {
         SongRows& list = lists_.songList();
-        const int row = list.appendRow(std::to_string(list.rowCount() + 1), list.rowCount());
+        const int row = list.appendRow();
         list.setText(row, songcol::kName, name);
         list.setText(row, songcol::kPath, "/music/");
         list.setText(row, songcol::kSize, size);
