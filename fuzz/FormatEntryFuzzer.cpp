@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sonoxa/convert/OutputFormats.h"
+#include "sonoxa/settings/OutputFormats.h"
 
 // The first byte picks the target; the rest is a format entry as an options file may hold it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

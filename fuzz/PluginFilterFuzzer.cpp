@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sonoxa/convert/PluginFilterText.h"
+#include "sonoxa/plugins/PluginFilterText.h"
 
 // A plug-in's filter text is whatever a library in DllFile/ hands us.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -21,13 +21,10 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 run_preset release
 run_preset asan
 
-echo "== tsan: the player's threads, the conversion workers and the calls they carry"
+echo "== tsan: the cases that run threads (label threads)"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j"$jobs" --target qajplayer_tests sonoxaworkers_tests platform_base_tests
-# FFmpeg is not built for ThreadSanitizer: its own threads' allocations are suppressed.
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/qajtools/player/tsan.supp" QAJ_AUDIO=null \
-    ctest --test-dir build/tsan --output-on-failure \
-    -R '(PlayingTest|MediaPlaybackStress|UnplayableTest|NullAudioOutput|SoftwareVolume|AudioOutputFactory|ConversionWorkersTest|MainThreadCalls)'
+cmake --build --preset tsan -j"$jobs"
+ctest --preset tsan -j"$jobs"
 
 echo "== fuzz: build and a short run of each target"
 cmake --preset fuzz >/dev/null

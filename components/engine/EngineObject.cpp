@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include "components/engine/ReportSink.h"
-#include "platform/media/StagedFile.h"
+#include "platform/fs/InstalledLayout.h"
+#include "platform/fs/StagedFile.h"
 
 namespace xevo {
 
@@ -24,7 +25,7 @@ std::filesystem::path serverBesideLibrary() {
         info.dli_fname == nullptr) {
         return {};
     }
-    return std::filesystem::path(info.dli_fname).parent_path() / "XevoSvr";
+    return std::filesystem::path(info.dli_fname).parent_path() / platform::layout::kEngineServer;
 }
 
 // The server names the file it writes; the user knows it by the target's name.
@@ -81,7 +82,7 @@ int EngineObject::run() {
     const std::string target = job.targetPath;
     try {
         // Reserved beside the target, so the rename is atomic; the server writes it by path.
-        platform::media::StagedFile temporary(target);
+        platform::StagedFile temporary(target);
         job.targetPath = temporary.temporaryPath().string();
         int reported = kFirstPercent - 1;
         const auto outcome = server_->runJob(job.toArguments(), [&](int percent) {

@@ -7,7 +7,7 @@
 
 #include "components/engine/JobSettings.h"
 #include "components/engine/ServerProcess.h"
-#include "sonoxa/convert/XevoEngine.h"
+#include "sonoxa/abi/XevoEngine.h"
 
 namespace xevo {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/convert/ConvertJob.h"
-#include "sonoxa/convert/OutputFormats.h"
+#include "sonoxa/abi/ConvertJob.h"
+#include "sonoxa/abi/TargetType.h"
 
 namespace xevo {
 

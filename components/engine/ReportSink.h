@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sonoxa/convert/XevoEngine.h"
+#include "sonoxa/abi/XevoEngine.h"
 
 namespace xevo {
 

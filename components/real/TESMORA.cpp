@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sonoxa/convert/RealCodecExports.h"
+#include "sonoxa/abi/RealCodecExports.h"
 
 namespace {
 

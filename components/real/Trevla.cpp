@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sonoxa/convert/RealCodecExports.h"
+#include "sonoxa/abi/RealCodecExports.h"
 
 namespace {
 

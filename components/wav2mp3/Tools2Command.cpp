@@ -7,8 +7,8 @@
 #include "components/wav2mp3/PendingWavs.h"
 #include "components/wav2mp3/WavToMp3.h"
 #include "platform/TerminalProgress.h"
+#include "platform/fs/WorkingFolder.h"
 #include "platform/media/MediaError.h"
-#include "qajtools/core/WorkingFolder.h"
 
 namespace wav2mp3 {
 
@@ -34,7 +34,7 @@ bool encodeOne(const std::filesystem::path& wav, std::ostream& out, std::ostream
             << std::setprecision(1) << written.seconds << " s, " << written.kbitPerSecond
             << " kbit/s, " << written.bytes << " bytes\n";
         return true;
-    } catch (const platform::media::MediaError& e) {
+    } catch (const std::runtime_error& e) {  // MediaError, FileError
         progress.end();
         out << std::flush;
         err << e.what() << '\n';
@@ -60,7 +60,7 @@ int runTools2(const std::vector<std::string>& arguments, std::ostream& out, std:
     }
     if (arguments.empty()) {
         try {
-            const auto folder = qaj::defaultWorkingFolder();
+            const auto folder = platform::defaultWorkingFolder();
             wavs = wavsWithoutMp3(folder);
             if (wavs.empty()) {
                 out << "no WAV without an MP3 in " << folder.string() << '\n';

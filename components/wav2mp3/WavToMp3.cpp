@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "components/wav2mp3/Mp3Encoder.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/media/MediaError.h"
-#include "platform/media/StagedFile.h"
 #include "platform/media/WavFile.h"
 
 namespace wav2mp3 {
@@ -36,7 +36,7 @@ Mp3Written encodeWavToMp3(const std::filesystem::path& wav, const std::filesyste
     }
     try {
         Mp3Encoder encoder(reader.format(), kClipKbitPerSecond);
-        platform::media::StagedFile out(mp3);
+        platform::StagedFile out(mp3);
         std::vector<std::uint8_t> pcm(encoder.maxInputBytes());
         std::uint64_t done = 0;
         progress.progress(0);

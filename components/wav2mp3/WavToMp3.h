@@ -20,7 +20,8 @@ struct Mp3Written {
 std::filesystem::path mp3PathFor(const std::filesystem::path& wav);
 
 // Encodes one WAV file to a 48 kbit/s constant bit rate MP3. The MP3 appears only once it is
-// complete. Throws platform::media::MediaError, naming the file, and then leaves no MP3.
+// complete. Throws platform::media::MediaError (the WAV or the encoder) or platform::FileError (the
+// MP3), naming the file, and then leaves no MP3.
 Mp3Written encodeWavToMp3(const std::filesystem::path& wav, const std::filesystem::path& mp3,
                           platform::ProgressListener& progress);
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fs/InstalledLayout.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/ini/FileContents.h"
 
@@ -42,7 +43,7 @@ class ExclusiveLock {
 }  // namespace
 
 std::filesystem::path RegistryStore::defaultFile() {
-    return configHome() / "Sonoxa" / "registry";
+    return configHome() / layout::kConverterUserFolder / "registry";
 }
 
 RegistryStore::RegistryStore(std::filesystem::path file) : file_(std::move(file)) {}

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <system_error>
 
-#include "qajtools/core/CFile.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/PixelConversion.h"
+#include "qajtools/core/StdioFile.h"
 
 namespace qaj::cli {
 

@@ -12,8 +12,11 @@
 
 #include "platform/TerminalProgress.h"
 #include "platform/fs/FileLookup.h"
+#include "platform/fs/InstalledLayout.h"
+#include "platform/fs/WorkingFolder.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/PictureFit.h"
 #include "platform/media/VideoSampler.h"
 #include "platform/media/WavFile.h"
 #include "platform/process/Process.h"
@@ -21,7 +24,6 @@
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/core/StartTime.h"
-#include "qajtools/core/WorkingFolder.h"
 
 namespace qaj::cli {
 
@@ -70,8 +72,8 @@ void extractSound(const fs::path& video, const fs::path& wav, bool mono) {
 }
 
 fs::path defaultOutput(const fs::path& video) {
-    const fs::path folder = defaultWorkingFolder();
-    ensureFolder(folder);
+    const fs::path folder = platform::defaultWorkingFolder();
+    platform::ensureFolder(folder);
     return platform::replaceLastThree(folder / video.filename(), "QAJ");
 }
 
@@ -139,12 +141,14 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
 
 void HeadlessClipMaker::encodeMp3(const fs::path& wav, const fs::path& mp3) {
     std::cout << "[2/4] WAV to 48 kbit/s MP3" << std::endl;
-    const fs::path toolDir = appDir_ / "wav2mp3";
-    const int code = platform::runAndWait({toolDir / "Tools2", {wav.string()}, toolDir});
+    const fs::path toolDir = appDir_ / platform::layout::kEncoderFolder;
+    const int code = platform::runAndWait(
+        {toolDir / platform::layout::kEncoderProgram, {wav.string()}, toolDir});
     fs::path made = wav;
     made.replace_extension(".mp3");
     if (code != 0 || !fs::exists(made)) {
-        throw std::runtime_error("the MP3 encoder " + (toolDir / "Tools2").string() +
+        throw std::runtime_error("the MP3 encoder " +
+                                 (toolDir / platform::layout::kEncoderProgram).string() +
                                  " did not make " + made.string());
     }
     if (made != mp3) {
@@ -156,7 +160,8 @@ void HeadlessClipMaker::captureFrames(ClipWizard& wizard, const MakeClipOptions&
     platform::media::VideoSampler sampler(fs::absolute(options.video));
     const CaptureGeometry geometry = wizard.geometry();
     const Rect window = geometry.sourcePlayer();
-    const Rect picture = fitKeepingAspect(window.width, window.height, sampler.displayAspect());
+    const Rect picture =
+        platform::media::fitKeepingAspect(window.width, window.height, sampler.displayAspect());
     sampler.setOutputSize(picture.width, picture.height);
 
     // The player's window: the picture on black, margins included; the crop is taken from it.

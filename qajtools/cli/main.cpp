@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/fs/AppFolder.h"
+#include "platform/fs/WorkingFolder.h"
 #include "qajtools/cli/ClipInspector.h"
 #include "qajtools/cli/CommandLine.h"
 #include "qajtools/cli/HeadlessClipMaker.h"
-#include "qajtools/core/WorkingFolder.h"
 #include "qajtools/gui/CQAJToolsDlg.h"
 
 int main(int argc, char** argv) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // No command: the wizard's window, modal, ending the program when it closes.
     QApplication app(argc, argv);
     qaj::gui::QtDialogPrompter prompter;
-    qaj::gui::CQAJToolsDlg dialog({platform::applicationFolder(), qaj::defaultWorkingFolder()},
+    qaj::gui::CQAJToolsDlg dialog({platform::applicationFolder(), platform::defaultWorkingFolder()},
                                   prompter);
     dialog.exec();
     return 0;

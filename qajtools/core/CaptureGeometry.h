@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/media/PictureFit.h"
+
 namespace qaj {
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = platform::media::PixelRect;
 
 // Crop margins in pixels, as typed in the four margin edits.
 struct Margins {
@@ -36,9 +32,5 @@ struct CaptureGeometry {
     Rect cropRect() const;      // the part of the player's picture that is captured
     Rect previewCopy() const;   // where the captured picture is shown, in the Preview group
 };
-
-// The picture of the given aspect as a player shows it in a window: as large as fits,
-// centred, the rest left black.
-Rect fitKeepingAspect(int windowWidth, int windowHeight, double aspect);
 
 }  // namespace qaj

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/fs/InstalledLayout.h"
+#include "platform/fs/StaleTemporaries.h"
+#include "platform/fs/WorkingFolder.h"
 #include "platform/process/Process.h"
 #include "qajtools/core/ConverterSettingsPatch.h"
 #include "qajtools/core/StartTime.h"
 #include "qajtools/core/UserTexts.h"
-#include "qajtools/core/WorkingFolder.h"
 
 namespace qaj {
 
@@ -34,7 +36,9 @@ SettingsSource ClipWizard::OnInitDialog() {
     m_strFileName.clear();
     g_bCapturing = false;
     fields_ = WizardFields{};
-    ensureFolder(paths_.workDir);
+    platform::ensureFolder(paths_.workDir);
+    // What a killed encoder or merge left half written there.
+    platform::removeStaleTemporariesOnce(paths_.workDir);
     ApplyUserTexts();
     showFields();
     return source;
@@ -78,23 +82,23 @@ void ClipWizard::ShowStepPointer(int step) {
 }
 
 void ClipWizard::OnStep1GetWav() {
-    const auto converterDir = paths_.appDir / "Dav2idi";
-    if (patchConverterSettingsFile(converterDir / "sonoxa.ini", settings_.singleChannel) ==
-        PatchResult::CannotOpen) {
+    const auto converterDir = paths_.appDir / platform::layout::kConverterFolder;
+    if (patchConverterSettingsFile(converterDir / platform::layout::kConverterSettings,
+                                   settings_.singleChannel) == PatchResult::CannotOpen) {
         view_.showMessage(texts::kOpenErr);
     }
     fields_.m_strStatus = texts::kStep1Status;
     showFields();
-    platform::startDetached({converterDir / "Sonoxa", {}, converterDir});
+    platform::startDetached({converterDir / platform::layout::kConverterProgram, {}, converterDir});
     ShowStepPointer(1);
 }
 
 void ClipWizard::OnStep2WavToMp3() {
-    const auto encoderDir = paths_.appDir / "wav2mp3";
+    const auto encoderDir = paths_.appDir / platform::layout::kEncoderFolder;
     fields_.m_strStatus = texts::kStep2Status;
     showFields();
     ShowStepPointer(2);
-    platform::startDetached({encoderDir / "Tools2", {}, encoderDir});
+    platform::startDetached({encoderDir / platform::layout::kEncoderProgram, {}, encoderDir});
 }
 
 void ClipWizard::enableSteps123(bool enabled) {

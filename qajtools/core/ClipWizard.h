@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/InstalledLayout.h"
 #include "qajtools/core/CaptureGeometry.h"
 #include "qajtools/core/FrameFile.h"
 #include "qajtools/core/PixelConversion.h"
@@ -93,7 +94,9 @@ class ClipWizard {
     std::size_t recordBytes() const { return m_nRecordBytes; }
     const WizardPaths& paths() const { return paths_; }
     std::filesystem::path frameFilePath() const { return paths_.workDir / kFrameFileName; }
-    std::filesystem::path settingsPath() const { return paths_.appDir / "QAJTools.ini"; }
+    std::filesystem::path settingsPath() const {
+        return paths_.appDir / platform::layout::kClipMakerSettings;
+    }
 
   private:
     void showFields() { view_.showFields(fields_); }

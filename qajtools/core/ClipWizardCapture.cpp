@@ -2,12 +2,12 @@
 #include <system_error>
 
 #include "platform/fs/FileLookup.h"
+#include "platform/fs/WorkingFolder.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/core/StartTime.h"
 #include "qajtools/core/TextFormat.h"
 #include "qajtools/core/UserTexts.h"
-#include "qajtools/core/WorkingFolder.h"
 
 namespace qaj {
 
@@ -55,7 +55,7 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
                             std::to_string(m_nFrameHeight)));
         return false;
     }
-    ensureFolder(paths_.workDir);
+    platform::ensureFolder(paths_.workDir);
     const auto slash = videoPath.find_last_of('/');
     settings_.lastFolder = slash == std::string::npos ? std::string()
                            : slash == 0               ? std::string("/")

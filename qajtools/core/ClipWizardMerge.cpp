@@ -1,7 +1,11 @@
 // Step 4's merge: finds the MP3, checks it, asks where the clip goes and writes it.
-#include <system_error>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
 
 #include "platform/fs/FileLookup.h"
+#include "platform/fs/StagedFile.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipMerger.h"
 #include "qajtools/core/ClipWizard.h"
@@ -18,6 +22,20 @@ constexpr int kPumpsPerUnit = 3;
 
 bool canOpen(const std::filesystem::path& file) {
     return openFile(file, "rb") != nullptr;
+}
+
+// A buffered stream of its own onto the staged clip, so the merge moves whole blocks through
+// stdio while the staged file keeps the descriptor it syncs and renames.
+FileHandle streamOnto(const platform::StagedFile& file) {
+    const int fd = ::dup(file.descriptor());
+    if (fd < 0) {
+        return {};
+    }
+    FileHandle stream(::fdopen(fd, "wb"));
+    if (!stream) {
+        ::close(fd);
+    }
+    return stream;
 }
 
 }  // namespace
@@ -84,10 +102,14 @@ MergeResult ClipWizard::MergeClip() {
     }
     m_strFileName = *chosen;
     const std::filesystem::path output = m_strFileName;
-    // Written beside its final name and moved there only when complete, so a failed merge
-    // never leaves a clip that looks whole.
-    const std::filesystem::path partial = output.string() + ".part";
-    FileHandle out = openFile(partial, "wb");
+    // Published only when complete, so a failed merge never leaves a clip that looks whole.
+    std::optional<platform::StagedFile> staged;
+    FileHandle out;
+    try {
+        staged.emplace(output);
+        out = streamOnto(*staged);
+    } catch (const platform::FileError&) {
+    }
     if (!out) {
         view_.showMessage(texts::kCreateQajError);
         return MergeResult::Failed;
@@ -121,16 +143,18 @@ MergeResult ClipWizard::MergeClip() {
 
     using Status = MergeOutcome::Status;
     bool complete = closeFile(out) && outcome.status != Status::WriteFailed;
-    std::error_code ec;
     if (complete && outcome.status != Status::Mp3ReadFailed &&
         outcome.status != Status::FramesReadFailed) {
-        std::filesystem::rename(partial, output, ec);
-        complete = !ec;
+        try {
+            staged->commit();
+        } catch (const platform::FileError&) {
+            complete = false;
+        }
     }
     if (!complete || outcome.status == Status::Mp3ReadFailed ||
         outcome.status == Status::FramesReadFailed) {
         // The capture stays on disk for another try.
-        std::filesystem::remove(partial, ec);
+        staged.reset();
         view_.showMessage(outcome.status == Status::Mp3ReadFailed      ? texts::kOpenMp3Error
                           : outcome.status == Status::FramesReadFailed ? texts::kOpenMydatError
                                                                        : texts::kCreateQajError);

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "qajtools/core/CFile.h"
+#include "qajtools/core/StdioFile.h"
 
 namespace qaj {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "qajtools/core/CFile.h"
 #include "qajtools/core/StartTime.h"
+#include "qajtools/core/StdioFile.h"
 
 namespace qaj {
 

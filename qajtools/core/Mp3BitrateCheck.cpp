@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "qajtools/core/CFile.h"
+#include "qajtools/core/StdioFile.h"
 
 namespace qaj {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "qajtools/core/CFile.h"
+#include "qajtools/core/StdioFile.h"
 
 namespace qaj {
 

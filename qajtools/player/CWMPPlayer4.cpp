@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "qajtools/core/CaptureGeometry.h"
+#include "platform/media/PictureFit.h"
 #include "qajtools/player/MediaPlayback.h"
 
 namespace qaj {
@@ -18,7 +18,7 @@ constexpr int kRefreshMilliseconds = 15;
 
 // The picture as the headless clip maker places it too: one rule for both.
 QRect fitted(const QRect& area, double aspect) {
-    const Rect r = fitKeepingAspect(area.width(), area.height(), aspect);
+    const auto r = platform::media::fitKeepingAspect(area.width(), area.height(), aspect);
     return QRect(area.x() + r.x, area.y() + r.y, r.width, r.height);
 }
 

@@ -19,8 +19,9 @@ class ConversionHost {
     // Worker thread: selects and focuses the row of the list the batch came from, or clears
     // its selected state.
     virtual void selectRow(int row, bool selected) = 0;
-    // Worker thread: queues a command for the main window and returns at once.
-    virtual void postCommand(int command) = 0;
+    // Worker thread: the last pool worker of a batch has ended. Queues the batch's end for the
+    // GUI thread (the window's command 51007) and returns at once.
+    virtual void batchEnded() = 0;
     // GUI thread: waits until done() or the timeout, carrying out the workers' calls meanwhile
     // so a worker waiting on the GUI thread can finish.
     virtual void waitPumping(const std::function<bool()>& done,

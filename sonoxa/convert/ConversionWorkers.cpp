@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "sonoxa/skin/CommandIds.h"
-
 namespace sonoxa {
 
 ConversionWorkers::ConversionWorkers(JobQueue& pool, JobQueue& serial, ConversionHost& host,
@@ -63,10 +61,7 @@ void ConversionWorkers::work(JobQueue& queue, bool pool, Worker& self) {
     XevoObj* engine = nullptr;
     bool ready = false;
     if (CreateXevoObj(&engine) != 0 && engine != nullptr) {
-        const int slot = engineCount_.fetch_add(1);
-        if (slot >= 0 && slot < kMaxEngines) {
-            engines_[static_cast<std::size_t>(slot)].store(engine);
-        }
+        engineCount_.fetch_add(1);
         {
             std::lock_guard guard(engineInitLock_);
             ready = engine->ops->Init(engine) >= 0;
@@ -83,7 +78,7 @@ void ConversionWorkers::work(JobQueue& queue, bool pool, Worker& self) {
     // Counted down on every way out, or no later batch would see its last worker end; a batch
     // whose engines never started stays in progress until it is stopped.
     if (pool && workerCount_.fetch_sub(1) == 1 && batchRan_.load()) {
-        host_.postCommand(cmd::kConversionEnded);
+        host_.batchEnded();
     }
     self.ended.store(true);
 }
@@ -195,9 +190,6 @@ void ConversionWorkers::ResetEngineTable() {
     // after the reset would leave the count below zero.
     host_.waitPumping([this] { return RunningWorkers() == 0; }, std::chrono::hours(1));
     joinEnded();
-    for (auto& slot : engines_) {
-        slot.store(nullptr);
-    }
     engineCount_.store(0);
 }
 

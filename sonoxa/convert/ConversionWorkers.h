@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/JobQueue.h"
-#include "sonoxa/convert/XevoEngine.h"
 
 namespace sonoxa {
 
@@ -28,7 +27,6 @@ struct WorkerTiming {
 class ConversionWorkers {
   public:
     static constexpr int kMaxPoolWorkers = 5;
-    static constexpr int kMaxEngines = kMaxPoolWorkers + 1;
 
     // stopServers ends the engines' server processes so their running jobs return.
     ConversionWorkers(JobQueue& pool, JobQueue& serial, ConversionHost& host,
@@ -80,7 +78,6 @@ class ConversionWorkers {
     std::atomic<int> engineCount_{0};
     std::atomic<bool> exitRequested_{false};
     std::atomic<bool> batchRan_{false};  // some engine of the batch took jobs
-    std::array<std::atomic<XevoObj*>, kMaxEngines> engines_{};
 
     // Wakes workers out of their pauses on a stop or exit.
     std::mutex wakeLock_;

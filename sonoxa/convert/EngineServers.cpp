@@ -1,5 +1,6 @@
 #include "sonoxa/convert/EngineServers.h"
 
+#include "platform/fs/InstalledLayout.h"
 #include "platform/process/ChildProcesses.h"
 
 namespace sonoxa {
@@ -7,7 +8,7 @@ namespace sonoxa {
 void TerminateEngineServers() {
     constexpr int kMaxServers = 6;
     int ended = 0;
-    for (int pid : platform::childProcessesNamed("XevoSvr")) {
+    for (int pid : platform::childProcessesNamed(platform::layout::kEngineServer)) {
         if (ended == kMaxServers) {
             break;
         }

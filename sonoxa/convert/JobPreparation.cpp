@@ -4,8 +4,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "sonoxa/shell/SongLists.h"
-#include "sonoxa/skin/CommandIds.h"
+#include "platform/fs/InstalledLayout.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
 
@@ -82,7 +83,7 @@ std::filesystem::path JobPreparation::chooseOutputFolder(TargetType target) cons
         // The separator is added with the name, so a folder given with one keeps no double.
         return folder.has_filename() ? folder : folder.parent_path();
     }
-    const auto fallback = appFolder_ / "My Musilc";
+    const auto fallback = appFolder_ / platform::layout::kFallbackOutputFolder;
     usableFolder(fallback);
     return fallback;
 }

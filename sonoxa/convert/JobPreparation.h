@@ -7,8 +7,8 @@
 
 #include "platform/fs/MountTable.h"
 #include "sonoxa/convert/JobQueue.h"
-#include "sonoxa/convert/OutputFormats.h"
-#include "sonoxa/convert/Preferences.h"
+#include "sonoxa/settings/OutputFormats.h"
+#include "sonoxa/settings/Preferences.h"
 
 namespace sonoxa {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "sonoxa/convert/ConvertJob.h"
+#include "sonoxa/abi/ConvertJob.h"
 
 namespace sonoxa {
 

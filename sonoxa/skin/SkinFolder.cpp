@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/fs/FileLookup.h"
+#include "platform/fs/InstalledLayout.h"
 
 namespace sonoxa {
 
@@ -18,8 +19,8 @@ bool canEnter(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path skinsRoot(const std::filesystem::path& appFolder) {
-    const auto found = platform::findIgnoringCase(appFolder / "SKINS");
-    return found ? *found : appFolder / "SKINS";
+    const auto found = platform::findIgnoringCase(appFolder / platform::layout::kSkinFolder);
+    return found ? *found : appFolder / platform::layout::kSkinFolder;
 }
 
 }  // namespace

@@ -385,7 +385,9 @@ TEST_F(ClipWizardTest, WriteErrorInTheMergeKeepsTheCaptureAndLeavesNoClip) {
     EXPECT_EQ(result, MergeResult::Failed);
     EXPECT_EQ(view.messages.back(), "Crate QAJ error");
     EXPECT_FALSE(fs::exists(work / "clip.QAJ"));
-    EXPECT_FALSE(fs::exists(work / "clip.QAJ.part"));
+    for (const auto& entry : fs::directory_iterator(work)) {
+        EXPECT_FALSE(entry.path().string().ends_with(".part")) << "half a clip left behind";
+    }
     EXPECT_TRUE(fs::exists(work / "mydat.m00"));
     EXPECT_TRUE(fs::exists(work / "clip.wav"));
     EXPECT_TRUE(view.enabled[qaj::kIdStep4]);

@@ -75,8 +75,13 @@ class HeadlessClip : public testing::Test {
 
     void expectNoLeftovers(const fs::path& output) {
         EXPECT_FALSE(fs::exists(output));
-        EXPECT_FALSE(fs::exists(output.string() + ".part"));
+        expectNoPartIn(output.parent_path());
         expectScratchEmpty();
+    }
+    static void expectNoPartIn(const fs::path& folder) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_FALSE(entry.path().string().ends_with(".part")) << "half a clip left behind";
+        }
     }
     void expectScratchEmpty() {
         EXPECT_TRUE(fs::is_empty(scratch)) << "temporary files left behind";
@@ -96,7 +101,7 @@ TEST_F(HeadlessClip, ColoursAndSoundLineUpWithTheVideo) {
     ASSERT_EQ(run.exitCode, 0) << run.text;
     EXPECT_NE(run.text.find("clip: " + out.string()), std::string::npos) << run.text;
     expectScratchEmpty();
-    EXPECT_FALSE(fs::exists(out.string() + ".part"));
+    expectNoPartIn(out.parent_path());
 
     const Bytes c = testsupport::readFileBytes(out);
     const std::size_t units = c.size() / clip::kUnitBytes;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/convert/XevoEngine.h"
+#include "sonoxa/abi/XevoEngine.h"
 
 namespace xevo::test {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/wav2mp3/WavToMp3.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/WavFile.h"
 #include "tests/components/wav2mp3/Mp3Peer.h"
@@ -173,7 +174,7 @@ TEST(Mp3Output, FolderThatTakesNoFileIsACannotWriteSentence) {
     try {
         encodeWavToMp3(wav, mp3, progress);
         FAIL() << "wrote under a regular file";
-    } catch (const MediaError& e) {
+    } catch (const platform::FileError& e) {
         EXPECT_THAT(e.what(), HasSubstr("cannot write '" + mp3.string() + "'"));
         EXPECT_THAT(e.what(), HasSubstr("Not a directory"));
     }
@@ -210,7 +211,7 @@ TEST(Mp3Output, WriteErrorPartWayLeavesNeitherMp3NorTemporaryFile) {
         const FileSizeLimit limit(4000);
         encodeWavToMp3(wav, dir / "clip.mp3", progress);
         FAIL() << "wrote past the file size limit";
-    } catch (const MediaError& e) {
+    } catch (const platform::FileError& e) {
         EXPECT_THAT(e.what(), HasSubstr("cannot write '" + (dir / "clip.mp3").string() + "'"));
         EXPECT_THAT(e.what(), HasSubstr("File too large"));
     }

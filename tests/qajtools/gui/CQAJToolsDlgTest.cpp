@@ -32,6 +32,8 @@ class DialogTest : public testing::Test {
     std::unique_ptr<CQAJToolsDlg> dialog;
 
     void SetUp() override {
+        // Message boxes take the program's name for their caption.
+        QApplication::setApplicationName(QStringLiteral("QAJTools"));
         fs::create_directories(app);
         dialog = std::make_unique<CQAJToolsDlg>(qaj::WizardPaths{app, work}, prompter);
         dialog->show();
@@ -190,8 +192,9 @@ TEST_F(DialogTest, VideoThatCannotPlayKeepsCountingAndStep4CleansUp) {
     EXPECT_TRUE(dialog->wizard().capturing());
     EXPECT_FALSE(button(qaj::kIdStep1)->isEnabled());
     EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep4);
-    QTest::qWait(2300);
-    EXPECT_TRUE(edit(1013)->text().startsWith(QStringLiteral("Connect")))
+    // The 1000 ms poll keeps counting while the player finds nothing to play.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return edit(1013)->text().startsWith(QStringLiteral("Connect")); }, 5000))
         << edit(1013)->text().toStdString();
     EXPECT_FALSE(dialog->wizard().started());
 
@@ -212,16 +215,24 @@ TEST_F(DialogTest, FilmEditingSecondPressStartsGrabbingAtThePlayersSecond) {
     ASSERT_TRUE(dialog->wizard().capturing());
     EXPECT_TRUE(dialog->wizard().filmEditing());
     EXPECT_TRUE(edit(1020)->text().isEmpty());  // no Step 3 status while choosing the moment
-    QTest::qWait(2300);
+    // The second press comes two seconds into the video, as a person would choose the moment.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->sourcePlayer().GetControls().GetCurrentPosition() >= 2.0; }, 10000));
     QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
     EXPECT_FALSE(dialog->wizard().filmEditing());
     EXPECT_FALSE(button(qaj::kIdFilmEditing)->isEnabled());
     const double position = dialog->sourcePlayer().GetControls().GetCurrentPosition();
     EXPECT_GE(dialog->wizard().startSecond(), 1);
     EXPECT_LE(dialog->wizard().startSecond(), static_cast<int>(position));
-    QTest::qWait(1100);
-    EXPECT_EQ(edit(1020)->text(), QStringLiteral("当前: 正在制作QAJ"));
-    EXPECT_GT(fs::file_size(work / "mydat.m00"), 512u);  // records are being appended
+    // Records are being appended.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::error_code ec;
+            return edit(1020)->text() == QStringLiteral("当前: 正在制作QAJ") &&
+                   fs::file_size(work / "mydat.m00", ec) > 512u;
+        },
+        5000))
+        << edit(1020)->text().toStdString();
 
     // Esc ends the capture without a clip and without touching the settings file.
     const auto settingsBefore = testsupport::readFileBytes(app / "QAJTools.ini");

@@ -66,10 +66,8 @@ TEST(CaptureEndToEnd, ColoursOfTheVideoAndTheMp3StretchMakeTheClip) {
     }
     QTest::mouseClick(static_cast<QPushButton*>(dialog.control(qaj::kIdStep3)), Qt::LeftButton);
     ASSERT_TRUE(dialog.wizard().capturing());
-    for (int i = 0; i < 200 && dialog.wizard().capturing(); ++i) {
-        QTest::qWait(100);
-    }
-    ASSERT_FALSE(dialog.wizard().capturing()) << "the end of the video did not finish the clip";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.wizard().capturing(); }, 20000))
+        << "the end of the video did not finish the clip";
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_NE(prompter.messages.back().find("制作完成"), std::string::npos)
         << prompter.messages.back();

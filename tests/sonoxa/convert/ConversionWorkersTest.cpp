@@ -16,7 +16,6 @@
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
-#include "sonoxa/skin/CommandIds.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -42,8 +41,8 @@ class RecordingHost : public sonoxa::ConversionHost {
             }
         });
     }
-    void postCommand(int command) override {
-        calls.post([this, command] { posted.push_back(command); });
+    void batchEnded() override {
+        calls.post([this] { ++batchEnds; });
     }
     void waitPumping(const std::function<bool()>& done,
                      std::chrono::milliseconds timeout) override {
@@ -57,7 +56,7 @@ class RecordingHost : public sonoxa::ConversionHost {
     std::vector<int> started;
     std::set<int> busy;
     std::size_t mostBusy = 0;
-    std::vector<int> posted;
+    int batchEnds = 0;
 };
 
 constexpr sonoxa::WorkerTiming kQuick{1ms, 1ms, 200ms};
@@ -140,7 +139,7 @@ TEST_F(ConversionWorkersTest, PoolWorkersTakeSongsInListOrderUpToTheirNumber) {
     EXPECT_LE(host_.mostBusy, 3U);
     EXPECT_GE(host_.mostBusy, 2U);
     EXPECT_TRUE(host_.busy.empty());
-    EXPECT_EQ(host_.posted, std::vector<int>{sonoxa::cmd::kConversionEnded});
+    EXPECT_EQ(host_.batchEnds, 1);
     ASSERT_EQ(host_.outcome.size(), 10U);
     for (const auto& [source, value] : host_.outcome) {
         EXPECT_EQ(value, 100) << source;

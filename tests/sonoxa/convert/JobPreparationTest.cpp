@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/JobPreparation.h"
-#include "sonoxa/convert/PluginTable.h"
-#include "sonoxa/shell/SongLists.h"
-#include "sonoxa/skin/CommandIds.h"
+#include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/songs/SongLists.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "sonoxa/skin/MaskRegion.h"
-#include "tests/sonoxa/skin/GuiApp.h"
 #include "tests/sonoxa/skin/SkinTestKit.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -21,7 +20,6 @@ const QRgb kInk = qRgb(20, 90, 160);
 // Qt's own region of the pixels that are not of the mask colour, from a one-bit mask (a
 // region from a bitmap covers its set, black, pixels: those the mask marks "in" here).
 QRegion oracle(const QImage& image, QRgb colour) {
-    skintest::ensureGuiApplication();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     return QRegion(QBitmap::fromImage(rgb.createMaskFromColor(colour, Qt::MaskInColor)));
 }

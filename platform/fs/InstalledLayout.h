@@ -1,0 +1,34 @@
+#pragma once
+
+// Folder and file names of the installed programs, relative to the application folder or the
+// user's folders, so every program spells its companions alike.
+namespace platform::layout {
+
+// The clip maker and its MP3 encoder.
+inline constexpr const char* kClipMakerSettings = "QAJTools.ini";
+inline constexpr const char* kEncoderFolder = "wav2mp3";
+inline constexpr const char* kEncoderProgram = "Tools2";
+// The working folder in the home folder ("C:\QAJ"), and the variable that names another.
+inline constexpr const char* kWorkingFolderName = "QAJ";
+inline constexpr const char* kWorkingFolderVariable = "QAJ_WORKDIR";
+
+// The converter, its settings, engine, decoders and skins.
+inline constexpr const char* kConverterFolder = "Dav2idi";
+inline constexpr const char* kConverterProgram = "Sonoxa";
+inline constexpr const char* kConverterSettings = "sonoxa.ini";
+inline constexpr const char* kEngineServer = "XevoSvr";
+inline constexpr const char* kPluginFolder = "DllFile";
+inline constexpr const char* kSkinFolder = "SKINS";
+// Where targets go when no output folder can be used; the spelling is the installed one.
+inline constexpr const char* kFallbackOutputFolder = "My Musilc";
+// The converter's folder under $XDG_CONFIG_HOME and $XDG_DATA_HOME.
+inline constexpr const char* kConverterUserFolder = "Sonoxa";
+
+// The Real codec libraries in the converter's folder.
+inline constexpr const char* kRealRegistryLibrary = "Trevla.so";
+inline constexpr const char* kRealPluginLibrary = "TESMORA.so";
+inline constexpr const char* kRealCodecFolder = "CODEC";
+inline constexpr const char* kRealCodecLibrary = "GorvixReal.so";
+inline constexpr const char* kRealRuntime = "PNCRT.so";
+
+}  // namespace platform::layout

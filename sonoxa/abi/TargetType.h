@@ -1,0 +1,8 @@
+#pragma once
+
+namespace sonoxa {
+
+// Target formats of a conversion, by the numbers the job record's targetType carries.
+enum class TargetType { Mp3 = 2, Wav = 3, Wma = 4, Ra = 5, Dac = 6 };
+
+}  // namespace sonoxa

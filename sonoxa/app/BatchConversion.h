@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/thread/MainThreadCalls.h"
+#include "sonoxa/abi/XevoEngine.h"
+#include "sonoxa/app/BatchOptions.h"
+#include "sonoxa/convert/ConversionHost.h"
+#include "sonoxa/settings/Preferences.h"
+
+namespace sonoxa {
+
+class PluginTable;
+class SongLists;
+
+// The converter without its window: the same song list, job preparation, queues, workers and
+// engines, driven from the command line. The thread that runs it plays the GUI thread.
+class BatchConversion : public ConversionHost {
+  public:
+    // stopRequested: set from a signal handler to stop the batch as the stop button does.
+    BatchConversion(std::filesystem::path appFolder, Preferences preferences, std::ostream& out,
+                    bool terminal, const volatile std::sig_atomic_t& stopRequested);
+    ~BatchConversion() override;
+
+    // 0 when every song was converted, 1 when any failed or the batch was stopped.
+    int Run(const BatchOptions& options);
+
+    bool isConverting() const override { return converting_.load(); }
+    void reportProgress(const std::string& sourcePath, int value) override;
+    void selectRow(int row, bool selected) override;
+    void batchEnded() override;
+    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+
+  private:
+    static void engineReport(void* context, const XevoCopyData* message);
+    void OnCopyData(const XevoCopyData& message);
+    void addSongs(SongLists& lists, const PluginTable& plugins,
+                  const std::vector<std::string>& arguments);
+    void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
+    // Lists what failed and why; the exit code of the batch.
+    int summarize(const SongLists& lists, bool engineMissing);
+
+    std::filesystem::path appFolder_;
+    Preferences preferences_;
+    std::ostream& out_;
+    bool terminal_;
+    const volatile std::sig_atomic_t& stopRequested_;
+
+    platform::MainThreadCalls calls_;
+    std::atomic<bool> converting_{false};
+    bool stopped_ = false;
+    // The rest belongs to the thread that runs the batch.
+    SongLists* lists_ = nullptr;
+    std::set<std::string> listed_;                  // paths given and listed
+    std::vector<std::string> refused_;              // "file: why" of songs never listed
+    std::map<std::string, std::string> whyFailed_;  // by source path
+};
+
+}  // namespace sonoxa

@@ -1,0 +1,94 @@
+#include "sonoxa/app/BatchOptions.h"
+
+#include <charconv>
+
+#include "sonoxa/convert/JobPreparation.h"
+
+namespace sonoxa {
+
+const char* const kBatchUsage =
+    "usage: Sonoxa --convert wav|mp3|ra|wma|dac [--format-index N] [--out DIR] [--jobs N] "
+    "FILE|FOLDER...\n"
+    "  --format-index N  entry N of the target's format list (default: sonoxa.ini)\n"
+    "  --out DIR         output folder (default: sonoxa.ini, else \"My Musilc\")\n"
+    "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n";
+
+namespace {
+
+std::optional<int> number(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
+    const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments.front() != "--convert") {
+        return std::nullopt;
+    }
+    if (arguments.size() < 2) {
+        return BatchUsageError{"--convert needs a target: wav, mp3, ra, wma or dac"};
+    }
+    BatchOptions options;
+    // The targets are named by the extensions of their files.
+    const TargetCommand* target = nullptr;
+    for (const auto& each : targetCommands()) {
+        if (arguments[1] == each.extension) {
+            target = &each;
+        }
+    }
+    if (target == nullptr) {
+        return BatchUsageError{"unknown target '" + arguments[1] +
+                               "': choose wav, mp3, ra, wma or dac"};
+    }
+    options.command = target->command;
+    options.target = target->target;
+    const auto tableSize = static_cast<int>(formatTable(options.target).size());
+    bool filesOnly = false;
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (filesOnly || argument.empty() || argument.front() != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            filesOnly = true;
+            continue;
+        }
+        if (argument != "--format-index" && argument != "--out" && argument != "--jobs") {
+            return BatchUsageError{"unknown option '" + argument + "'"};
+        }
+        if (i + 1 == arguments.size()) {
+            return BatchUsageError{argument + " needs a value"};
+        }
+        const std::string& value = arguments[++i];
+        if (argument == "--out") {
+            options.outFolder = value;
+            continue;
+        }
+        const auto parsed = number(value);
+        if (argument == "--format-index") {
+            if (!parsed || *parsed < 0 || *parsed >= tableSize) {
+                return BatchUsageError{"--format-index must be 0 to " +
+                                       std::to_string(tableSize - 1) + " for " + target->extension};
+            }
+            options.formatIndex = parsed;
+        } else {
+            if (!parsed || *parsed < 1 || *parsed > 5) {
+                return BatchUsageError{"--jobs must be 1 to 5"};
+            }
+            options.jobs = parsed;
+        }
+    }
+    if (options.files.empty()) {
+        return BatchUsageError{"no files to convert"};
+    }
+    return options;
+}
+
+}  // namespace sonoxa

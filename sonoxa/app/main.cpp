@@ -1,0 +1,61 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/registry/RegistryStore.h"
+#include "sonoxa/app/BatchConversion.h"
+#include "sonoxa/app/BatchOptions.h"
+#include "sonoxa/settings/ConverterFolders.h"
+#include "sonoxa/settings/LoadPreferences.h"
+#include "sonoxa/settings/RealCodecEnvironment.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = sonoxa::ParseBatchOptions(arguments);
+    if (!parsed) {
+        std::cerr << "Sonoxa: the converter's window is not part of this build; convert from "
+                     "the command line instead.\n"
+                  << sonoxa::kBatchUsage;
+        return 2;
+    }
+    if (const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed)) {
+        std::cerr << "Sonoxa: " << error->message << "\n" << sonoxa::kBatchUsage;
+        return 2;
+    }
+    const auto& options = std::get<sonoxa::BatchOptions>(*parsed);
+
+    // The first interrupt stops the batch as the stop button does and lets it clean up; a
+    // second one ends the program at once.
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+    // A closed output (a pipe to head) must not end the program before it cleaned up.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const sonoxa::ConverterFolders folders = sonoxa::installedConverterFolders();
+    platform::RegistryStore registry;
+    sonoxa::RealCodecEnvironment realCodecs(folders);
+    const sonoxa::Preferences preferences = sonoxa::LoadPreferences(folders, registry, realCodecs);
+    sonoxa::BatchConversion batch(folders.appFolder, preferences, std::cout,
+                                  isatty(STDOUT_FILENO) != 0, stopRequested);
+    return batch.Run(options);
+}

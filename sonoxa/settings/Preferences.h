@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "sonoxa/settings/OutputFormats.h"
+
+namespace sonoxa {
+
+// The converter's settings from "sonoxa.ini", read once at start-up and kept for the run.
+// Owned by the GUI thread; workers get copies of what a batch needs.
+struct Preferences {
+    std::string outWavPath, outMp3Path, outRaPath, outWmaPath, outDacPath;
+    int outWavFormat = 4;
+    int outMp3Format = 4;
+    int outRaFormat = 4;
+    int outWmaFormat = 4;
+    int outDacFormat = 4;
+    int fileNameStyle = 0;
+    std::string fixedName;
+    std::string autoPrefixName;
+    std::string outputPath;
+    bool isOutputExe = false;
+    bool isShellMenu = true;
+    bool isAutoPlay = false;
+    bool isP4 = false;
+    bool isMultiThread = true;
+    int multiThreadNum = 5;
+    bool isSearchHd = true;
+    std::string searchFavourFolder;
+    int raAudiences = 18;
+    int raAudioContent = 1;
+    std::string outWmaProfile;
+
+    // The folder setting and the stored format index of a target.
+    const std::string& outputFolder(TargetType target) const;
+    std::string& outputFolder(TargetType target);
+    int formatIndex(TargetType target) const;
+    int& formatIndex(TargetType target);
+};
+
+}  // namespace sonoxa

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sonoxa/abi/AudioPluginDesc.h"
+
+namespace sonoxa {
+
+// The Size column from the low 32 bits of a file's size; empty for 0, which is never listed.
+std::string SizeText(std::uint32_t size);
+
+// The Bitrate column: "%d kbps" of bits per second.
+std::string BitrateText(std::int32_t bitsPerSecond);
+
+// The source bit rate in bits per second as the song list asks the decoder of the file's
+// extension; 0 when the decoder cannot open the file. Nothing when the file must not be
+// listed (a "dac" file whose first read yields nothing).
+std::optional<std::int32_t> SongBitrate(const AudioPluginDesc& decoder,
+                                        const std::filesystem::path& file,
+                                        std::string_view extension);
+
+}  // namespace sonoxa

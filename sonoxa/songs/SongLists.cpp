@@ -1,0 +1,195 @@
+#include "sonoxa/songs/SongLists.h"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/ini/AsciiText.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/songs/SongFileInfo.h"
+
+namespace sonoxa {
+
+namespace {
+
+std::string_view afterLast(std::string_view text, char separator) {
+    const auto at = text.rfind(separator);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    const auto at = path.rfind('/');
+    return at == std::string_view::npos ? path : path.substr(at + 1);
+}
+
+// The second non-empty part between slashes: the host of scheme://host/folder/file.rm.
+std::string websiteOf(std::string_view url) {
+    int part = 0;
+    std::size_t start = 0;
+    while (start <= url.size()) {
+        const auto end = std::min(url.find('/', start), url.size());
+        if (end > start && ++part == 2) {
+            return std::string(url.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+SongLists::SongLists(const PluginTable& plugins, std::function<void(int)> postCommand)
+    : plugins_(plugins), postCommand_(std::move(postCommand)) {}
+
+SongRows& SongLists::CreateUrlList() {
+    if (urlList_ == nullptr) {
+        urlList_ = std::make_unique<SongRows>(ListKind::Url);
+    }
+    songListShown_ = false;
+    return *urlList_;
+}
+
+int SongLists::AddSong(const std::string& path) {
+    SongRows* target = &shownList();
+    std::string_view key = path;
+    if (BulkAddMode) {
+        target = &songList_;
+        key = fileNameOf(path);
+    } else if (UrlLoadMode) {
+        target = &CreateUrlList();
+    }
+    if (IsListed(key, *target) != 0 || target->rowCount() >= kProgressSlots) {
+        return 0;
+    }
+    const std::string extension(afterLast(path, '.'));
+    const AudioPluginDesc* decoder = plugins_.FindPluginByExt(extension.c_str());
+    if (decoder == nullptr) {
+        return 0;
+    }
+    if (target->kind() == ListKind::Song) {
+        return addToSongList(path, *decoder, extension) ? 1 : 0;
+    }
+    const int row = target->appendRow();
+    target->setText(row, urlcol::kUrl, path);
+    return 1;
+}
+
+bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& decoder,
+                              std::string_view extension) {
+    const auto bitRate = SongBitrate(decoder, path, extension);
+    if (!bitRate) {
+        return false;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || static_cast<std::uint32_t>(size) == 0) {
+        return false;
+    }
+    const std::string_view name = fileNameOf(path);
+    const int row = songList_.appendRow();
+    songList_.setText(row, songcol::kName, std::string(name));
+    songList_.setText(row, songcol::kPath, path.substr(0, path.size() - name.size()));
+    songList_.setText(row, songcol::kSize, SizeText(static_cast<std::uint32_t>(size)));
+    songList_.setText(row, songcol::kType, std::string(extension));
+    songList_.setText(row, songcol::kBitrate, BitrateText(*bitRate));
+    return true;
+}
+
+int SongLists::AddUrl(const std::string& url) {
+    SongRows& list = CreateUrlList();
+    if (IsListed(url, list) != 0 || list.rowCount() >= kProgressSlots) {
+        return 0;
+    }
+    const int row = list.appendRow();
+    list.setText(row, urlcol::kUrl, url);
+    list.setText(row, urlcol::kWebsite, websiteOf(url));
+    return 1;
+}
+
+int SongLists::IsListed(std::string_view key, const SongRows& list) const {
+    if (key.size() < 3) {
+        return 0;
+    }
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (platform::sameIgnoringAsciiCase(key, list.text(row, 1))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void SongLists::RemoveSelectedSongs(SongRows& list) {
+    bool deleted = false;
+    for (int row = list.firstSelected(); row >= 0; row = list.firstSelected()) {
+        list.deleteRow(row);
+        deleted = true;
+    }
+    if (!deleted) {
+        return;
+    }
+    if (list.rowCount() == 0) {
+        postCommand_(cmd::kStop);
+    }
+    list.renumber();
+}
+
+void SongLists::ClearSongs(SongRows& list) {
+    list.deleteAll();
+    postCommand_(cmd::kStop);
+}
+
+void SongLists::DeselectAll(SongRows& list) {
+    for (int row = 0; row < list.rowCount(); ++row) {
+        list.setSelected(row, false);
+    }
+}
+
+void SongLists::ReportProgress(int code, const std::string& path, int value) {
+    if (code == 4) {
+        SetSongProgress(path, value);
+    }
+}
+
+void SongLists::SetSongProgress(const std::string& path, int value) {
+    lastProgress_ = value;
+    SongRows& list = shownList();
+    int found = -1;
+    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
+        found = path == list.songPath(row) ? row : -1;
+    }
+    // Letter case mattered to no file system the lists were made for, but here two songs may
+    // differ in it alone: the exact path decides first.
+    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
+        found = platform::sameIgnoringAsciiCase(path, list.songPath(row)) ? row : -1;
+    }
+    if (found < 0) {
+        return;
+    }
+    if (value <= 1 && list.kind() == ListKind::Song) {
+        list.setText(found, songcol::kStatus, " ");
+    }
+    SetProgressAt(found, value);
+}
+
+void SongLists::ShowSongProgress(int row) {
+    SongRows& list = shownList();
+    if (list.kind() != ListKind::Song || SongProgress(row) < 2) {
+        return;
+    }
+    std::string text = std::to_string(SongProgress(row)) + "%";
+    const std::string& shown = list.text(row, songcol::kStatus);
+    if (!platform::sameIgnoringAsciiCase(std::string_view(shown).substr(0, 29), text)) {
+        list.setText(row, songcol::kStatus, std::move(text));
+    }
+}
+
+int SongLists::SongProgress(int row) const {
+    return row >= 0 && row < kProgressSlots ? progress_[static_cast<std::size_t>(row)] : 0;
+}
+
+void SongLists::SetProgressAt(int row, int value) {
+    if (row >= 0 && row < kProgressSlots) {
+        progress_[static_cast<std::size_t>(row)] = value;
+    }
+}
+
+}  // namespace sonoxa

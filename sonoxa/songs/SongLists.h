@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/songs/SongRows.h"
+
+namespace sonoxa {
+
+// The two song lists and the state kept with them: progress per row, the last progress seen,
+// the preview's row and the add modes. Owned by the GUI thread; workers reach it only through
+// calls carried onto that thread.
+class SongLists {
+  public:
+    // Rows from this one on could not keep their progress, so no list grows past it.
+    static constexpr int kProgressSlots = 10001;
+
+    // postCommand: a command for the main window, queued on its thread.
+    SongLists(const PluginTable& plugins, std::function<void(int)> postCommand);
+
+    SongRows& songList() { return songList_; }
+    const SongRows& songList() const { return songList_; }
+    // Null until the first need.
+    SongRows* urlList() { return urlList_.get(); }
+    // Creates the URL list, which shows itself; a second call keeps the one there is.
+    SongRows& CreateUrlList();
+
+    void ShowSongList(bool shown) { songListShown_ = shown; }
+    bool songListShown() const { return songListShown_ || urlList_ == nullptr; }
+    SongRows& shownList() { return songListShown() ? songList_ : *urlList_; }
+    const SongRows& shownList() const { return songListShown() ? songList_ : *urlList_; }
+
+    int AddSong(const std::string& path);
+    int AddUrl(const std::string& url);
+    int IsListed(std::string_view key, const SongRows& list) const;
+    void RemoveSelectedSongs(SongRows& list);
+    void ClearSongs(SongRows& list);
+    void SortSongList(int column, bool converting);
+    void DeselectAll(SongRows& list);
+
+    // Only code 4 does anything.
+    void ReportProgress(int code, const std::string& path, int value);
+    void SetSongProgress(const std::string& path, int value);
+    void ShowSongProgress(int row);
+
+    int SongProgress(int row) const;
+    void SetProgressAt(int row, int value);
+    int LastProgress() const { return lastProgress_; }
+
+    int PlayIndex = 0;
+    bool BulkAddMode = false;
+    bool UrlLoadMode = false;
+
+  private:
+    bool addToSongList(const std::string& path, const AudioPluginDesc& decoder,
+                       std::string_view extension);
+
+    const PluginTable& plugins_;
+    std::function<void(int)> postCommand_;
+    SongRows songList_{ListKind::Song};
+    std::unique_ptr<SongRows> urlList_;
+    bool songListShown_ = true;
+    std::array<int, kProgressSlots> progress_{};
+    int lastProgress_ = 0;
+};
+
+}  // namespace sonoxa

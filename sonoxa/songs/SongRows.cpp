@@ -1,0 +1,114 @@
+#include "sonoxa/songs/SongRows.h"
+
+#include <utility>
+
+namespace sonoxa {
+
+namespace {
+const std::string kNoText;
+}
+
+SongRows::SongRows(ListKind kind)
+    : kind_(kind), columnCount_(static_cast<int>(listColumns(kind).size())) {}
+
+const std::string& SongRows::text(int row, int column) const {
+    if (!valid(row) || column < 0 || column >= columnCount_) {
+        return kNoText;
+    }
+    return rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)];
+}
+
+void SongRows::setText(int row, int column, std::string text) {
+    if (valid(row) && column >= 0 && column < columnCount_) {
+        rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)] =
+            std::move(text);
+    }
+}
+
+int SongRows::appendRow() {
+    Row row;
+    row.columns.reserve(static_cast<std::size_t>(columnCount_));
+    row.columns.push_back(std::to_string(rowCount() + 1));
+    row.columns.resize(static_cast<std::size_t>(columnCount_));
+    row.itemParam = rowCount();
+    rows_.push_back(std::move(row));
+    return rowCount() - 1;
+}
+
+void SongRows::deleteRow(int row) {
+    if (valid(row)) {
+        rows_.erase(rows_.begin() + row);
+    }
+}
+
+void SongRows::deleteAll() {
+    rows_.clear();
+}
+
+int SongRows::itemParam(int row) const {
+    return valid(row) ? rows_[static_cast<std::size_t>(row)].itemParam : 0;
+}
+
+void SongRows::setItemParam(int row, int value) {
+    if (valid(row)) {
+        rows_[static_cast<std::size_t>(row)].itemParam = value;
+    }
+}
+
+bool SongRows::selected(int row) const {
+    return valid(row) && rows_[static_cast<std::size_t>(row)].selected;
+}
+
+bool SongRows::focused(int row) const {
+    return valid(row) && rows_[static_cast<std::size_t>(row)].focused;
+}
+
+void SongRows::setSelected(int row, bool selected) {
+    if (valid(row)) {
+        rows_[static_cast<std::size_t>(row)].selected = selected;
+    }
+}
+
+void SongRows::selectAndFocus(int row) {
+    if (!valid(row)) {
+        return;
+    }
+    for (auto& each : rows_) {
+        each.focused = false;
+    }
+    rows_[static_cast<std::size_t>(row)].selected = true;
+    rows_[static_cast<std::size_t>(row)].focused = true;
+}
+
+int SongRows::firstSelected() const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (rows_[static_cast<std::size_t>(row)].selected) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+std::string SongRows::songPath(int row) const {
+    if (kind_ == ListKind::Url) {
+        return text(row, urlcol::kUrl);
+    }
+    return text(row, songcol::kPath) + text(row, songcol::kName);
+}
+
+void SongRows::renumber() {
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        rows_[row].columns[0] = std::to_string(row + 1);
+    }
+}
+
+void SongRows::reorder(const std::vector<int>& order) {
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    for (int from : order) {
+        sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+    }
+    rows_ = std::move(sorted);
+}
+
+}  // namespace sonoxa

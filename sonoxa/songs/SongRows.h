@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sonoxa/songs/ListColumns.h"
+
+namespace sonoxa {
+
+// The rows of one list as column texts, the way the list control holds them: a song has no
+// record of its own. Owned by the GUI thread; other threads reach it through that thread.
+class SongRows {
+  public:
+    explicit SongRows(ListKind kind);
+
+    ListKind kind() const { return kind_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+
+    // Empty for a row or column out of range, like the control answers.
+    const std::string& text(int row, int column) const;
+    void setText(int row, int column, std::string text);
+    // Appends a row numbered after the others (column 0, 1-based) whose item parameter is
+    // its index; returns the index.
+    int appendRow();
+    void deleteRow(int row);
+    void deleteAll();
+
+    int itemParam(int row) const;
+    void setItemParam(int row, int value);
+    bool selected(int row) const;
+    bool focused(int row) const;
+    void setSelected(int row, bool selected);
+    // Selects and focuses the row; the focus leaves every other row.
+    void selectAndFocus(int row);
+    int firstSelected() const;
+
+    // Folder + name in the song list, the URL in the URL list.
+    std::string songPath(int row) const;
+    // Column 0 of every row becomes its 1-based position.
+    void renumber();
+    // Reorders the rows so that row i takes the row that was at order[i].
+    void reorder(const std::vector<int>& order);
+
+  private:
+    struct Row {
+        std::vector<std::string> columns;
+        int itemParam = 0;
+        bool selected = false;
+        bool focused = false;
+    };
+
+    bool valid(int row) const { return row >= 0 && row < rowCount(); }
+
+    ListKind kind_;
+    int columnCount_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace sonoxa

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/app/BatchOptions.h"
+#include "sonoxa/app/BatchProgressView.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
+    const auto parsed =
+        sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7", "--out", "o",
+                                   "--jobs", "2", "a.mp3", "--", "--odd.wav"});
+    ASSERT_TRUE(parsed);
+    const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->command, sonoxa::cmd::kToDac);
+    EXPECT_EQ(options->target, sonoxa::TargetType::Dac);
+    EXPECT_EQ(options->formatIndex, 7);
+    EXPECT_EQ(options->outFolder, "o");
+    EXPECT_EQ(options->jobs, 2);
+    EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
+    EXPECT_FALSE(sonoxa::ParseBatchOptions({}));
+    EXPECT_FALSE(sonoxa::ParseBatchOptions({"song.acu"}));
+}
+
+TEST(BatchOptions, RefusesWhatCannotRun) {
+    const struct {
+        Arguments arguments;
+        const char* message;
+    } cases[] = {
+        {{"--convert"}, "--convert needs a target: wav, mp3, ra, wma or dac"},
+        {{"--convert", "ogg", "a"}, "unknown target 'ogg': choose wav, mp3, ra, wma or dac"},
+        {{"--convert", "mp3"}, "no files to convert"},
+        {{"--convert", "mp3", "--format-index", "24", "a"},
+         "--format-index must be 0 to 23 for mp3"},
+        {{"--convert", "dac", "--format-index", "-1", "a"},
+         "--format-index must be 0 to 7 for dac"},
+        {{"--convert", "wav", "--jobs", "6", "a"}, "--jobs must be 1 to 5"},
+        {{"--convert", "wav", "--jobs", "2x", "a"}, "--jobs must be 1 to 5"},
+        {{"--convert", "wav", "a", "--out"}, "--out needs a value"},
+        {{"--convert", "wav", "--fast", "a"}, "unknown option '--fast'"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = sonoxa::ParseBatchOptions(c.arguments);
+        ASSERT_TRUE(parsed);
+        const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed);
+        ASSERT_NE(error, nullptr) << c.message;
+        EXPECT_EQ(error->message, c.message);
+    }
+}
+
+TEST(BatchProgressView, LinesShowPercentOutcomeAndBatchShare) {
+    EXPECT_EQ(sonoxa::fileProgressLine({"a.mp3", 1}), "[--------------------]   0% a.mp3");
+    EXPECT_EQ(sonoxa::fileProgressLine({"a.mp3", 57}), "[###########---------]  57% a.mp3");
+    EXPECT_EQ(sonoxa::fileProgressLine({"a.mp3", 100}), "  done a.mp3");
+    EXPECT_EQ(sonoxa::fileProgressLine({"a.mp3", 1000}), "failed a.mp3");
+    EXPECT_EQ(sonoxa::batchProgressLine({{"a", 100}, {"b", 1000}, {"c", 50}, {"d", 1}}),
+              "[############--------]  62% batch: 2 of 4 files, 1 failed");
+}
+
+TEST(BatchProgressView, LogGetsEachOutcomeOnceAndTerminalRedrawsBars) {
+    std::ostringstream log;
+    sonoxa::BatchProgressView logView(log, false);
+    logView.show({{"a", 40}, {"b", 1}});
+    logView.show({{"a", 100}, {"b", 30}});
+    logView.show({{"a", 100}, {"b", 1000}});
+    logView.finish({{"a", 100}, {"b", 1000}});
+    EXPECT_EQ(log.str(),
+              "  done a\nfailed b\n[####################] 100% batch: 2 of 2 files, 1 failed\n");
+
+    std::ostringstream terminal;
+    sonoxa::BatchProgressView terminalView(terminal, true);
+    terminalView.show({{"a", 40}});
+    terminalView.show({{"a", 100}});
+    EXPECT_EQ(terminal.str(),
+              "[########------------]  40% a\n"
+              "[########------------]  40% batch: 0 of 1 files\n"
+              "\033[2A\r\033[J  done a\n"
+              "[####################] 100% batch: 1 of 1 files\n");
+}
+
+}  // namespace

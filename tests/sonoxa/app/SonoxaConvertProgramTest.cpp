@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fs/StaleTemporaries.h"
+#include "platform/media/AudioTrackDecoder.h"
+#include "platform/process/Process.h"
+#include "tests/support/AudioProbe.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Runs the staged converter with a private registry and data folder.
+class SonoxaConvertProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        fs::create_directories(dir_ / "in");
+    }
+    void makeSource(const std::string& name, const std::vector<std::string>& encoding) {
+        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+        arguments.push_back((dir_ / "in" / name).string());
+        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+    }
+    void makeMixedFolder() {
+        makeSource("tone.mp3", {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
+        makeSource("tone22.wav", {"-ar", "22050"});
+        makeSource("tone.wma", {"-c:a", "wmav2"});
+    }
+    platform::ProcessOutput convert(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--convert");
+        return platform::runCapturingOutput({sonoxa(), arguments, {}});
+    }
+    static fs::path sonoxa() { return testsupport::appFolder() / "Dav2idi" / "Sonoxa"; }
+    // Starts the batch command line and returns at once.
+    static pid_t startConvert(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {sonoxa().string(), "--convert"});
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        return pid;
+    }
+    std::vector<fs::path> filesIn(const fs::path& folder) const {
+        std::vector<fs::path> files;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                files.push_back(entry.path().filename());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
+    makeMixedFolder();
+    const struct {
+        const char* target;
+        const char* container;
+        const char* codec;
+        int rate;
+    } cases[] = {{"wav", "wav", "pcm_s16le", 44100},
+                 {"mp3", "mp3", "mp3", 44100},
+                 {"ra", "rm", "ac3", 44100},
+                 {"wma", "asf", "wmav2", 44100},
+                 {"dac", "aac", "aac", 44100}};
+    for (const auto& c : cases) {
+        const fs::path out = dir_ / c.target;
+        const auto result = convert({c.target, "--format-index", "4", "--out", out.string(),
+                                     "--jobs", "2", (dir_ / "in").string()});
+        EXPECT_EQ(result.exitCode, 0) << result.text;
+        EXPECT_NE(result.text.find("3 of 3 file(s) converted"), std::string::npos) << result.text;
+        for (const char* stem : {"tone", "tone22"}) {
+            const fs::path file = out / (std::string(stem) + "." + c.target);
+            const auto probe = testsupport::probeAudio(file);
+            ASSERT_TRUE(probe.opened) << file;
+            EXPECT_EQ(probe.container, c.container) << file;
+            EXPECT_EQ(probe.codec, c.codec) << file;
+            EXPECT_EQ(probe.sampleRate, c.rate) << file;
+            EXPECT_EQ(probe.channels, 2) << file;
+            EXPECT_NEAR(probe.durationSeconds, 3.0, 0.15) << file;
+        }
+        // Two songs named "tone" from one folder: the second keeps its own target.
+        EXPECT_EQ(filesIn(out).size(), 3U) << c.target;
+        EXPECT_TRUE(fs::exists(out / (std::string("tone (2).") + c.target))) << c.target;
+    }
+}
+
+TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
+    makeSource("good.mp3", {"-c:a", "libmp3lame"});
+    testsupport::writeFileBytes(dir_ / "in" / "noise.mp3", std::vector<std::uint8_t>(4000, 0x33));
+    testsupport::writeFileBytes(dir_ / "in" / "empty.wav", {});
+    testsupport::writeFileBytes(dir_ / "in" / "notes.xyz", {1, 2, 3});
+    const fs::path out = dir_ / "out";
+    const auto result =
+        convert({"wav", "--out", out.string(), (dir_ / "in" / "good.mp3").string(),
+                 (dir_ / "in" / "noise.mp3").string(), (dir_ / "in" / "empty.wav").string(),
+                 (dir_ / "in" / "notes.xyz").string(), (dir_ / "in" / "missing.mp3").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    for (const char* line :
+         {"noise.mp3: ", "empty.wav: the file is empty", "notes.xyz: no decoder reads .xyz files",
+          "missing.mp3: no such file", "1 of 5 file(s) converted"}) {
+        EXPECT_NE(result.text.find(line), std::string::npos) << line << "\n" << result.text;
+    }
+    EXPECT_EQ(filesIn(out), std::vector<fs::path>{"good.wav"});
+}
+
+TEST_F(SonoxaConvertProgram, UnwritableOutputFolderFailsEverySong) {
+    makeMixedFolder();
+    // Root writes into any folder it may enter, but not into /proc.
+    const fs::path out = geteuid() == 0 ? fs::path("/proc") : dir_ / "locked";
+    if (geteuid() != 0) {
+        fs::create_directories(out);
+        fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const auto result = convert({"mp3", "--out", out.string(), (dir_ / "in").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.text.find("0 of 3 file(s) converted"), std::string::npos) << result.text;
+    EXPECT_FALSE(fs::exists(out / "tone.mp3"));
+    if (geteuid() != 0) {
+        EXPECT_TRUE(filesIn(out).empty());
+        fs::permissions(out, fs::perms::owner_all);
+    }
+}
+
+TEST_F(SonoxaConvertProgram, FullDiskFailsTheSongThatDoesNotFitAndGoesOn) {
+    const fs::path out = dir_ / "small";
+    fs::create_directories(out);
+    if (platform::runAndWait(
+            {"/bin/mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", out.string()}, {}}) != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    makeSource("big.mp3", {"-c:a", "libmp3lame"});
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.1", "-ac", "2",
+                                        (dir_ / "in" / "small.wav").string()}));
+    const auto result = convert({"wav", "--format-index", "4", "--jobs", "1", "--out", out.string(),
+                                 (dir_ / "in").string()});
+    const auto left = filesIn(out);
+    platform::runAndWait({"/bin/umount", {out.string()}, {}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.text.find("big.mp3: "), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("1 of 2 file(s) converted"), std::string::npos) << result.text;
+    EXPECT_EQ(left, std::vector<fs::path>{"small.wav"});
+}
+
+TEST_F(SonoxaConvertProgram, InterruptStopsTheBatchAndItsServers) {
+    ASSERT_TRUE(
+        testsupport::runFfmpeg({"-f", "lavfi", "-i", "anoisesrc=duration=600:sample_rate=44100",
+                                "-ac", "2", (dir_ / "in" / "long.wav").string()}));
+    const fs::path out = dir_ / "out";
+    const pid_t pid =
+        startConvert({"mp3", "--out", out.string(), (dir_ / "in" / "long.wav").string()});
+    ASSERT_GT(pid, 0);
+    // Wait until the engine has started its temporary target, then interrupt.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (filesIn(out).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(filesIn(out).empty());
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(filesIn(out).empty());
+    // No server lives on: one would still hold its target folder in its arguments.
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string text;
+        for (std::string part; std::getline(cmdline, part, '\0');) {
+            text += part + ' ';
+        }
+        EXPECT_TRUE(text.find("XevoSvr") == std::string::npos ||
+                    text.find(out.string()) == std::string::npos)
+            << entry.path();
+    }
+}
+
+// Seconds of sound a file decodes to, read to its end.
+double decodedSeconds(const fs::path& file) {
+    platform::media::AudioTrackDecoder decoder(file, {44100, 2, 16});
+    while (!decoder.next().empty()) {
+    }
+    return decoder.decodedSeconds();
+}
+
+TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterTheNextRun) {
+    makeSource("song00.wav", {"-ac", "2", "-ar", "44100"});
+    for (int i = 1; i < 16; ++i) {
+        fs::copy_file(
+            dir_ / "in" / "song00.wav",
+            dir_ / "in" / ("song" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav"));
+    }
+    const double seconds = decodedSeconds(dir_ / "in" / "song00.wav");
+    const fs::path out = dir_ / "out";
+    const std::vector<std::string> batch{"mp3",   "--jobs",     "2",
+                                         "--out", out.string(), (dir_ / "in").string()};
+    // A whole run tells how long a batch takes; the kills fall anywhere inside it.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(convert(batch).exitCode, 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    fs::remove_all(out);
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> moment(0, whole.count());
+    std::size_t leftBehind = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t pid = startConvert(batch);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        for (const auto& name : filesIn(out)) {
+            leftBehind += platform::creatorOfTemporary(name.string()).has_value() ? 1 : 0;
+        }
+    }
+    std::cout << "temporary files seen after the kills: " << leftBehind << '\n';
+
+    const auto last = convert(batch);
+    ASSERT_EQ(last.exitCode, 0) << last.text;
+    const auto names = filesIn(out);
+    ASSERT_EQ(names.size(), 16U) << "no temporary file of a killed batch is left";
+    for (const auto& name : names) {
+        EXPECT_EQ(name.extension(), ".mp3") << name;
+        EXPECT_NEAR(decodedSeconds(out / name), seconds, 0.1)
+            << name << " does not decode to its end";
+    }
+}
+
+}  // namespace

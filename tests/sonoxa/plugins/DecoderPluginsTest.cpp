@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sonoxa/plugins/DecoderSession.h"
+#include "sonoxa/plugins/PluginTable.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sonoxa::DecoderSession;
+
+constexpr double kSeconds = 2.0;
+
+class DecoderPlugins : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        table_ = new sonoxa::PluginTable;
+        table_->EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        table_ = nullptr;
+    }
+
+    const AudioPluginDesc& decoderFor(const fs::path& file) const {
+        const auto* decoder = table_->FindPluginByExt(file.extension().string().substr(1).c_str());
+        if (decoder == nullptr) {
+            throw std::runtime_error("no decoder for " + file.string());  // fails the test
+        }
+        return *decoder;
+    }
+
+    // A sine of kSeconds at `rate` and `channels`, encoded by the ffmpeg tool.
+    fs::path make(const std::string& name, int rate, int channels,
+                  const std::vector<std::string>& encoding, bool withVideo = false) const {
+        const fs::path file = dir_ / name;
+        std::vector<std::string> args{
+            "-f", "lavfi", "-i",
+            "sine=frequency=440:duration=2:sample_rate=" + std::to_string(rate)};
+        if (withVideo) {
+            args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=2"});
+        }
+        args.insert(args.end(), {"-ac", std::to_string(channels)});
+        args.insert(args.end(), encoding.begin(), encoding.end());
+        args.push_back(file.string());
+        EXPECT_TRUE(testsupport::runFfmpeg(args)) << name;
+        return file;
+    }
+
+    static std::vector<std::uint8_t> readAll(const DecoderSession& session) {
+        std::vector<std::uint8_t> all;
+        std::vector<std::uint8_t> chunk(4000);
+        for (std::int32_t n; (n = session.read(chunk.data(), 4000)) > 0;) {
+            all.insert(all.end(), chunk.begin(), chunk.begin() + n);
+        }
+        return all;
+    }
+
+    static sonoxa::PluginTable* table_;
+    testsupport::TempDir dir_;
+};
+
+sonoxa::PluginTable* DecoderPlugins::table_ = nullptr;
+
+TEST_F(DecoderPlugins, DecodeEveryFamilyAtTheSourceFormat) {
+    struct Case {
+        std::string name;
+        int rate;
+        int channels;
+        std::vector<std::string> encoding;
+        bool withVideo;
+        std::int32_t bitRate;  // GetInfo(3); 0: only checked to be positive
+    };
+    const Case cases[] = {
+        {"tone.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "128k"}, false, 128000},
+        {"tone.wav", 22050, 1, {"-c:a", "pcm_s16le"}, false, 352800},
+        {"tone.ac3", 48000, 2, {"-c:a", "ac3", "-b:a", "192k"}, false, 192000},
+        {"tone.wma", 44100, 2, {"-c:a", "wmav2", "-b:a", "128k"}, false, 128000},
+        {"tone.dac", 44100, 2, {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, false, 0},
+        {"clip.mpg",
+         44100,
+         2,
+         {"-c:v", "mpeg1video", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"},
+         true,
+         192000},
+        // The song list multiplies an avi's rate by 100000: 1411200 bits/s is reported as 14.
+        {"clip.avi", 44100, 2, {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}, true, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = make(c.name, c.rate, c.channels, c.encoding, c.withVideo);
+        DecoderSession session(decoderFor(file), file);
+        ASSERT_TRUE(session.isOpen());
+        EXPECT_EQ(session.info(0), c.rate);
+        EXPECT_EQ(session.info(1), c.channels);
+        EXPECT_EQ(session.info(2), 16);
+        if (c.bitRate != 0) {
+            EXPECT_EQ(session.info(3), c.bitRate);
+        } else {
+            EXPECT_GT(session.info(3), 64000);
+        }
+        session.start();
+        const double expected = kSeconds * c.rate * c.channels * 2;
+        EXPECT_NEAR(static_cast<double>(readAll(session).size()), expected, expected * 0.05);
+        session.stop();
+    }
+}
+
+TEST_F(DecoderPlugins, SeeksInBytesOfTheEncodedFile) {
+    const fs::path file = make("tone.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "128k"});
+    const auto size = static_cast<std::int32_t>(fs::file_size(file));
+    DecoderSession session(decoderFor(file), file);
+    ASSERT_TRUE(session.isOpen());
+    const std::vector<std::uint8_t> whole = readAll(session);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(session.seek(0, 1), size);
+
+    EXPECT_EQ(session.seek(0, 0), 0);
+    EXPECT_EQ(readAll(session), whole);
+
+    EXPECT_EQ(session.seek(0, 2), size);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(session.read(&byte, 1), 0);
+
+    // Half the file is about half the sound, and the position follows the reading.
+    const std::int32_t middle = session.seek(size / 2, 0);
+    EXPECT_NEAR(middle, size / 2, size / 50);
+    EXPECT_EQ(session.seek(0, 1), middle);
+    const auto wholeSize = static_cast<double>(whole.size());
+    EXPECT_NEAR(static_cast<double>(readAll(session).size()), wholeSize / 2, wholeSize * 0.03);
+    EXPECT_EQ(session.seek(-size * 2, 1), 0);
+}
+
+TEST_F(DecoderPlugins, FilesThatDoNotDecodeFailToOpen) {
+    std::vector<std::uint8_t> noise(64 * 1024);
+    std::mt19937 random(7);
+    for (auto& b : noise) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    testsupport::writeFileBytes(dir_ / "noise.mp3", noise);
+    testsupport::writeFileBytes(dir_ / "empty.wav", {});
+    for (const char* name : {"noise.mp3", "empty.wav", "missing.mp3"}) {
+        const DecoderSession session(decoderFor(name), dir_ / name);
+        EXPECT_EQ(session.state(), DecoderSession::State::Failed) << name;
+    }
+}
+
+TEST_F(DecoderPlugins, OneOpenStreamPerDecoder) {
+    const fs::path first = make("a.wav", 8000, 1, {"-c:a", "pcm_s16le"});
+    const fs::path second = make("b.wav", 16000, 2, {"-c:a", "pcm_s16le"});
+    const AudioPluginDesc& wave = decoderFor(first);
+    {
+        const DecoderSession playing(wave, first);
+        ASSERT_TRUE(playing.isOpen());
+        {
+            const DecoderSession confirm(wave, second);
+            EXPECT_EQ(confirm.state(), DecoderSession::State::Busy);
+            EXPECT_EQ(confirm.info(0), 0);
+        }
+        // The refused session neither opened nor closed the first one's stream.
+        EXPECT_EQ(playing.info(0), 8000);
+        std::vector<std::uint8_t> pcm(100);
+        EXPECT_EQ(playing.read(pcm.data(), 100), 100);
+
+        // Another decoder is free meanwhile.
+        const fs::path mp3 = make("c.mp3", 44100, 1, {"-c:a", "libmp3lame"});
+        EXPECT_TRUE(DecoderSession(decoderFor(mp3), mp3).isOpen());
+    }
+    const DecoderSession later(wave, second);
+    ASSERT_TRUE(later.isOpen());
+    EXPECT_EQ(later.info(0), 16000);
+}
+
+}  // namespace
