@@ -79,7 +79,8 @@ class HeadlessClip : public testing::Test {
         expectScratchEmpty();
     }
     static void expectNoPartIn(const fs::path& folder) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
             EXPECT_FALSE(entry.path().string().ends_with(".part")) << "half a clip left behind";
         }
     }

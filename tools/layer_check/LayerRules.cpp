@@ -118,12 +118,12 @@ std::vector<std::string> LayerRules::cycle() const {
                 }
             }
         }
-        std::vector<std::string> path{unit};
-        for (std::string at = cameFrom.at(unit); at != unit; at = cameFrom.at(at)) {
-            path.insert(path.begin(), at);
+        std::deque<std::string_view> path{unit};
+        for (const std::string* at = &cameFrom.at(unit); *at != unit; at = &cameFrom.at(*at)) {
+            path.push_front(*at);
         }
-        path.insert(path.begin(), unit);
-        return path;
+        path.push_front(unit);
+        return {path.begin(), path.end()};
     }
     return {};
 }

@@ -1,10 +1,9 @@
 // layer_check ROOT TABLE: fails when an include of the repository at ROOT runs against the
 // folders' layers in TABLE, naming the file and line; prints the graph of folders it found.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/ini/FileContents.h"
 #include "tools/layer_check/IncludeScan.h"
 #include "tools/layer_check/LayerRules.h"
 
@@ -14,12 +13,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::ifstream table(argv[2]);
-        if (!table) {
+        const auto table = platform::readFileContents(argv[2]);
+        if (!table || table->empty()) {
             throw std::runtime_error(std::string("cannot read ") + argv[2]);
         }
-        const auto rules = layercheck::LayerRules::parse(
-            std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
+        const auto rules = layercheck::LayerRules::parse(*table);
         if (const auto cycle = rules.cycle(); !cycle.empty()) {
             std::cerr << "layer_check: the table's folders depend on each other in a cycle:";
             for (const auto& unit : cycle) {

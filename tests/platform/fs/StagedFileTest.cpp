@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/StaleTemporaries.h"
+#include "platform/ini/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace platform {
@@ -25,8 +25,7 @@ using ::testing::HasSubstr;
 using testsupport::TempDir;
 
 std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileContents(file).value_or("unreadable");
 }
 
 void writeFile(const fs::path& file, const std::string& text) {

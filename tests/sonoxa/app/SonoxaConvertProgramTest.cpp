@@ -238,7 +238,7 @@ TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterT
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         for (const auto& name : filesIn(out)) {
-            leftBehind += platform::creatorOfTemporary(name.string()).has_value() ? 1 : 0;
+            leftBehind += platform::creatorOfTemporary(name.string()).has_value() ? 1U : 0U;
         }
     }
     std::cout << "temporary files seen after the kills: " << leftBehind << '\n';
