@@ -1,11 +1,31 @@
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <cstddef>
 #include <cstdint>
 
 #include "sonoxa/skin/MaskRegion.h"
 
+namespace {
+
+// Skin masks are a few hundred pixels a side; a header asking for more only makes every run
+// decode a huge picture of the same few bytes, and the fuzzer stops exploring.
+constexpr int kMaxSide = 256;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QImage mask = QImage::fromData(data, static_cast<int>(size), "BMP");
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    const QSize side = reader.size();
+    if (!side.isValid() || side.width() > kMaxSide || side.height() > kMaxSide) {
+        return 0;
+    }
+    const QImage mask = reader.read();
     if (mask.isNull()) {
         return 0;
     }

@@ -131,7 +131,9 @@ const Mount* MountTable::driveOf(const std::filesystem::path& path) const {
     for (const auto& mount : mounts_) {
         const std::filesystem::path point =
             std::filesystem::path(mount.mountPoint).lexically_normal();
-        const auto length = point.native().size();
+        // By names, not characters: "/mnt/" and "//" are the points "/mnt" and "/".
+        const auto length = static_cast<std::size_t>(std::count_if(
+            point.begin(), point.end(), [](const auto& name) { return !name.empty(); }));
         if (point.is_absolute() && coversPath(point, normal) &&
             (best == nullptr || length >= bestLength)) {
             best = &mount;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "platform/fs/MountTable.h"
 
@@ -67,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"/broken/x", "/", DriveType::Fixed},
                       DriveCase{"music/a.mp3", nullptr, DriveType::NoRootDir},
                       DriveCase{"", nullptr, DriveType::NoRootDir}));
+
+// Two spellings of one mount point: the later mount hides the earlier, however either is spelt.
+TEST(MountTable, TheLaterOfTwoMountsOnOnePointWins) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/mnt/", "/mnt", "/mnt/a"}, {"/mnt/.", "/mnt", "/mnt/a"},
+        {"/mnt", "/mnt/", "/mnt/a"}, {"//", "/", "/x"},
+        {"/", "//", "/x"},           {"/a/../", "/", "/"}};
+    for (const auto& [earlier, later, path] : cases) {
+        const auto table = MountTable::parse(std::string("1 1 8:1 / ") + earlier +
+                                             " rw - ext4 /dev/sda1 rw\n2 1 0:30 / " + later +
+                                             " rw - tmpfs tmpfs rw\n");
+        ASSERT_EQ(table.mounts().size(), 2U);
+        EXPECT_EQ(table.driveOf(path), &table.mounts()[1]) << earlier << " then " << later;
+        EXPECT_EQ(table.driveType(path), DriveType::Ramdisk) << earlier << " then " << later;
+    }
+}
 
 TEST(MountTable, FixedDrivesOncePerDevice) {
     const auto table = MountTable::parse(kMountinfo);
