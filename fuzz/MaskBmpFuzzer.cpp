@@ -9,9 +9,10 @@
 
 namespace {
 
-// Skin masks are a few hundred pixels a side; a header asking for more only makes every run
-// decode a huge picture of the same few bytes, and the fuzzer stops exploring.
-constexpr int kMaxSide = 256;
+// Skin masks are a few hundred pixels a side (the default skin's largest is 540 x 380); a header
+// asking for more only makes every run decode a huge picture of the same few bytes, and the
+// fuzzer stops exploring.
+constexpr int kMaxSide = 640;
 
 }  // namespace
 

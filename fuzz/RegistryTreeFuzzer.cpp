@@ -32,35 +32,35 @@ std::string upperAscii(std::string_view text) {
     return upper;
 }
 
-// The parts of a key path as the tree is meant to see them, worked out apart from the tree
+// The names along a key path as the tree is meant to see them, worked out apart from the tree
 // itself; nothing for a path that names no key.
-std::optional<std::vector<std::string>> keyParts(std::string_view path) {
-    std::vector<std::string> parts;
-    std::string part;
+std::optional<std::vector<std::string>> keyNames(std::string_view path) {
+    std::vector<std::string> names;
+    std::string name;
     for (const char c : path) {
         if (static_cast<unsigned char>(c) < 0x20U) {
             return std::nullopt;
         }
         if (c != '\\') {
-            part += c;
-        } else if (!part.empty()) {
-            parts.push_back(std::move(part));
-            part.clear();
+            name += c;
+        } else if (!name.empty()) {
+            names.push_back(std::move(name));
+            name.clear();
         }
     }
-    if (!part.empty()) {
-        parts.push_back(std::move(part));
+    if (!name.empty()) {
+        names.push_back(std::move(name));
     }
-    if (parts.empty()) {
+    if (names.empty()) {
         return std::nullopt;
     }
-    return parts;
+    return names;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::size_t count) {
+std::string joined(const std::vector<std::string>& names, std::size_t count) {
     std::string path;
     for (std::size_t i = 0; i < count; ++i) {
-        path.append(i == 0 ? "" : "\\").append(parts[i]);
+        path.append(i == 0 ? "" : "\\").append(names[i]);
     }
     return path;
 }
@@ -91,35 +91,35 @@ std::string folded(std::string_view text) {
 }
 
 void createKey(RegistryTree& tree, const std::string& path) {
-    const auto parts = keyParts(path);
-    require(tree.createKey(path) == parts.has_value());
-    if (!parts) {
+    const auto names = keyNames(path);
+    require(tree.createKey(path) == names.has_value());
+    if (!names) {
         require(!tree.keyExists(path) || path.find_first_not_of('\\') == std::string::npos);
         return;
     }
     // Every key on the way exists and is listed under the one above it.
-    for (std::size_t depth = 1; depth <= parts->size(); ++depth) {
-        const auto upper = joined(*parts, depth);
+    for (std::size_t depth = 1; depth <= names->size(); ++depth) {
+        const auto upper = joined(*names, depth);
         require(tree.keyExists(upper) && tree.keyExists(upperAscii(upper)));
-        const auto listed = tree.subkeys(joined(*parts, depth - 1));
+        const auto listed = tree.subkeys(joined(*names, depth - 1));
         require(std::any_of(listed.begin(), listed.end(), [&](const std::string& name) {
-            return folded(name) == folded((*parts)[depth - 1]);
+            return folded(name) == folded((*names)[depth - 1]);
         }));
     }
 }
 
 void setValue(RegistryTree& tree, Expected& expected, const std::string& path,
               const std::string& name, const std::string& value) {
-    const auto parts = keyParts(path);
-    require(tree.setValue(path, name, value) == parts.has_value());
-    if (!parts) {
+    const auto names = keyNames(path);
+    require(tree.setValue(path, name, value) == names.has_value());
+    if (!names) {
         require(!tree.value(path, name).has_value());
         return;
     }
     require(tree.value(path, name) == value);
     require(tree.value(upperAscii(path), upperAscii(name)) == value);
     require(tree.value("\\" + path + "\\\\", folded(name)) == value);
-    expected[{folded(joined(*parts, parts->size())), folded(name)}] = value;
+    expected[{folded(joined(*names, names->size())), folded(name)}] = value;
 }
 
 void deleteValue(RegistryTree& tree, Expected& expected, const std::string& path,
@@ -128,8 +128,8 @@ void deleteValue(RegistryTree& tree, Expected& expected, const std::string& path
     require(tree.deleteValue(upperAscii(path), upperAscii(name)) == had);
     require(!tree.value(path, name).has_value());
     require(!tree.deleteValue(path, name));
-    if (const auto parts = keyParts(path)) {
-        expected.erase({folded(joined(*parts, parts->size())), folded(name)});
+    if (const auto names = keyNames(path)) {
+        expected.erase({folded(joined(*names, names->size())), folded(name)});
     }
 }
 

@@ -24,7 +24,8 @@ run_preset asan
 echo "== tsan: the cases that run threads (label threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs"
-ctest --preset tsan -j"$jobs"
+# One at a time: some cases keep real-time pace, which a loaded machine under TSan upsets.
+ctest --preset tsan
 
 echo "== fuzz: build and a short run of each target"
 cmake --preset fuzz >/dev/null

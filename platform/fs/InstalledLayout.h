@@ -21,8 +21,10 @@ inline constexpr const char* kPluginFolder = "DllFile";
 inline constexpr const char* kSkinFolder = "SKINS";
 // Where targets go when no output folder can be used; the spelling is the installed one.
 inline constexpr const char* kFallbackOutputFolder = "My Musilc";
-// The converter's folder under $XDG_CONFIG_HOME and $XDG_DATA_HOME.
+// The converter's folder under $XDG_CONFIG_HOME and $XDG_DATA_HOME, and the system folder in
+// the latter where the Real runtime is installed.
 inline constexpr const char* kConverterUserFolder = "Sonoxa";
+inline constexpr const char* kSystemFolder = "System";
 
 // The Real codec libraries in the converter's folder.
 inline constexpr const char* kRealRegistryLibrary = "Trevla.so";
@@ -30,5 +32,6 @@ inline constexpr const char* kRealPluginLibrary = "TESMORA.so";
 inline constexpr const char* kRealCodecFolder = "CODEC";
 inline constexpr const char* kRealCodecLibrary = "GorvixReal.so";
 inline constexpr const char* kRealRuntime = "PNCRT.so";
+inline constexpr const char* kRealRuntimeFolder = "windows/System";
 
 }  // namespace platform::layout

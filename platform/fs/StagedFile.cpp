@@ -1,6 +1,7 @@
 #include "platform/fs/StagedFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ StagedFile::StagedFile(const std::filesystem::path& finalPath, const FileOps& op
         fail(EEXIST);
     }
     ownsTemporary_ = true;
+    // Held until the file is published, so no sweep takes it for abandoned: not even one in
+    // another PID namespace or on another host sharing the folder. A file system without locks
+    // refuses it, and then no sweep there can lock the file either.
+    ::flock(fd_.get(), LOCK_EX | LOCK_NB);
 }
 
 StagedFile::~StagedFile() {

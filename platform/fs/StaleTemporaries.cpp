@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+
+#include "platform/fs/FileDescriptor.h"
 
 namespace platform {
 
@@ -21,6 +24,17 @@ constexpr std::string_view kSuffix = ".part";
 bool processExists(pid_t pid) {
     // EPERM: it exists but is another user's.
     return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// A regular file of this user that no writer holds locked: its creator's process id may stand
+// for another process in another PID namespace or on another host sharing the folder, but
+// every writer keeps its temporary locked until it is published.
+bool abandoned(int folder, const char* name) {
+    const UniqueFd file(
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    return file && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 struct DirCloser {
@@ -82,12 +96,7 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
         if (!creator || *creator == ::getpid() || processExists(*creator)) {
             continue;
         }
-        struct stat info {};
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            continue;
-        }
-        if (::unlinkat(fd, entry->d_name, 0) == 0) {
+        if (abandoned(fd, entry->d_name) && ::unlinkat(fd, entry->d_name, 0) == 0) {
             ++removed;
         }
     }

@@ -17,7 +17,8 @@ std::string temporaryNameFor(std::string_view finalName, pid_t creator, int atte
 std::optional<pid_t> creatorOfTemporary(std::string_view name);
 
 // Removes what processes that no longer exist left in `folder` under such names: regular
-// files of this user only, found in that folder alone, never through a link. Returns how many.
+// files of this user only, that no writer holds locked (StagedFile keeps its temporary locked),
+// found in that folder alone, never through a link. Returns how many.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 // The same, once per folder and process: the first publication into a folder clears it.

@@ -1,4 +1,5 @@
 // Step 4's merge: finds the MP3, checks it, asks where the clip goes and writes it.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +28,7 @@ bool canOpen(const std::filesystem::path& file) {
 // A buffered stream of its own onto the staged clip, so the merge moves whole blocks through
 // stdio while the staged file keeps the descriptor it syncs and renames.
 FileHandle streamOnto(const platform::StagedFile& file) {
-    const int fd = ::dup(file.descriptor());
+    const int fd = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
         return {};
     }

@@ -9,7 +9,7 @@ namespace qaj {
 struct StdioFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-// A C stream: the clip's parts are moved in fixed-size blocks through stdio's buffers.
+// A C stream: the clip's blocks are moved in fixed-size blocks through stdio's buffers.
 using FileHandle = std::unique_ptr<std::FILE, StdioFileCloser>;
 
 inline FileHandle openFile(const std::filesystem::path& file, const char* mode) {

@@ -9,7 +9,8 @@ namespace sonoxa {
 ConverterFolders installedConverterFolders() {
     const auto app = platform::applicationFolder();
     return {app, app / platform::layout::kConverterSettings,
-            platform::dataHome() / platform::layout::kConverterUserFolder / "System"};
+            platform::dataHome() / platform::layout::kConverterUserFolder /
+                platform::layout::kSystemFolder};
 }
 
 }  // namespace sonoxa

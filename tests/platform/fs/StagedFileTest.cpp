@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,8 @@ TEST(StagedFile, PublishesUnderTheFinalNameOnlyOnCommit) {
     staged.write(bytesOf("song"));
     staged.setPermissions(0640);
     EXPECT_EQ(contentsOf(target), "old") << "readers see the old file until the commit";
+    const UniqueFd other(::open(staged.temporaryPath().c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_NE(::flock(other.get(), LOCK_EX | LOCK_NB), 0) << "the writer holds its temporary";
 
     staged.commit();
     EXPECT_EQ(contentsOf(target), "new song");
@@ -222,6 +225,9 @@ TEST(StaleTemporaries, OnlyOurOwnNamesOfEndedProcessesAreRemovedAndNoLinkIsFollo
     const std::string mine = temporaryNameFor("c.mp3", ::getpid(), 3);
     const std::string staleLink = temporaryNameFor("d.mp3", ended, 1);
     const std::string staleFolder = temporaryNameFor("e.mp3", ended, 2);
+    // Its name says its creator ended, but a writer elsewhere (another PID namespace, another
+    // host on a shared folder) still holds it.
+    const std::string held = temporaryNameFor("f.mp3", ended, 3);
     for (const auto& name : {stale, live, mine, std::string("a.mp3"),
                              std::string(".a.mp3.") + std::to_string(ended) + ".part"}) {
         writeFile(dir / name, "x");
@@ -230,11 +236,14 @@ TEST(StaleTemporaries, OnlyOurOwnNamesOfEndedProcessesAreRemovedAndNoLinkIsFollo
     fs::create_symlink(elsewhere / "precious.mp3", dir / staleLink);
     fs::create_directory(dir / staleFolder);
     fs::create_directory(dir / "sub");
+    writeFile(dir / held, "x");
+    const UniqueFd holder(::open((dir / held).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
     writeFile(dir / "sub" / stale, "x");
 
     EXPECT_EQ(removeStaleTemporaries(dir.path()), 1U);
     EXPECT_FALSE(fs::exists(dir / stale));
-    for (const auto& kept : {live, mine, staleLink, staleFolder, std::string("a.mp3")}) {
+    for (const auto& kept : {live, mine, staleLink, staleFolder, held, std::string("a.mp3")}) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / kept))) << kept;
     }
     EXPECT_TRUE(fs::exists(dir / "sub" / stale)) << "only the folder itself is swept";

@@ -194,7 +194,11 @@ TEST_F(DialogTest, VideoThatCannotPlayKeepsCountingAndStep4CleansUp) {
     EXPECT_EQ(visiblePointer(), qaj::kIdPointerStep4);
     // The 1000 ms poll keeps counting while the player finds nothing to play.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return edit(1013)->text().startsWith(QStringLiteral("Connect")); }, 5000))
+        [&] {
+            const QString text = edit(1013)->text();
+            return text.startsWith(QStringLiteral("Connect")) && text.mid(7).toInt() >= 2;
+        },
+        6000))
         << edit(1013)->text().toStdString();
     EXPECT_FALSE(dialog->wizard().started());
 

@@ -237,11 +237,18 @@ TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterT
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        // What stands under a target's name is always a whole song, whenever the kill came.
         for (const auto& name : filesIn(out)) {
-            leftBehind += platform::creatorOfTemporary(name.string()).has_value() ? 1U : 0U;
+            if (platform::creatorOfTemporary(name.string())) {
+                ++leftBehind;
+            } else {
+                ASSERT_NEAR(decodedSeconds(out / name), seconds, 0.1)
+                    << name << " after kill " << kill;
+            }
         }
     }
     std::cout << "temporary files seen after the kills: " << leftBehind << '\n';
+    ASSERT_GT(leftBehind, 0U) << "no kill came while a song was being written";
 
     const auto last = convert(batch);
     ASSERT_EQ(last.exitCode, 0) << last.text;
