@@ -86,8 +86,9 @@ void RealCodecEnvironment::installRuntime() const {
     if (platform::findIgnoringCase(folders_.systemFolder / platform::layout::kRealRuntime)) {
         return;
     }
-    if (const auto source = platform::findIgnoringCase(folders_.appFolder / platform::layout::kRealRuntimeFolder /
-                                                       platform::layout::kRealRuntime)) {
+    if (const auto source =
+            platform::findIgnoringCase(folders_.appFolder / platform::layout::kRealRuntimeFolder /
+                                       platform::layout::kRealRuntime)) {
         copyUnlessPresent(*source, folders_.systemFolder / platform::layout::kRealRuntime);
     }
 }
