@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -13,14 +12,6 @@
 namespace qaj::fixtures {
 
 namespace {
-
-// No case may reach a real sound card, however the program is started.
-class NullSound : public ::testing::Environment {
-  public:
-    void SetUp() override { setenv("QAJ_AUDIO", "null", 1); }
-};
-[[maybe_unused]] ::testing::Environment* const kNullSound =
-    ::testing::AddGlobalTestEnvironment(new NullSound);
 
 const std::string kColours =
     "color=c=0xff0000:size=64x48:rate=25:duration=3,"

@@ -57,7 +57,7 @@ TEST(NullAudioOutput, PauseHoldsTheClock) {
 }
 
 TEST(AudioOutputFactory, HonoursTheNullChoice) {
-    // The tests run with QAJ_AUDIO=null.
+    // The test main sets QAJ_AUDIO=null.
     const auto output = openAudioOutput(kFormat);
     EXPECT_NE(dynamic_cast<NullAudioOutput*>(output.get()), nullptr);
 }
