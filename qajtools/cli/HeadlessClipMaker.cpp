@@ -125,14 +125,13 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
     for (std::size_t i = 0; i < notes; ++i) {
         std::fprintf(stderr, "QAJTools: %s\n", messages[i].c_str());
     }
-    if (result != MergeResult::Written && result != MergeResult::NoRecords) {
+    if (result == MergeResult::Empty) {
+        throw std::runtime_error("the video has no sound or pictures after the start time");
+    }
+    if (result != MergeResult::Written) {
         throw std::runtime_error("no clip was written");
     }
     const auto bytes = fs::file_size(output);
-    if (bytes < clip::kUnitBytes) {
-        fs::remove(output);
-        throw std::runtime_error("the video has no sound or pictures after the start time");
-    }
     std::printf("clip: %s (%llu units, %.1f s)\n", output.c_str(),
                 static_cast<unsigned long long>(bytes / clip::kUnitBytes),
                 static_cast<double>(bytes / clip::kUnitBytes * clip::kAudioBytes) /

@@ -20,7 +20,7 @@ struct WizardPaths {
     std::filesystem::path workDir;  // every intermediate file and the default clip
 };
 
-enum class MergeResult { NotRun, Cancelled, Failed, NoRecords, Written };
+enum class MergeResult { NotRun, Cancelled, Failed, Empty, Written };
 
 enum class MarginSide { Left, Top, Right, Bottom };
 
@@ -102,7 +102,9 @@ class ClipWizard {
     void showFields() { view_.showFields(fields_); }
     bool beginCapture(const std::string& videoPath);
     void enableSteps123(bool enabled);
-    void deleteCaptureLeftovers(const std::filesystem::path& besideMp3);
+    // The intermediate WAV of Step 1 (in the working folder, named like the video) and the
+    // frame file; nothing outside the working folder.
+    void deleteCaptureLeftovers(const std::string& videoName);
     std::filesystem::path findMp3ForVideo(MergeResult& whyNot);
 
     WizardView& view_;

@@ -181,7 +181,7 @@ MergeResult ClipWizard::OnStep4Finish() {
         result = MergeClip();
     } else {
         // Nothing was captured: the intermediate files are of no further use.
-        deleteCaptureLeftovers(paths_.workDir / m_strFileName);
+        deleteCaptureLeftovers(m_strFileName);
     }
     view_.setTitle(texts::kPlainTitle);
     for (int id : {kIdFilmEditing, kIdStep3, kIdStep1, kIdStep2}) {
@@ -193,8 +193,11 @@ MergeResult ClipWizard::OnStep4Finish() {
     return result;
 }
 
-void ClipWizard::deleteCaptureLeftovers(const std::filesystem::path& besideMp3) {
-    removeIfPresent(platform::replaceLastThree(besideMp3, "wav"));
+void ClipWizard::deleteCaptureLeftovers(const std::string& videoName) {
+    const auto name = std::filesystem::path(videoName).filename();
+    if (!name.empty()) {
+        removeIfPresent(platform::replaceLastThree(paths_.workDir / name, "wav"));
+    }
     removeIfPresent(frameFilePath());
 }
 

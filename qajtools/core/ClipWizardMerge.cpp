@@ -66,6 +66,7 @@ MergeResult ClipWizard::MergeClip() {
         return MergeResult::NotRun;
     }
     m_strFileName = std::filesystem::path(m_strFileName).filename().string();
+    const std::string videoName = m_strFileName;
     MergeResult whyNot = MergeResult::NotRun;
     const std::filesystem::path mp3Path = findMp3ForVideo(whyNot);
     if (mp3Path.empty()) {
@@ -144,6 +145,15 @@ MergeResult ClipWizard::MergeClip() {
 
     using Status = MergeOutcome::Status;
     bool complete = closeFile(out) && outcome.status != Status::WriteFailed;
+    // An empty clip is no clip: saying it was made would be a failure reported as success.
+    const bool empty = outcome.units == 0;
+    if (complete && empty && outcome.status != Status::Mp3ReadFailed &&
+        outcome.status != Status::FramesReadFailed) {
+        staged.reset();
+        view_.showMessage(texts::kEmptyClipError);
+        view_.setControlEnabled(kIdStep4, true);
+        return MergeResult::Empty;
+    }
     if (complete && outcome.status != Status::Mp3ReadFailed &&
         outcome.status != Status::FramesReadFailed) {
         try {
@@ -162,11 +172,7 @@ MergeResult ClipWizard::MergeClip() {
         view_.setControlEnabled(kIdStep4, true);
         return MergeResult::Failed;
     }
-    if (outcome.status == MergeOutcome::Status::NoRecords) {
-        view_.setControlEnabled(kIdStep4, true);
-        return MergeResult::NoRecords;
-    }
-    deleteCaptureLeftovers(mp3Path);
+    deleteCaptureLeftovers(videoName);
     fields_.m_strStatus = fillPlaceholder(texts::kDoneFormat, m_strFileName);
     showFields();
     view_.showMessage(fields_.m_strStatus);

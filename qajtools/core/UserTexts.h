@@ -40,6 +40,10 @@ inline constexpr const char* kOpenErr = "open err";
 inline constexpr const char* kOpenMp3Error = "Open mp3 error";
 inline constexpr const char* kOpenMydatError = "Open mydat error";
 inline constexpr const char* kCreateQajError = "Crate QAJ error";
+// Ours: nothing reached the clip, so no clip is written and the capture stays for another try.
+inline constexpr const char* kEmptyClipError =
+    "No QAJ: the MP3 or the captured pictures end before the start time\n"
+    "没有生成QAJ: MP3或截取的画面在起始时间之前就结束了";
 inline constexpr const char* kBitrateWarningFormat = "Warnning %d: %s is not qaj audios files!!";
 inline constexpr const char* kErr1 = "err1";
 inline constexpr const char* kErr2 = "err2";

@@ -331,16 +331,69 @@ TEST_F(ClipWizardTest, OutputThatCannotBeCreatedLeavesNothing) {
     EXPECT_FALSE(fs::exists(root / "no"));
 }
 
-TEST_F(ClipWizardTest, FrameFileWithoutRecordsEndsSilently) {
+// Nothing reaches the clip: no clip is written, the person is told why, and the capture's
+// files stay for another try.
+TEST_F(ClipWizardTest, EmptyClipIsNotWrittenAndTheCaptureStays) {
+    struct Case {
+        const char* name;
+        std::size_t mp3Bytes;  // 0: a real 3 s MP3
+        int capturedSeconds;
+    };
+    const Case cases[] = {
+        {"frame file without records", 0, 0},
+        {"MP3 shorter than the start second", 5000, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work);
+        view.messages.clear();
+        wizard.OnInitDialog();
+        if (c.mp3Bytes == 0) {
+            makeMp3("clip.mp3", 48, 3);
+        } else {
+            fs::create_directories(work);
+            testsupport::writeFileBytes(work / "clip.mp3",
+                                        std::vector<std::uint8_t>(c.mp3Bytes, 0));
+        }
+        std::ofstream(work / "clip.wav") << "wave";
+        if (c.capturedSeconds == 0) {
+            ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+            wizard.MarkStarted();
+        } else {
+            capture("/videos/clip.mpg", 0, c.capturedSeconds);
+        }
+        view.saveAnswers.push_back((work / "clip.QAJ").string());
+        EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Empty);
+        ASSERT_FALSE(view.messages.empty());
+        EXPECT_EQ(view.messages.back(), qaj::texts::kEmptyClipError);
+        for (const auto& m : view.messages) {
+            EXPECT_EQ(m.find("制作完成"), std::string::npos) << m;
+        }
+        EXPECT_FALSE(fs::exists(work / "clip.QAJ"));
+        EXPECT_TRUE(fs::exists(work / "clip.wav"));
+        EXPECT_TRUE(fs::exists(work / "mydat.m00"));
+        EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
+    }
+}
+
+// The MP3 the person picked lives outside the working folder, beside a WAV of their own whose
+// name differs only in letter case: the merge removes Step 1's WAV and the frame file only.
+TEST_F(ClipWizardTest, FinishedMergeNeverDeletesAFileOutsideTheWorkingFolder) {
     wizard.OnInitDialog();
-    makeMp3("clip.mp3", 48, 3);
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
-    wizard.MarkStarted();
+    const auto music = root / "Music";
+    fs::create_directories(music);
+    fs::rename(makeMp3("elsewhere.mp3", 48, 3), music / "Song.mp3");
+    std::ofstream(music / "song.WAV") << "the person's own song";
+    std::ofstream(work / "clip.wav") << "Step 1's sound";
+    capture("/videos/clip.mpg", 0, 3);
+    view.openAnswers.push_back((music / "Song.mp3").string());
     view.saveAnswers.push_back((work / "clip.QAJ").string());
-    wizard.OnStep4Finish();
-    EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(fs::file_size(work / "clip.QAJ"), 0u);
-    EXPECT_TRUE(view.enabled[qaj::kIdStep4]);
+    EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Written);
+    EXPECT_TRUE(fs::exists(music / "song.WAV"));
+    EXPECT_TRUE(fs::exists(music / "Song.mp3"));
+    EXPECT_FALSE(fs::exists(work / "clip.wav"));
+    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
+    EXPECT_GT(fs::file_size(work / "clip.QAJ"), 0u);
 }
 
 TEST_F(ClipWizardTest, OtherCaptureSizesAreNotCaptured) {
@@ -350,20 +403,6 @@ TEST_F(ClipWizardTest, OtherCaptureSizesAreNotCaptured) {
     makeMp3("clip.mp3", 48, 3);
     EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.messages, std::vector<std::string>{"Frame size 80x60: QAJ clips need 96x64"});
-    EXPECT_FALSE(fs::exists(work / "mydat.m00"));
-}
-
-TEST_F(ClipWizardTest, ShortMp3GivesAnEmptyClipAndTheDoneMessage) {
-    wizard.OnInitDialog();
-    fs::create_directories(work);
-    testsupport::writeFileBytes(work / "clip.mp3", std::vector<std::uint8_t>(5000, 0x00));
-    std::ofstream(work / "clip.wav") << "wave";
-    view.saveAnswers.push_back((work / "clip.QAJ").string());
-    capture("/videos/clip.mpg", 0, 3);
-    EXPECT_EQ(wizard.OnStep4Finish(), MergeResult::Written);
-    EXPECT_EQ(fs::file_size(work / "clip.QAJ"), 0u);
-    EXPECT_NE(view.messages.back().find("制作完成"), std::string::npos);
-    EXPECT_FALSE(fs::exists(work / "clip.wav"));
     EXPECT_FALSE(fs::exists(work / "mydat.m00"));
 }
 
