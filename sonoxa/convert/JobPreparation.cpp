@@ -110,22 +110,17 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
 }
 
 std::string JobPreparation::distinctTarget(const std::string& source, const char* extension) {
-    // A target must not be another song's target, nor a song of the batch itself: converting
-    // a.wav to WAV in its own folder would replace the original.
-    const auto taken = [&](const std::string& path) {
-        std::error_code error;
-        return std::find(batch_.targetPaths.begin(), batch_.targetPaths.end(), path) !=
-                   batch_.targetPaths.end() ||
-               std::find(sources_.begin(), sources_.end(), path) != sources_.end() ||
-               std::filesystem::equivalent(path, source, error);
-    };
+    // A target must not be another song's target, nor a song of the batch itself, by any
+    // spelling: converting a.wav to WAV in its own folder, or through a link to it, would
+    // replace the original.
     const std::string stem = stemOf(source);
     const std::string folder = batch_.outputFolder.string() + "/";
     std::string path = folder + stem + "." + extension;
     // Same-named songs from two folders would otherwise overwrite each other's output.
-    for (int copy = 2; taken(path); ++copy) {
+    for (int copy = 2; taken_.contains(path); ++copy) {
         path = folder + stem + " (" + std::to_string(copy) + ")." + extension;
     }
+    taken_.add(path);
     return path;
 }
 
@@ -143,9 +138,11 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     const AudioFormat format = parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
     batch_.outputFolder = chooseOutputFolder(batch_.target);
     batch_.targetPaths.resize(static_cast<std::size_t>(list.rowCount()));
-    sources_.clear();
+    const platform::Mount* outputDrive = mounts_.driveOf(batch_.outputFolder);
+    taken_ = platform::FileIdentities(outputDrive != nullptr &&
+                                      platform::caseBlindFileSystem(outputDrive->fileSystemType));
     for (int row = 0; row < list.rowCount(); ++row) {
-        sources_.push_back(std::filesystem::path(list.songPath(row)).lexically_normal().string());
+        taken_.add(list.songPath(row));
     }
 
     for (int row = 0; row < list.rowCount(); ++row) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/FileIdentities.h"
 #include "platform/fs/MountTable.h"
 #include "sonoxa/convert/JobQueue.h"
 #include "sonoxa/settings/OutputFormats.h"
@@ -51,7 +52,8 @@ class JobPreparation {
     JobQueue& pool_;
     JobQueue& serial_;
     PreparedBatch batch_;
-    std::vector<std::string> sources_;  // of the batch being prepared
+    // The batch's songs and the targets given so far, however their paths are spelled.
+    platform::FileIdentities taken_;
 };
 
 // A conversion target as the window's commands and the target files name it.

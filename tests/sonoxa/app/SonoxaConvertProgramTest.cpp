@@ -109,6 +109,27 @@ TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
     }
 }
 
+// An 8 s stereo a.wav and a 7 s 11 kHz mono a.mp3 to WAV, the output folder named through a
+// link to their own folder: a.mp3's target once replaced the original a.wav.
+TEST_F(SonoxaConvertProgram, OutputFolderThroughALinkNeverReplacesASong) {
+    const fs::path in = dir_ / "in";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=8", "-ac",
+                                        "2", "-ar", "44100", (in / "a.wav").string()}));
+    ASSERT_TRUE(
+        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=660:duration=7", "-ac", "1",
+                                "-ar", "11025", "-c:a", "libmp3lame", (in / "a.mp3").string()}));
+    const auto original = testsupport::readFileBytes(in / "a.wav");
+    fs::create_directory_symlink(in, dir_ / "link");
+    const auto run = convert({"wav", "--out", (dir_ / "link").string(), (in / "a.wav").string(),
+                              (in / "a.mp3").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.text;
+    EXPECT_EQ(testsupport::readFileBytes(in / "a.wav"), original);
+    const auto probe = testsupport::probeAudio(in / "a.wav");
+    EXPECT_EQ(probe.channels, 2);
+    EXPECT_NEAR(probe.durationSeconds, 8.0, 0.05);
+    EXPECT_EQ(filesIn(in), (std::vector<fs::path>{"a (2).wav", "a (3).wav", "a.mp3", "a.wav"}));
+}
+
 TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
     makeSource("good.mp3", {"-c:a", "libmp3lame"});
     testsupport::writeFileBytes(dir_ / "in" / "noise.mp3", std::vector<std::uint8_t>(4000, 0x33));

@@ -131,6 +131,51 @@ TEST_F(JobPreparationTest, TargetNeverReplacesASongOfTheBatch) {
               (std::vector<std::string>{folder + "a (2).wav", folder + "a (3).wav"}));
 }
 
+// The output folder named through a link or with "..": the songs are still met by identity.
+TEST_F(JobPreparationTest, TargetNeverReplacesASongOfTheBatchByAnySpelling) {
+    fs::create_directories(dir_ / "in");
+    fs::create_directory_symlink(dir_ / "in", dir_ / "link");
+    testsupport::writeFileBytes(dir_ / "in" / "a.wav", {1});
+    testsupport::writeFileBytes(dir_ / "in" / "a.mp3", {2});
+    const std::string songs = (dir_ / "in").string() + "/";
+    addSong(songs, "a.wav");
+    addSong(songs, "a.mp3");
+    for (const auto& out : {dir_ / "link", dir_ / "in" / ".." / "link" / ""}) {
+        SCOPED_TRACE(out.string());
+        preferences_.outWavPath = out.string();
+        ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+        drain(pool_);
+        const auto& targets = preparation_.batch().targetPaths;
+        ASSERT_EQ(targets.size(), 2U);
+        EXPECT_NE(targets[0], targets[1]);
+        for (const auto& target : targets) {
+            std::error_code ec;
+            EXPECT_FALSE(fs::equivalent(target, dir_ / "in" / "a.wav", ec)) << target;
+            EXPECT_FALSE(fs::equivalent(target, dir_ / "in" / "a.mp3", ec)) << target;
+            EXPECT_EQ(fs::path(target).parent_path(), dir_ / "link") << "spelled as given";
+        }
+    }
+}
+
+// An output folder on a file system that ignores letter case: "Song.wav" and "song.wav" would
+// be one file there.
+TEST_F(JobPreparationTest, TargetsInACaseBlindFolderDifferInMoreThanCase) {
+    const std::string table = "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n21 20 8:17 / " +
+                              dir_.path().string() + " rw - vfat /dev/sdb1 rw\n";
+    const auto mounts = platform::MountTable::parse(table);
+    sonoxa::JobPreparation preparation{preferences_, dir_.path(), mounts, pool_, serial_};
+    addSong("/music/x/", "Song.mp3");
+    addSong("/music/y/", "song.mp3");
+    ASSERT_EQ(preparation.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    const std::string folder = (dir_ / "My Musilc").string() + "/";
+    EXPECT_EQ(preparation.batch().targetPaths,
+              (std::vector<std::string>{folder + "Song.wav", folder + "song (2).wav"}));
+    // The same names on a file system that keeps case apart stay as they are.
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    EXPECT_EQ(preparation_.batch().targetPaths,
+              (std::vector<std::string>{folder + "Song.wav", folder + "song.wav"}));
+}
+
 TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
     const int row = addSong("/music/", "a.mp3");
     sonoxa::SongRows& list = lists_.songList();

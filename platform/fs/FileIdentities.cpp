@@ -1,0 +1,60 @@
+#include "platform/fs/FileIdentities.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <optional>
+#include <system_error>
+
+#include "platform/ini/AsciiText.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<std::pair<dev_t, ino_t>> identityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+}  // namespace
+
+bool caseBlindFileSystem(std::string_view fileSystemType) {
+    constexpr std::array<std::string_view, 9> kTypes{"vfat", "msdos", "exfat", "ntfs",   "ntfs3",
+                                                     "cifs", "smb3",  "smbfs", "fuseblk"};
+    for (const auto type : kTypes) {
+        if (fileSystemType == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FileIdentities::spelling(const std::filesystem::path& file) const {
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical(file, error);
+    if (error) {
+        canonical = file.lexically_normal();
+    }
+    std::string text = canonical.string();
+    return caseBlind_ ? foldedAsciiCase(text) : text;
+}
+
+void FileIdentities::add(const std::filesystem::path& file) {
+    if (const auto identity = identityOf(file)) {
+        files_.insert(*identity);
+    }
+    spellings_.insert(spelling(file));
+}
+
+bool FileIdentities::contains(const std::filesystem::path& file) const {
+    if (const auto identity = identityOf(file); identity && files_.contains(*identity)) {
+        return true;
+    }
+    return spellings_.contains(spelling(file));
+}
+
+}  // namespace platform
