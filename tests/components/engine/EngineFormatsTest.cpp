@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "qajtools/core/Mp3BitrateCheck.h"
+#include "sonoxa/settings/OutputFormats.h"
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
@@ -88,6 +91,35 @@ TEST_F(EngineFormats, EveryTargetReadsBackInItsFormat) {
         }
     }
     EXPECT_EQ(filesIn(out_.path()).size(), std::size(cases)) << "no temporary file is left";
+}
+
+// FFmpeg's AAC encoder stops near these stereo bit rates (white noise, the hardest sound), so
+// the "140k per channel" entries give what the "116k" ones give at 44.1 kHz.
+long aacStereoCeiling(int sampleRate) {
+    return sampleRate == 48000 ? 243000 : 226000;
+}
+
+TEST_F(EngineFormats, EveryDacEntryGivesWhatItAsksUpToTheEncodersCeiling) {
+    const auto noise = *folder_ / "noise.wav";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "anoisesrc=color=white:duration=3",
+                                        "-ac", "2", "-ar", "48000", noise.string()}));
+    const auto entries = sonoxa::formatTable(sonoxa::TargetType::Dac);
+    ASSERT_EQ(entries.size(), 8U);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]);
+        const auto f = sonoxa::parseFormat(sonoxa::TargetType::Dac, entries[i]);
+        const auto target = out_ / ("entry " + std::to_string(i) + ".dac");
+        ASSERT_EQ(
+            runJob(makeJob(noise, target, 6, f.sampleRate, f.channels, f.bitsPerSample, f.bitRate)),
+            0);
+        const auto probe = testsupport::probeAudio(target);
+        ASSERT_GT(probe.durationSeconds, 2.9);
+        const double given =
+            8.0 * static_cast<double>(std::filesystem::file_size(target)) / probe.durationSeconds;
+        const double expected = static_cast<double>(
+            std::min(1000L * f.bitRate * f.channels, aacStereoCeiling(f.sampleRate)));
+        EXPECT_NEAR(given, expected, 0.06 * expected);
+    }
 }
 
 TEST_F(EngineFormats, Mp3StartsWithAFrameAndPassesTheHeaderCheck) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "sonoxa/settings/OutputFormats.h"
@@ -52,6 +53,33 @@ TEST(OutputFormats, EveryWaveEntryAgreesWithItsOwnBitRate) {
         const AudioFormat f = sonoxa::parseFormat(TargetType::Wav, entry);
         const int kbits = std::stoi(entry);
         EXPECT_EQ(f.sampleRate * f.bitsPerSample * f.channels / 1000, kbits) << entry;
+    }
+}
+
+// Every entry of every list, read a second way: what its text says, found by patterns, is what
+// the engine is asked for. Bits of MP3 and DAC and bit rates of WAV, RA and WMA are not in
+// their texts and stay at the defaults.
+TEST(OutputFormats, EveryEntryGivesWhatItsTextSays) {
+    const std::regex rate(R"((\d+)Hz)");
+    const std::regex bits(R"((\d+)bit)");
+    const std::regex kbits(R"((\d+) ?k(bps| +per channel))");
+    for (const TargetType target :
+         {TargetType::Wav, TargetType::Mp3, TargetType::Ra, TargetType::Wma, TargetType::Dac}) {
+        for (const std::string entry : sonoxa::formatTable(target)) {
+            AudioFormat said;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(entry, m, rate)) << entry;
+            said.sampleRate = std::stoi(m[1]);
+            if (std::regex_search(entry, m, bits)) {
+                said.bitsPerSample = std::stoi(m[1]);
+            }
+            if (std::regex_search(entry, m, kbits)) {
+                said.bitRate = std::stoi(m[1]);
+            }
+            said.channels = entry.find("Stereo") != std::string::npos ? 2 : 1;
+            ASSERT_NE(entry.find(said.channels == 2 ? "Stereo" : "Mono"), std::string::npos);
+            EXPECT_EQ(sonoxa::parseFormat(target, entry), said) << entry;
+        }
     }
 }
 
