@@ -111,7 +111,12 @@ CQAJToolsDlg::CQAJToolsDlg(WizardPaths paths, DialogPrompter& prompter, QWidget*
     setWindowIcon(applicationIcon());
     buildControls();
     connectControls();
+    // Named children of the dialog, so a test can hold their periods to these.
+    pollTimer_.setParent(this);
+    pollTimer_.setObjectName(QStringLiteral("pollTimer"));
     pollTimer_.setInterval(1000);
+    captureTimer_.setParent(this);
+    captureTimer_.setObjectName(QStringLiteral("captureTimer"));
     captureTimer_.setInterval(125);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { OnPollTimer(); });
     connect(&captureTimer_, &QTimer::timeout, this, [this] { CaptureFrame(); });

@@ -17,6 +17,22 @@ std::filesystem::path appFolder() {
     return TEST_APP_DIR;
 }
 
+std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
+                                      const std::filesystem::path& destination) {
+    namespace fs = std::filesystem;
+    const fs::path copy = destination / subfolder;
+    fs::create_directories(copy);
+    std::error_code linked;
+    fs::copy(appFolder() / subfolder, copy,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links, linked);
+    if (linked) {
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy(appFolder() / subfolder, copy, fs::copy_options::recursive);
+    }
+    return copy;
+}
+
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -14,6 +14,12 @@ bool runFfmpeg(const std::vector<std::string>& arguments);
 // Folder of the staged application (QAJTools, wav2mp3/Tools2, Dav2idi/ ...).
 std::filesystem::path appFolder();
 
+// A private copy of the staged application folder's `subfolder` inside `destination` (hard
+// links where the file system allows), for programs that write their first-run state beside
+// themselves; the staged folder stays as the build made it. Returns the copy.
+std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
+                                      const std::filesystem::path& destination);
+
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 

@@ -224,6 +224,15 @@ TEST_F(DialogTest, FilmEditingSecondPressStartsGrabbingAtThePlayersSecond) {
         [&] { return dialog->sourcePlayer().GetControls().GetCurrentPosition() >= 2.0; }, 10000));
     QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
     EXPECT_FALSE(dialog->wizard().filmEditing());
+    // Polling once a second, a picture every 125 ms: 8 records a second of video.
+    const auto* poll = dialog->findChild<QTimer*>(QStringLiteral("pollTimer"));
+    const auto* grab = dialog->findChild<QTimer*>(QStringLiteral("captureTimer"));
+    ASSERT_NE(poll, nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_TRUE(poll->isActive());
+    EXPECT_EQ(poll->interval(), 1000);
+    EXPECT_TRUE(grab->isActive());
+    EXPECT_EQ(grab->interval(), 125);
     EXPECT_FALSE(button(qaj::kIdFilmEditing)->isEnabled());
     const double position = dialog->sourcePlayer().GetControls().GetCurrentPosition();
     EXPECT_GE(dialog->wizard().startSecond(), 1);

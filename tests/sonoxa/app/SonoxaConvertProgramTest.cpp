@@ -48,9 +48,15 @@ class SonoxaConvertProgram : public ::testing::Test {
         arguments.insert(arguments.begin(), "--convert");
         return platform::runCapturingOutput({sonoxa(), arguments, {}});
     }
-    static fs::path sonoxa() { return testsupport::appFolder() / "Dav2idi" / "Sonoxa"; }
+    // A copy of the converter's folder: it makes "My Musilc" beside itself at every start.
+    fs::path sonoxa() {
+        if (converter_.empty()) {
+            converter_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+        }
+        return converter_ / "Sonoxa";
+    }
     // Starts the batch command line and returns at once.
-    static pid_t startConvert(std::vector<std::string> arguments) {
+    pid_t startConvert(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {sonoxa().string(), "--convert"});
         std::vector<char*> argv;
         for (auto& argument : arguments) {
@@ -73,6 +79,7 @@ class SonoxaConvertProgram : public ::testing::Test {
     }
 
     testsupport::TempDir dir_;
+    fs::path converter_;
 };
 
 TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
