@@ -354,6 +354,17 @@ void CQAJToolsDlg::setControlVisible(int id, bool visible) {
     }
 }
 
+bool CQAJToolsDlg::meetsAnotherControl(const QWidget* widget, const QRect& area) const {
+    for (const QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Group boxes hold their controls, and lines are drawn under them.
+        if (other != widget && !qobject_cast<const QGroupBox*>(other) && other->height() > 2 &&
+            other->geometry().intersects(area)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CQAJToolsDlg::setControlText(int id, const std::string& text) {
     if (auto* button = qobject_cast<QPushButton*>(control(id))) {
         button->setText(q(text));
@@ -361,8 +372,13 @@ void CQAJToolsDlg::setControlText(int id, const std::string& text) {
         group->setTitle(q(text));
     } else if (auto* label = qobject_cast<QLabel*>(control(id))) {
         // The template's label widths were made for the English words; a caption is never cut.
+        // It grows to the right, or to the left where a control stands right of it.
         label->setText(q(text));
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        const int growth = std::max(0, label->sizeHint().width() - label->width());
+        const QRect right = label->geometry().adjusted(0, 0, growth, 0);
+        label->setGeometry(meetsAnotherControl(label, right)
+                               ? label->geometry().adjusted(-growth, 0, 0, 0)
+                               : right);
     }
 }
 

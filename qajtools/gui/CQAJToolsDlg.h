@@ -64,6 +64,7 @@ class CQAJToolsDlg : public QDialog, public WizardView {
 
   private:
     void buildControls();
+    bool meetsAnotherControl(const QWidget* widget, const QRect& area) const;
     void connectControls();
     void readMargin(MarginSide side, QLineEdit* edit);
     void placeSourcePlayer();

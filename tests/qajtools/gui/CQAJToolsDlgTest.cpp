@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,24 @@ TEST_F(DialogTest, StartsWithTheTemplateLayoutAndChineseTexts) {
         // No caption is cut: each fits its button.
         const QPushButton* b = button(id);
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << id;
+    }
+    // No label's text runs into another control: a caption wider than the template's label
+    // grows where there is room.
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisible()) {
+            continue;
+        }
+        const QRect text(label->pos(), QSize(label->fontMetrics().horizontalAdvance(label->text()),
+                                             label->height()));
+        for (const QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || !other->isVisible() || qobject_cast<const QGroupBox*>(other) ||
+                other->height() <= 2) {
+                continue;
+            }
+            EXPECT_FALSE(text.intersects(other->geometry()))
+                << label->text().toStdString() << " meets " << other->metaObject()->className()
+                << " at " << other->x() << "," << other->y();
+        }
     }
     EXPECT_TRUE(fs::exists(app / "QAJTools.ini"));
     // Dialog units: a quarter of the average character width, an eighth of the height.
