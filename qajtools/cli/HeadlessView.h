@@ -33,6 +33,8 @@ class HeadlessView : public WizardView {
     void killCaptureTimers() override {}
     void stopSourceAndClearPreview() override {}
     void stopAndClearPlayers() override {}
+    // The headless maker runs its encoder itself and never reaches Step 2.
+    void followProgram(const std::filesystem::path&, const std::filesystem::path&) override {}
 
   private:
     std::string savePath_;

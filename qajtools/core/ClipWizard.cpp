@@ -8,6 +8,7 @@
 #include "platform/process/Process.h"
 #include "qajtools/core/ConverterSettingsPatch.h"
 #include "qajtools/core/StartTime.h"
+#include "qajtools/core/TextFormat.h"
 #include "qajtools/core/UserTexts.h"
 
 namespace qaj {
@@ -98,7 +99,25 @@ void ClipWizard::OnStep2WavToMp3() {
     fields_.m_strStatus = texts::kStep2Status;
     showFields();
     ShowStepPointer(2);
-    platform::startDetached({encoderDir / platform::layout::kEncoderProgram, {}, encoderDir});
+    // Its console window used to show the progress and the end; now the status text does.
+    view_.followProgram(encoderDir / platform::layout::kEncoderProgram, encoderDir);
+}
+
+void ClipWizard::OnToolOutput(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return;
+    }
+    fields_.m_strStatus = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    showFields();
+}
+
+void ClipWizard::OnToolEnded(int exitCode) {
+    if (exitCode != 0) {
+        view_.showMessage(
+            fillPlaceholder(fillPlaceholder(texts::kEncoderFailedFormat, std::to_string(exitCode)),
+                            std::to_string(exitCode)));
+    }
 }
 
 void ClipWizard::enableSteps123(bool enabled) {

@@ -48,6 +48,10 @@ class ClipWizard {
 
     void OnStep1GetWav();
     void OnStep2WavToMp3();
+    // The MP3 encoder of Step 2 as the window follows it: its lines become the status text, and
+    // an exit that is not 0 (-1: it could not start or was killed) is said in a message box.
+    void OnToolOutput(const std::string& line);
+    void OnToolEnded(int exitCode);
 
     // Step 3's video dialog, opened where the last video came from; cancelling it ends
     // film editing.

@@ -40,6 +40,10 @@ inline constexpr const char* kOpenErr = "open err";
 inline constexpr const char* kOpenMp3Error = "Open mp3 error";
 inline constexpr const char* kOpenMydatError = "Open mydat error";
 inline constexpr const char* kCreateQajError = "Crate QAJ error";
+// Ours: the MP3 encoder of Step 2 ended with an error.
+inline constexpr const char* kEncoderFailedFormat =
+    "The MP3 encoder failed (exit %d)\n"
+    "MP3编码失败 (退出码 %d)";
 // Ours: nothing reached the clip, so no clip is written and the capture stays for another try.
 inline constexpr const char* kEmptyClipError =
     "No QAJ: the MP3 or the captured pictures end before the start time\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,10 @@ class WizardView {
     virtual void killCaptureTimers() = 0;
     virtual void stopSourceAndClearPreview() = 0;
     virtual void stopAndClearPlayers() = 0;
+    // Starts `program` in `folder` and returns at once. The window hands each line the program
+    // prints to ClipWizard::OnToolOutput and its end to ClipWizard::OnToolEnded.
+    virtual void followProgram(const std::filesystem::path& program,
+                               const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace qaj

@@ -408,4 +408,18 @@ void CQAJToolsDlg::stopAndClearPlayers() {
     }
 }
 
+void CQAJToolsDlg::followProgram(const std::filesystem::path& program,
+                                 const std::filesystem::path& folder) {
+    // One encoder at a time: a second would encode the same WAV files.
+    if (encoder_ != nullptr && encoder_->running()) {
+        return;
+    }
+    if (encoder_ != nullptr) {
+        encoder_->deleteLater();
+    }
+    encoder_ = new FollowedProgram(
+        program, folder, [this](const std::string& line) { wizard_.OnToolOutput(line); },
+        [this](int exitCode) { wizard_.OnToolEnded(exitCode); }, this);
+}
+
 }  // namespace qaj::gui

@@ -9,6 +9,7 @@
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/gui/DialogPrompter.h"
 #include "qajtools/gui/DialogUnits.h"
+#include "qajtools/gui/FollowedProgram.h"
 #include "qajtools/player/CWMPPlayer4.h"
 
 class QLineEdit;
@@ -54,6 +55,8 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     void killCaptureTimers() override;
     void stopSourceAndClearPreview() override;
     void stopAndClearPlayers() override;
+    void followProgram(const std::filesystem::path& program,
+                       const std::filesystem::path& folder) override;
 
     void accept() override;  // Exit: merges a running capture, writes the settings
     void reject() override;  // Esc and close: cancels a running capture, writes nothing
@@ -85,6 +88,7 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     bool grabbing_ = false;  // the grab renders the dialog; the copy must not be in it
     enum class PendingClose { None, Accept, Reject };
     PendingClose pendingClose_ = PendingClose::None;
+    FollowedProgram* encoder_ = nullptr;  // Step 2's, while it runs; a child of the dialog
 };
 
 }  // namespace qaj::gui

@@ -133,13 +133,25 @@ TEST_F(ClipWizardTest, Step1WithoutConverterSettingsSaysSoAndStillStartsIt) {
     EXPECT_EQ(waitForText(marker), (app / "Dav2idi").string());
 }
 
-TEST_F(ClipWizardTest, Step2StartsTheEncoderInItsOwnFolder) {
-    const auto marker = fakeProgram(app / "wav2mp3" / "Tools2", root / "tools2.pwd");
+TEST_F(ClipWizardTest, Step2FollowsTheEncoderInItsOwnFolder) {
     wizard.OnInitDialog();
     wizard.OnStep2WavToMp3();
     EXPECT_EQ(view.shown.m_strStatus, qaj::texts::kStep2Status);
     EXPECT_EQ(view.visiblePointer(), qaj::kIdPointerStep3);
-    EXPECT_EQ(waitForText(marker), (app / "wav2mp3").string());
+    ASSERT_EQ(view.followed.size(), 1U);
+    EXPECT_EQ(view.followed[0].first, app / "wav2mp3" / "Tools2");
+    EXPECT_EQ(view.followed[0].second, app / "wav2mp3");
+
+    // Its lines become the status text; blank ones change nothing.
+    wizard.OnToolOutput("clip.wav: 50%\r");
+    EXPECT_EQ(view.shown.m_strStatus, "clip.wav: 50%");
+    wizard.OnToolOutput("   ");
+    EXPECT_EQ(view.shown.m_strStatus, "clip.wav: 50%");
+    wizard.OnToolEnded(0);
+    EXPECT_TRUE(view.messages.empty());
+    wizard.OnToolEnded(3);
+    EXPECT_EQ(view.messages,
+              std::vector<std::string>{"The MP3 encoder failed (exit 3)\nMP3编码失败 (退出码 3)"});
 }
 
 TEST_F(ClipWizardTest, CaptureAndFinishWriteTheClipAndRemoveIntermediates) {

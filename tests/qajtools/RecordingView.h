@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qajtools/core/WizardView.h"
@@ -24,7 +25,8 @@ class RecordingView : public qaj::WizardView {
     std::map<int, std::string> texts;
     qaj::WizardFields shown;
     std::vector<std::string> statusHistory;  // each status text shown, in order
-    std::function<void()> onPump;            // runs inside pumpMessages, as a click would
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> followed;
+    std::function<void()> onPump;  // runs inside pumpMessages, as a click would
     int pumps = 0;
     int timerKills = 0;
     int playerStops = 0;
@@ -60,6 +62,10 @@ class RecordingView : public qaj::WizardView {
     void killCaptureTimers() override { ++timerKills; }
     void stopSourceAndClearPreview() override { ++playerStops; }
     void stopAndClearPlayers() override { ++playerStops; }
+    void followProgram(const std::filesystem::path& program,
+                       const std::filesystem::path& folder) override {
+        followed.emplace_back(program, folder);
+    }
 
     int visiblePointer() const {
         int shownId = 0;

@@ -142,6 +142,42 @@ TEST_F(DialogTest, StepButtonsMoveThePointerAndStartTheirTools) {
     EXPECT_EQ(prompter.captions.front(), "QAJTools");
 }
 
+// The encoder has no window of its own: its lines show in the status text as it runs, and a
+// failure is said when it ends. The click returns at once.
+TEST_F(DialogTest, Step2ShowsTheEncodersProgressAndItsEnd) {
+    struct Case {
+        const char* script;
+        const char* lastLine;
+        const char* message;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"echo 'clip.wav: 50%'\nprintf 'clip.wav -> clip.mp3: 3.0 s'\nexit 0\n",
+         "clip.wav -> clip.mp3: 3.0 s", nullptr},
+        {"echo 'clip.wav: 25%'\necho 'cannot write clip.mp3' >&2\nexit 3\n",
+         "cannot write clip.mp3", "The MP3 encoder failed (exit 3)\nMP3编码失败 (退出码 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        prompter.messages.clear();
+        const auto tool = app / "wav2mp3" / "Tools2";
+        fs::create_directories(tool.parent_path());
+        std::ofstream(tool) << "#!/bin/sh\nsleep 0.2\n" << c.script;
+        fs::permissions(tool, fs::perms::owner_all);
+        QTest::mouseClick(button(qaj::kIdStep2), Qt::LeftButton);
+        EXPECT_EQ(edit(1020)->text(), QStringLiteral("当前:第二步: Wav转MP3"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return edit(1020)->text() == QString::fromUtf8(c.lastLine); }, 10000))
+            << edit(1020)->text().toStdString();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !prompter.messages.empty(); }, 10000));
+            EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message});
+        } else {
+            QTest::qWait(0);
+            EXPECT_TRUE(prompter.messages.empty());
+        }
+    }
+}
+
 TEST_F(DialogTest, MarginAndStartTimeEdits) {
     typeInto(1002, QStringLiteral("99"));  // right margin
     ASSERT_FALSE(prompter.messages.empty());
