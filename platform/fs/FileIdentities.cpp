@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <system_error>
@@ -25,12 +26,7 @@ std::optional<std::pair<dev_t, ino_t>> identityOf(const std::filesystem::path& f
 bool caseBlindFileSystem(std::string_view fileSystemType) {
     constexpr std::array<std::string_view, 9> kTypes{"vfat", "msdos", "exfat", "ntfs",   "ntfs3",
                                                      "cifs", "smb3",  "smbfs", "fuseblk"};
-    for (const auto type : kTypes) {
-        if (fileSystemType == type) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(kTypes.begin(), kTypes.end(), fileSystemType) != kTypes.end();
 }
 
 std::string FileIdentities::spelling(const std::filesystem::path& file) const {

@@ -5,6 +5,7 @@
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WorkingFolder.h"
+#include "platform/ini/AsciiText.h"
 #include "platform/process/Process.h"
 #include "qajtools/core/ConverterSettingsPatch.h"
 #include "qajtools/core/StartTime.h"
@@ -104,11 +105,11 @@ void ClipWizard::OnStep2WavToMp3() {
 }
 
 void ClipWizard::OnToolOutput(const std::string& line) {
-    const auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
+    const std::string_view text = platform::trimBlanks(line);
+    if (text.empty()) {
         return;
     }
-    fields_.m_strStatus = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    fields_.m_strStatus = text;
     showFields();
 }
 
