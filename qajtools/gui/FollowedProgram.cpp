@@ -26,6 +26,11 @@ FollowedProgram::FollowedProgram(const std::filesystem::path& program,
     process_.start();
 }
 
+FollowedProgram::~FollowedProgram() {
+    // The process's destructor reports its end, and whoever listens may be half destroyed.
+    QObject::disconnect(&process_, nullptr, this, nullptr);
+}
+
 void FollowedProgram::readLines(bool toTheEnd) {
     pending_ += process_.readAllStandardOutput();
     // A progress line redrawn in place ends with a carriage return instead.

@@ -17,6 +17,8 @@ class FollowedProgram : public QObject {
     FollowedProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                     std::function<void(const std::string&)> onLine, std::function<void(int)> onEnd,
                     QObject* parent);
+    // A program still running when its follower goes is killed, and no one is told.
+    ~FollowedProgram() override;
     bool running() const { return !ended_; }
 
   private:
