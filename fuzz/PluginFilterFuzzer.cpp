@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     for (const auto& extension : extensions) {
-        if (extension.empty() || extension.size() > 3) {
+        if (extension.empty() || extension.size() > sonoxa::kMaxPluginExtensionLength ||
+            extension.find_first_of("*?@#;") != std::string::npos) {
             __builtin_trap();
         }
     }

@@ -2,6 +2,6 @@
 
 extern "C" DECODER_EXPORT const AudioPluginDesc* GetRudaZeviz() {
     static const AudioPluginDesc descriptor = decoders::decoderDescriptor(
-        "Video Files(*.avi;*.mpg;*.dat;*.mp4;*.mkv)@*.avi;*.mpg;*.dat;*.mp4;*.mkv#");
+        "Video Files(*.avi;*.mpg;*.dat;*.vob;*.mp4;*.mkv)@*.avi;*.mpg;*.dat;*.vob;*.mp4;*.mkv#");
     return &descriptor;
 }

@@ -11,6 +11,7 @@
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -171,9 +172,7 @@ void BatchConversion::addSongs(SongLists& lists, const PluginTable& plugins,
         std::vector<fs::path> files;
         for (fs::directory_iterator it(path, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string extension = it->path().extension().string();
-            if (it->is_regular_file(error) && extension.size() > 1 &&
-                plugins.FindPluginByExt(extension.c_str() + 1) != nullptr) {
+            if (IsSupportedAudioFile(plugins, it->path().c_str())) {
                 files.push_back(it->path());
             }
         }

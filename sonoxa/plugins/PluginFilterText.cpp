@@ -1,25 +1,42 @@
 #include "sonoxa/plugins/PluginFilterText.h"
 
+#include "platform/ini/AsciiText.h"
+
 namespace sonoxa {
+
+namespace {
+
+void addPattern(std::string_view pattern, std::vector<std::string>& extensions) {
+    pattern = platform::trimBlanks(pattern);
+    const std::size_t dot = pattern.rfind('.');
+    if (dot == std::string_view::npos || extensions.size() == kMaxPluginExtensions) {
+        return;
+    }
+    const std::string_view extension = pattern.substr(dot + 1);
+    if (extension.empty() || extension.size() > kMaxPluginExtensionLength ||
+        extension.find_first_of("*? \t") != std::string_view::npos) {
+        return;
+    }
+    extensions.emplace_back(extension);
+}
+
+}  // namespace
 
 std::vector<std::string> parsePluginExtensions(std::string_view filterText) {
     const std::string_view text = filterText.substr(0, filterText.find('#'));
     std::vector<std::string> extensions;
-    int separators = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '@') {
-            ++separators;
-            continue;
+    std::size_t start = 0;
+    for (int field = 0; start <= text.size(); ++field) {
+        const std::size_t end = std::min(text.find('@', start), text.size());
+        // Fields alternate: a description, then its pattern list.
+        if (field % 2 == 1) {
+            for (std::size_t from = start; from <= end;) {
+                const std::size_t semicolon = std::min(text.find(';', from), end);
+                addPattern(text.substr(from, semicolon - from), extensions);
+                from = semicolon + 1;
+            }
         }
-        // Odd-numbered separators open a pattern list; even ones a description.
-        if (separators % 2 == 0 || i == 0 || text[i - 1] != '.') {
-            continue;
-        }
-        const std::string_view rest = filterText.substr(i);
-        const std::size_t length = rest.starts_with("ra;") || rest.starts_with("rm#") ? 2 : 3;
-        if (extensions.size() < kMaxPluginExtensions) {
-            extensions.emplace_back(rest.substr(0, length));
-        }
+        start = end + 1;
     }
     return extensions;
 }

@@ -2,8 +2,11 @@
 
 namespace sonoxa {
 
-// What the disk search collects: an existing file (not a folder) whose extension is one of
-// the kinds the converter has always listed. path: UTF-8; null is refused.
-bool IsSupportedAudioFile(const char* path);
+class PluginTable;
+
+// Whether a path names a song: an existing regular file (links followed) whose extension a
+// decoder of the table reads, so every format a plug-in brings is found at once.
+// path: UTF-8; null is refused.
+bool IsSupportedAudioFile(const PluginTable& plugins, const char* path);
 
 }  // namespace sonoxa

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -10,6 +11,7 @@
 #include "sonoxa/plugins/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SourceFormats.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -109,6 +111,25 @@ TEST_F(DecoderPlugins, DecodeEveryFamilyAtTheSourceFormat) {
         }
         session.start();
         const double expected = kSeconds * c.rate * c.channels * 2;
+        EXPECT_NEAR(static_cast<double>(readAll(session).size()), expected, expected * 0.05);
+        session.stop();
+    }
+}
+
+TEST_F(DecoderPlugins, EveryCommonSourceIsReadByItsExtensionsDecoder) {
+    for (const auto& format : testsupport::commonSourceFormats()) {
+        SCOPED_TRACE(format.name);
+        const fs::path file = testsupport::makeSource(dir_.path(), format);
+        DecoderSession session(decoderFor(file), file);
+        ASSERT_TRUE(session.isOpen());
+        EXPECT_EQ(session.info(0), format.sampleRate);
+        // More channels are mixed down to the two the output plays.
+        const int channels = std::min(format.channels, 2);
+        EXPECT_EQ(session.info(1), channels);
+        EXPECT_EQ(session.info(2), 16);
+        EXPECT_GT(session.info(3), 0);
+        session.start();
+        const double expected = testsupport::kSourceSeconds * format.sampleRate * channels * 2;
         EXPECT_NEAR(static_cast<double>(readAll(session).size()), expected, expected * 0.05);
         session.stop();
     }

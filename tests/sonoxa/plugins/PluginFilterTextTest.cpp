@@ -9,25 +9,29 @@ namespace {
 
 using Extensions = std::vector<std::string>;
 
-TEST(PluginFilterText, ExtensionsAsTheLoaderRecordsThem) {
+TEST(PluginFilterText, EveryPatternGivesItsWholeExtension) {
     struct Case {
         const char* filterText;
         Extensions expected;
     };
     const Case cases[] = {
         {"MPEG Audio(*.mp3;*.mp2)@*.mp3;*.mp2#", {"mp3", "mp2"}},
-        // Two letters only where "ra;" or "rm#" follow the dot.
         {"Real Media(*.ra;*.rm)@*.ra;*.rm#", {"ra", "rm"}},
-        {"Real(*.rm;*.ra)@*.rm;*.ra#", {"rm;", "ra#"}},
-        {"Lossless(*.flac)@*.flac#", {"fla"}},
-        {"Sun(*.au;*.snd)@*.au;*.snd#", {"au;", "snd"}},
+        {"Real(*.rm;*.ra)@*.rm;*.ra#", {"rm", "ra"}},
+        // Longer than three letters, and the last pattern of a list, are whole.
+        {"Lossless(*.flac;*.wv)@*.flac;*.wv#", {"flac", "wv"}},
+        {"Sun(*.au;*.snd)@*.au;*.snd#", {"au", "snd"}},
+        {"Ogg@*.ogg;*.opus", {"ogg", "opus"}},
+        // Blanks around a pattern are not part of it; the text after the last dot is.
+        {"A@ *.aiff ; *.tar.gz #", {"aiff", "gz"}},
         // Descriptions (before odd '@'s) are not read; the second pair's list is.
         {"A(*.aaa)@*.wav@B(*.bbb)@*.ogg#", {"wav", "ogg"}},
         // Nothing after the '#' counts.
         {"A@*.wav#@*.mp3#", {"wav"}},
         {"", {}},
         {"no separator *.mp3#", {}},
-        {"A@*.#", {}},
+        // No extension: nothing after the dot, no dot, a wildcard, an overlong name.
+        {"A@*.;*;*.*;*.m?3;*.abcdefghijklmnopq;*.abcdefghijklmnop#", {"abcdefghijklmnop"}},
         {"A@*.m", {"m"}},
     };
     for (const auto& c : cases) {

@@ -31,14 +31,16 @@ class PluginFolder {
 
 TEST(PluginTable, StagedFolderServesEveryFamilyAndSkipsTheOutput) {
     PluginTable table;
-    ASSERT_EQ(table.EnumeratePlugins(testsupport::appFolder() / "Dav2idi"), 7);
+    ASSERT_EQ(table.EnumeratePlugins(testsupport::appFolder() / "Dav2idi"), 15);
     for (const char* ext :
-         {"mp3", "MP3", "Mp2", "wav", "wma", "ra", "rm", "avi", "mkv", "ac3", "dac"}) {
+         {"mp3", "MP3", "Mp2",  "mp1",  "wav",  "wma", "ra",   "rm",  "avi", "mkv",  "vob",
+          "ac3", "dac", "flac", "FLAC", "wv",   "ape", "tta",  "ogg", "oga", "opus", "m4a",
+          "m4b", "mp4", "aif",  "aiff", "aifc", "mka", "webm", "au",  "snd", "caf",  "voc"}) {
         EXPECT_NE(table.FindPluginByExt(ext), nullptr) << ext;
     }
     EXPECT_EQ(table.FindPluginByExt("MP3"), table.FindPluginByExt("mp3"));
     EXPECT_NE(table.FindPluginByExt("wav"), table.FindPluginByExt("mp3"));
-    for (const char* ext : {"pcm", "m", "", "flac", "ogg"}) {
+    for (const char* ext : {"pcm", "m", "", "fla", "opu", "cda"}) {
         EXPECT_EQ(table.FindPluginByExt(ext), nullptr) << ext;
     }
     EXPECT_EQ(table.FindPluginByExt(nullptr), nullptr);
@@ -102,19 +104,20 @@ TEST(PluginTable, FirstLoadedOfTwoServesTheExtension) {
     EXPECT_EQ(table.FindPluginByExt("MPA"), table.rows()[0].descriptor);
 }
 
-TEST(PluginTable, PatternsRecordedWithTheirQuirks) {
+TEST(PluginTable, PatternsAreRecordedWhole) {
     PluginFolder folder;
     folder.add(kTestPlugins / "test_plugin_1.so", "FlacAu.so");
     PluginTable table;
     ASSERT_EQ(table.EnumeratePlugins(folder.path()), 1);
     const auto* plugin = table.rows()[0].descriptor;
-    EXPECT_EQ(table.FindPluginByExt("fla"), plugin);
-    EXPECT_EQ(table.FindPluginByExt("flac"), nullptr);
-    EXPECT_EQ(table.FindPluginByExt("au;"), plugin);
-    EXPECT_EQ(table.FindPluginByExt("au"), nullptr);
+    EXPECT_EQ(table.FindPluginByExt("flac"), plugin);
+    EXPECT_EQ(table.FindPluginByExt("Flac"), plugin);
+    EXPECT_EQ(table.FindPluginByExt("fla"), nullptr);
+    EXPECT_EQ(table.FindPluginByExt("au"), plugin);
+    EXPECT_EQ(table.FindPluginByExt("au;"), nullptr);
     EXPECT_EQ(table.FindPluginByExt("SND"), plugin);
     EXPECT_EQ(table.PluginFilter(),
-              "All Support File@*.fla;*.au;;*.snd@"
+              "All Support File@*.flac;*.au;*.snd@"
               "Free Lossless(*.flac)@*.flac@Sun Audio(*.au;*.snd)@*.au;*.snd@"
               "All File(*.*)@*.*@@");
 }

@@ -1,0 +1,7 @@
+#include "components/decoders/DecoderModule.h"
+
+extern "C" DECODER_EXPORT const AudioPluginDesc* GetRudaZeviz() {
+    static const AudioPluginDesc descriptor =
+        decoders::decoderDescriptor("Core Audio(*.caf)@*.caf#");
+    return &descriptor;
+}
