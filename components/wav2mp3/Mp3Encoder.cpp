@@ -14,8 +14,9 @@ namespace {
 constexpr std::size_t kFramesPerCall = 8192;
 // LAME's own bound for a buffer that can never be too small.
 constexpr std::size_t kMp3BytesPerCall = kFramesPerCall * 5 / 4 + 7200;
-// LAME's default; 2 took 2.7 times as long on five minutes of 11025 Hz stereo (0.95 s to 0.35 s).
-constexpr int kLameQuality = 5;
+// The clip's quality; LAME's own default (3) is what songs get. 2 took 2.7 times as long as 5
+// on five minutes of 11025 Hz stereo (0.95 s to 0.35 s).
+constexpr int kClipQuality = 5;
 constexpr std::array kMpegSampleRates{8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
 // LAME 3.100 fails part way when it has to resample up from a few hertz.
 constexpr int kLowestInputRate = 1000;
@@ -37,7 +38,7 @@ void Mp3Encoder::LameClose::operator()(lame_global_struct* lame) const {
     lame_close(lame);
 }
 
-Mp3Encoder::Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond)
+Mp3Encoder::Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond, Mp3Use use)
     : lame_(lame_init()), input_(input), mp3_(kMp3BytesPerCall) {
     if ((input.bitsPerSample != 8 && input.bitsPerSample != 16) || input.channels < 1 ||
         input.channels > 2) {
@@ -59,8 +60,10 @@ Mp3Encoder::Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecon
     lame_set_mode(lame, input.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_VBR(lame, vbr_off);
     lame_set_brate(lame, kbitPerSecond);
-    lame_set_quality(lame, kLameQuality);
-    lame_set_bWriteVbrTag(lame, 0);
+    if (use == Mp3Use::ClipTimeline) {
+        lame_set_quality(lame, kClipQuality);
+    }
+    lame_set_bWriteVbrTag(lame, use == Mp3Use::Song ? 1 : 0);
     lame_set_write_id3tag_automatic(lame, 0);
     if (input.sampleRate < kLowestInputRate || lame_init_params(lame) < 0) {
         throw Error(cannotEncodeText(input, kbitPerSecond));
@@ -109,6 +112,17 @@ std::span<const std::uint8_t> Mp3Encoder::encode(std::span<const std::uint8_t> p
 
 std::span<const std::uint8_t> Mp3Encoder::finish() {
     return produced(lame_encode_flush(lame_.get(), mp3_.data(), static_cast<int>(mp3_.size())));
+}
+
+std::span<const std::uint8_t> Mp3Encoder::infoFrame() {
+    if (lame_get_bWriteVbrTag(lame_.get()) == 0) {
+        return {};
+    }
+    const std::size_t size = lame_get_lametag_frame(lame_.get(), mp3_.data(), mp3_.size());
+    if (size == 0 || size > mp3_.size()) {
+        throw Error("LAME gave no Info frame");
+    }
+    return std::span(mp3_).first(size);
 }
 
 int Mp3Encoder::outputSampleRate() const {

@@ -13,9 +13,18 @@ struct lame_global_struct;
 
 namespace wav2mp3 {
 
-// LAME set up for the clip maker: constant bit rate from the first byte to the last, with no
-// Info/Xing frame and no ID3 tag, so a byte offset in the MP3 maps straight to a play time.
-// The sample rate is kept when MPEG audio has it, and so are the channels.
+// What an MP3 is made for.
+enum class Mp3Use {
+    // The clip maker's: constant bit rate from the first byte to the last, with no Info frame,
+    // so a byte offset maps straight to a play time; quality 5 for speed.
+    ClipTimeline,
+    // A song: LAME's default quality, and a first frame that is LAME's Info frame (length,
+    // encoder delay and padding), so players show the length, seek exactly and join gaplessly.
+    Song,
+};
+
+// LAME at a constant bit rate, with no ID3 tag. The sample rate is kept when MPEG audio has
+// it, and so are the channels.
 class Mp3Encoder {
   public:
     // What LAME refused, as a sentence that names no file.
@@ -24,7 +33,7 @@ class Mp3Encoder {
     };
 
     // Throws Error when LAME cannot encode this format at this rate.
-    Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond);
+    Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond, Mp3Use use);
     ~Mp3Encoder();
     Mp3Encoder(const Mp3Encoder&) = delete;
     Mp3Encoder& operator=(const Mp3Encoder&) = delete;
@@ -36,6 +45,9 @@ class Mp3Encoder {
     std::span<const std::uint8_t> encode(std::span<const std::uint8_t> pcm);
     // Pads and encodes what LAME still holds; the last call. Both throw Error when LAME fails.
     std::span<const std::uint8_t> finish();
+    // A song's Info frame, to be written over the first frame once finish() returned; empty for
+    // a clip's MP3. Valid until the next call.
+    std::span<const std::uint8_t> infoFrame();
 
     int outputSampleRate() const;
     int kbitPerSecond() const;

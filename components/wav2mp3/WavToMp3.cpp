@@ -35,7 +35,7 @@ Mp3Written encodeWavToMp3(const std::filesystem::path& wav, const std::filesyste
         throw cannotEncode(wav, "it holds no sound");
     }
     try {
-        Mp3Encoder encoder(reader.format(), kClipKbitPerSecond);
+        Mp3Encoder encoder(reader.format(), kClipKbitPerSecond, Mp3Use::ClipTimeline);
         platform::StagedFile out(mp3);
         std::vector<std::uint8_t> pcm(encoder.maxInputBytes());
         std::uint64_t done = 0;

@@ -8,6 +8,7 @@
 #include "platform/media/MediaError.h"
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -43,6 +44,21 @@ struct InputShape {
     }
 };
 
+// Debian's FFmpeg has soxr; a build without it keeps swresample's own filter.
+bool soxrAvailable() {
+    static const bool available = [] {
+        SwrContext* probe = nullptr;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        const bool ok = swr_alloc_set_opts2(&probe, &mono, AV_SAMPLE_FMT_S16, 44100, &mono,
+                                            AV_SAMPLE_FMT_S16, 48000, 0, nullptr) >= 0 &&
+                        av_opt_set_int(probe, "resampler", SWR_ENGINE_SOXR, 0) >= 0 &&
+                        swr_init(probe) >= 0;
+        swr_free(&probe);
+        return ok;
+    }();
+    return available;
+}
+
 void checkFormat(const PcmFormat& format) {
     if (format.sampleRate <= 0 || (format.channels != 1 && format.channels != 2) ||
         (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
@@ -66,6 +82,7 @@ struct AudioTrackDecoder::Impl {
         : decoder(file, AVMEDIA_TYPE_AUDIO, "sound track"), output(format) {}
 
     void rebuildResampler(const AVFrame& source);
+    int setQuality(SwrContext* converter, const AVFrame& source, bool remixed) const;
     int convert(const AVFrame* source, int offset);
     [[noreturn]] void conversionFailed(int code) const {
         throw MediaError("cannot convert the sound of " + ffmpeg::quoted(decoder.file()) + ": " +
@@ -91,8 +108,13 @@ void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
     int rc = swr_alloc_set_opts2(&created, &outLayout, outFormat, output.sampleRate, &inLayout,
                                  static_cast<AVSampleFormat>(source.format), source.sample_rate, 0,
                                  nullptr);
+    const bool remixed = av_channel_layout_compare(&inLayout, &outLayout) != 0;
     av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
     resampler.reset(created);
+    if (rc >= 0) {
+        rc = setQuality(created, source, remixed);
+    }
     if (rc >= 0) {
         rc = swr_init(created);
     }
@@ -100,6 +122,27 @@ void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
         resampler.reset();
         conversionFailed(rc);
     }
+}
+
+// 16-bit sound at its own rate and channels passes bit for bit. Anything else is computed in
+// floating point, resampled by soxr where FFmpeg has it, and dithered down to the output's bits.
+int AudioTrackDecoder::Impl::setQuality(SwrContext* converter, const AVFrame& source,
+                                        bool remixed) const {
+    const auto format = static_cast<AVSampleFormat>(source.format);
+    // Float and 24 or 32-bit samples are all wider than the output's.
+    const bool deeper = av_get_bytes_per_sample(format) > output.bitsPerSample / 8;
+    const bool resampled = source.sample_rate != output.sampleRate;
+    if (!deeper && !resampled && !remixed) {
+        return 0;
+    }
+    int rc = av_opt_set_sample_fmt(converter, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+    if (rc >= 0) {
+        rc = av_opt_set_int(converter, "dither_method", SWR_DITHER_TRIANGULAR, 0);
+    }
+    if (rc >= 0 && resampled && soxrAvailable()) {
+        rc = av_opt_set_int(converter, "resampler", SWR_ENGINE_SOXR, 0);
+    }
+    return rc;
 }
 
 // Converts one frame (nullptr: what the resampler still holds) into buffer at frame `offset`.

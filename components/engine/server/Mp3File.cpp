@@ -9,7 +9,7 @@ namespace xevo {
 namespace ff = platform::media::ffmpeg;
 
 Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate)
-    : file_(file), format_(format), encoder_(format, bitRate) {
+    : file_(file), format_(format), encoder_(format, bitRate, wav2mp3::Mp3Use::Song) {
     ff::silenceLibraryLog();
     output_.reset(openForWriting(file_));
 }
@@ -26,6 +26,12 @@ void Mp3File::write(std::span<const std::uint8_t> pcm) {
 
 void Mp3File::finish() {
     put(encoder_.finish());
+    // The Info frame can only be filled in once every frame is known.
+    const std::int64_t end = avio_seek(output_.get(), 0, SEEK_SET);
+    if (end < 0) {
+        throwCannotWrite(file_, static_cast<int>(end));
+    }
+    put(encoder_.infoFrame());
     AVIOContext* output = output_.release();
     closeWritten(output, file_);
 }

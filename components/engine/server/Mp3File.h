@@ -8,8 +8,8 @@
 
 namespace xevo {
 
-// LAME's constant-bit-rate frames written as they are: the file starts with an MPEG frame
-// header, with no ID3 tag or Info frame before it.
+// LAME's constant-bit-rate frames, the first of them LAME's Info frame (length, encoder delay
+// and padding), with no ID3 tag.
 class Mp3File : public PcmTarget {
   public:
     // Throws platform::media::MediaError when LAME refuses the format or the file cannot be

@@ -7,6 +7,7 @@
 #include "components/engine/server/PcmTarget.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/OggEnding.h"
 #include "platform/media/WavFile.h"
 
 namespace xevo {
@@ -23,18 +24,19 @@ std::string quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-// FFmpeg plays a WAV whose header promises more than the file holds as far as it goes, and
-// then also guesses its duration from the size: only the header shows that sound is missing.
-void checkWavIsWhole(const std::string& source) {
-    bool cutShort = false;
+// FFmpeg plays a WAV whose header promises more than the file holds, or an Ogg stream without
+// its last page, as far as it goes, taking its duration from what is there: only the header or
+// the missing end-of-stream page shows that sound is missing.
+void checkSourceIsWhole(const std::string& source) {
+    bool cutShort = platform::media::oggEnding(source) == platform::media::OggEnding::CutShort;
     try {
-        cutShort = platform::media::WavReader(source).cutShort();
+        cutShort = cutShort || platform::media::WavReader(source).cutShort();
     } catch (const MediaError&) {
         // Not a PCM WAV, or unreadable: the decoder judges it.
     }
     if (cutShort) {
-        throw MediaError("cannot read " + quoted(source) +
-                         ": the file is cut short, its header promises more sound");
+        throw MediaError("cannot read " + quoted(source) + ": the file is cut short, " +
+                         "its end is missing");
     }
 }
 
@@ -56,7 +58,7 @@ void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
 }  // namespace
 
 void transcode(const JobSettings& job, std::FILE* progress) {
-    checkWavIsWhole(job.sourcePath);
+    checkSourceIsWhole(job.sourcePath);
     auto target = openTarget(job);
     platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());
     const double duration = decoder.durationSeconds();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/DynamicLibrary.h"
 #include "tests/components/engine/EngineHarness.h"
@@ -63,6 +64,18 @@ TEST_F(EngineFailures, BadInputFailsWithAReasonAndLeavesNothing) {
     const std::uint32_t huge = 200'000'000;
     std::memcpy(&*(dataTag + 4), &huge, 4);
     testsupport::writeFileBytes(dir_ / "lying.wav", lying);
+    // Compressed songs cut at three fifths: FLAC and Ogg are played up to the cut by FFmpeg, an
+    // M4A loses its index.
+    for (const auto& [name, codec] : {std::pair{"good.flac", "flac"},
+                                      {"good.ogg", "libvorbis"},
+                                      {"good.opus", "libopus"},
+                                      {"good.m4a", "aac"}}) {
+        ASSERT_TRUE(testsupport::runFfmpeg(
+            {"-f", "lavfi", "-i", "sine=d=3", "-ac", "2", "-c:a", codec, (dir_ / name).string()}));
+    }
+    const auto threeFifths = [this](const char* name) {
+        return cut(name, std::filesystem::file_size(dir_ / name) * 3 / 5);
+    };
 
     struct BadCase {
         std::filesystem::path source;
@@ -77,6 +90,10 @@ TEST_F(EngineFailures, BadInputFailsWithAReasonAndLeavesNothing) {
         {cut("good.mp3", 12000), out_ / "a.wav", 3, "cut short"},
         {cut("good.wav", 100000), out_ / "a.mp3", 2, "cut short"},
         {dir_ / "lying.wav", out_ / "a.wma", 4, "cut short"},
+        {threeFifths("good.flac"), out_ / "a.mp3", 2, "cut short"},
+        {threeFifths("good.ogg"), out_ / "a.wav", 3, "cut short"},
+        {threeFifths("good.opus"), out_ / "a.dac", 6, "cut short"},
+        {threeFifths("good.m4a"), out_ / "a.mp3", 2, "cut-good.m4a"},
         {dir_ / "good.wav", out_ / "no such folder" / "a.wav", 3, "no such folder"},
         {dir_ / "good.wav", unwritableFolder(dir_ / "locked") / "a.wav", 3, "cannot write"},
     };
