@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# A batch of WAV files to 128 kbit/s MP3: Sonoxa --convert with as many workers as cores
-# against FFmpeg's command line converting the same files two at a time. Also runs Sonoxa with
+# A batch of WAV (or FLAC) files to 128 kbit/s MP3: Sonoxa --convert with as many workers as
+# cores against FFmpeg's command line, at its default MP3 quality as ours, converting the same
+# files two at a time. Arguments: file count, seconds per file, wav or flac. Also runs Sonoxa with
 # one worker, whose time spread over the cores is the machine's limit for the batch.
 # Prints wall and CPU seconds of each run and the ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-16}
 seconds=${2:-30}
+kind=${3:-wav}
+case "$kind" in
+    wav) codec=pcm_s16le ;;
+    flac) codec=flac ;;
+    *) echo "sources are wav or flac, not $kind" >&2; exit 2 ;;
+esac
 build=${BENCH_BUILD:-build/release}
 if [[ -z "${BENCH_BUILD:-}" ]]; then
     cmake --preset release >/dev/null
@@ -20,7 +27,7 @@ for i in $(seq -w 1 "$files"); do
     ffmpeg -hide_banner -loglevel error -nostdin -y \
         -f lavfi -i "sine=frequency=$((200 + 10#$i * 40)):duration=$seconds" \
         -f lavfi -i "anoisesrc=color=pink:amplitude=0.2:duration=$seconds" \
-        -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a pcm_s16le "$work/in/song$i.wav"
+        -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a "$codec" "$work/in/song$i.$kind"
 done
 cores=$(nproc)
 jobs=$((cores < 5 ? cores : 5))
@@ -57,17 +64,17 @@ wait "$sampler"
 memory=$(cat "$work/memory")
 one=$(measure "$build/app/Dav2idi/Sonoxa" --convert mp3 --format-index 4 --jobs 1 \
     --out "$work/one" "$work/in")
-peer=$(cd "$work/in" && measure bash -c 'ls *.wav | xargs -P2 -I{} ffmpeg -hide_banner \
-    -loglevel error -nostdin -y -i {} -c:a libmp3lame -b:a 128k ../peer/{}.mp3')
+peer=$(cd "$work/in" && measure bash -c "ls *.$kind | xargs -P2 -I{} ffmpeg -hide_banner \
+    -loglevel error -nostdin -y -i {} -c:a libmp3lame -b:a 128k ../peer/{}.mp3")
 
 converted=$(find "$work/ours" -name '*.mp3' | wc -l)
 [[ $converted -eq $files ]] || { echo "only $converted of $files converted" >&2; exit 1; }
 
 awk -v memory="$memory" -v ours="$ours" -v one="$one" -v peer="$peer" -v files="$files" -v len="$seconds" \
-    -v cores="$cores" -v jobs="$jobs" 'BEGIN {
+    -v cores="$cores" -v jobs="$jobs" -v kind="$kind" 'BEGIN {
     split(ours, o, " "); split(one, s, " "); split(peer, p, " "); split(memory, m, " ")
-    printf "batch: %d WAV files of %d s, 44.1 kHz stereo, to MP3 128 kbit/s; %d cores\n",
-           files, len, cores
+    printf "batch: %d %s files of %d s, 44.1 kHz stereo, to MP3 128 kbit/s; %d cores\n",
+           files, toupper(kind), len, cores
     printf "Sonoxa --jobs %d        : %6.2f s wall, %6.2f s CPU\n", jobs, o[1], o[2] + o[3]
     printf "Sonoxa --jobs 1        : %6.2f s wall, %6.2f s CPU\n", s[1], s[2] + s[3]
     printf "ffmpeg, xargs -P2      : %6.2f s wall, %6.2f s CPU\n", p[1], p[2] + p[3]

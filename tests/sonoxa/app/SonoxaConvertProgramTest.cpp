@@ -18,6 +18,7 @@
 #include "platform/process/Process.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SourceFormats.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -113,6 +114,36 @@ TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
         // Two songs named "tone" from one folder: the second keeps its own target.
         EXPECT_EQ(filesIn(out).size(), 3U) << c.target;
         EXPECT_TRUE(fs::exists(out / (std::string("tone (2).") + c.target))) << c.target;
+    }
+}
+
+// The files people keep today, also under an upper-case name and under a name that lies
+// about their content, become every target.
+TEST_F(SonoxaConvertProgram, TodaysSongFilesBecomeEveryTarget) {
+    const fs::path in = dir_ / "in";
+    for (const auto& format : testsupport::commonSourceFormats()) {
+        for (const char* kept : {"flac16.flac", "vorbis.ogg", "speech.opus", "aac.m4a", "pcm.aiff",
+                                 "wavpack.wv", "tones.ape", "flac.mka"}) {
+            if (format.name == kept) {
+                testsupport::makeSource(in, format);
+            }
+        }
+    }
+    fs::copy_file(in / "flac16.flac", in / "LOUD.FLAC");
+    fs::copy_file(in / "speech.opus", in / "opus inside.flac");
+    const std::vector<std::string> stems{"flac16",  "vorbis", "speech", "aac",  "pcm",
+                                         "wavpack", "tones",  "flac",   "LOUD", "opus inside"};
+    for (const char* target : {"wav", "mp3", "ra", "wma", "dac"}) {
+        const fs::path out = dir_ / target;
+        const auto result = convert({target, "--out", out.string(), in.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.text;
+        EXPECT_NE(result.text.find("10 of 10 file(s) converted"), std::string::npos) << result.text;
+        for (const auto& stem : stems) {
+            const fs::path file = out / (stem + "." + target);
+            const auto probe = testsupport::probeAudio(file);
+            EXPECT_TRUE(probe.opened) << file;
+            EXPECT_NEAR(probe.durationSeconds, testsupport::kSourceSeconds, 0.1) << file;
+        }
     }
 }
 
