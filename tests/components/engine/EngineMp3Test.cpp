@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/AudioTrackDecoder.h"
 #include "platform/process/Process.h"
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/components/wav2mp3/Mp3Peer.h"
@@ -77,6 +78,11 @@ TEST(EngineMp3, SongsDecodeToTheirExactLengthAndJoinWithoutAGap) {
                   0);
         const auto sound = testsupport::decodeWithFfmpeg(mp3, kRate, 1);
         joined.insert(joined.end(), sound.begin(), sound.end());
+        // The length is read from the Info frame, not guessed from the size and bit rate.
+        const platform::media::AudioTrackDecoder probe(mp3, {kRate, 1, 16});
+        EXPECT_FALSE(probe.durationIsEstimate());
+        EXPECT_NEAR(probe.durationSeconds(), static_cast<double>(sound.size()) / kRate,
+                    2 * 1152.0 / kRate);
         if (joined.size() == sound.size()) {
             EXPECT_EQ(sound.size(), std::size_t{kCut});
         }

@@ -3,12 +3,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <tuple>
 #include <vector>
 
 #include "components/wav2mp3/WavToMp3.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/WavFile.h"
+#include "platform/process/Process.h"
 #include "tests/components/wav2mp3/Mp3Peer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -111,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"s16_8000_mono", 8000, 1, "pcm_s16le", true},
                       FormatCase{"s16_44000_stereo_resampled", 44000, 2, "pcm_s16le", false}),
     [](const ::testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
+
+// The clip's MP3 is what the lame tool makes at quality 5 without its Info frame: the quality
+// songs get, and the Info frame, would move the clip's byte offsets.
+TEST(Mp3ForClips, FramesAreTheLameToolsAtQualityFiveWithNoInfoFrame) {
+    TempDir dir;
+    // The clip keeps the WAV's rate, which the tool would lower at 48 kbit/s.
+    for (const auto& [rate, kHz, channels] :
+         {std::tuple{11025, "11.025", 2}, {22050, "22.05", 1}, {44100, "44.1", 2}}) {
+        const std::string name = std::to_string(rate) + "-" + std::to_string(channels);
+        SCOPED_TRACE(name);
+        const auto wav = dir / (name + ".wav");
+        test::makeToneWav(wav, rate, channels, "pcm_s16le", 2);
+        RecordedProgress progress;
+        encodeWavToMp3(wav, dir / (name + ".mp3"), progress);
+        ASSERT_EQ(platform::runAndWait({"/usr/bin/lame",
+                                        {"--quiet", "-b", "48", "-q", "5", "-t", "--resample", kHz,
+                                         wav.string(), (dir / (name + ".lame.mp3")).string()},
+                                        {}}),
+                  0);
+        EXPECT_EQ(testsupport::readFileBytes(dir / (name + ".mp3")),
+                  testsupport::readFileBytes(dir / (name + ".lame.mp3")));
+    }
+}
 
 struct RefusedCase {
     const char* name;

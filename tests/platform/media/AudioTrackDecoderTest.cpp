@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +203,40 @@ TEST(AudioTrackDecoderTest, FollowsAFormatChangeMidStream) {
         EXPECT_NEAR(risingZeroCrossings(pcm, format, channel), 440, 440 * 0.05)
             << "channel " << channel;
     }
+}
+
+// 16-bit sound at its own rate and channels comes through untouched.
+TEST(AudioTrackDecoderTest, SixteenBitSoundInItsOwnFormatPassesBitForBit) {
+    const std::string file = fixture("pair.wav");
+    const auto wav = testsupport::readFileBytes(file);
+    const Decoded pcm = decodeAll(file, {44100, 2, 16});
+    ASSERT_GE(wav.size(), pcm.bytes.size());
+    ASSERT_EQ(pcm.bytes.size(), 44100u * 4);
+    EXPECT_TRUE(std::equal(pcm.bytes.begin(), pcm.bytes.end(),
+                           wav.end() - static_cast<long>(pcm.bytes.size())));
+}
+
+// A 24-bit tone of 0.4 of a 16-bit step. Plain reduction gives silence (rounding) or a square
+// wave of -1 and 0 (truncation); dither spreads it over a few steps and keeps it linear: the
+// tone comes through at its own height under the noise, as a mastering tool's reduction does.
+TEST(AudioTrackDecoderTest, DeeperSamplesAreDitheredDownToSixteenBits) {
+    const std::string file = ffmpegFixture(
+        "faint24.flac", {"-f", "lavfi", "-i", "aevalsrc=0.4/32768*sin(2*PI*1000*t):s=48000:d=1",
+                         "-c:a", "flac", "-sample_fmt", "s32"});
+    const Decoded pcm = decodeAll(file, {48000, 1, 16});
+    const std::size_t count = pcm.bytes.size() / 2;
+    ASSERT_EQ(count, 48000u);
+    double tone = 0;
+    std::set<int> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto sample =
+            static_cast<std::int16_t>(pcm.bytes[2 * i] | (pcm.bytes[2 * i + 1] << 8));
+        values.insert(sample);
+        tone += sample * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 48000);
+    }
+    EXPECT_TRUE(values.contains(1) && values.contains(-1)) << values.size() << " values";
+    // The sine's projection is half its amplitude: 0.2 of a step (truncation would give 1/pi).
+    EXPECT_NEAR(tone / static_cast<double>(count), 0.2, 0.03);
 }
 
 TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
