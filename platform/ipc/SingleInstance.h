@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ipc/CopyData.h"
+
+namespace platform {
+
+// One running copy of a program per user, and the channel by which later starts hand it their
+// messages: a lock file and a local socket named after the program in the user's runtime
+// folder ($XDG_RUNTIME_DIR, else Qt's private per-user folder), never a shared temporary one.
+// Only the user's own processes are heard. Lives on the GUI thread; messages arrive there.
+class SingleInstance : public QObject {
+  public:
+    using Receiver = std::function<void(const CopyData&)>;
+
+    // Claims the name; null when a live process holds it. A lock or socket left by a process
+    // that died is taken over. Throws std::runtime_error when the socket cannot be made.
+    static std::unique_ptr<SingleInstance> claim(const QString& name, Receiver receiver);
+    // Hands the messages, in order, to the process that holds the name; false when none takes
+    // them within timeoutMs.
+    static bool sendToRunning(const QString& name, const std::vector<CopyData>& messages,
+                              int timeoutMs);
+    // Where the name's lock and socket live.
+    static QString lockPath(const QString& name);
+    static QString socketPath(const QString& name);
+
+    ~SingleInstance() override;
+
+  private:
+    SingleInstance(const QString& name, Receiver receiver);
+    void accept();
+
+    QLockFile lock_;
+    QLocalServer server_;
+    Receiver receiver_;
+};
+
+}  // namespace platform
