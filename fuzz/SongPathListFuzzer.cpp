@@ -1,0 +1,29 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sonoxa/songs/SongPathList.h"
+
+// A list of songs as another start, or a command line, hands it over.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto paths = sonoxa::ParseSongPathList(text, true);
+    for (const auto& path : paths) {
+        if (path.empty() || path.find(sonoxa::kSongPathSeparator) != std::string::npos) {
+            __builtin_trap();
+        }
+    }
+    // What comes back out of a list goes over again as the same paths.
+    std::vector<std::string> unlisted;
+    const auto lists = sonoxa::SongPathListsByFolder(paths, unlisted);
+    std::size_t again = 0;
+    for (const auto& list : lists) {
+        again += sonoxa::ParseSongPathList(list, false).size();
+    }
+    if (again + unlisted.size() != paths.size()) {
+        __builtin_trap();
+    }
+    return 0;
+}
