@@ -118,11 +118,9 @@ std::span<const std::uint8_t> Mp3Encoder::infoFrame() {
     if (lame_get_bWriteVbrTag(lame_.get()) == 0) {
         return {};
     }
+    // At low bit rates a frame cannot hold the tag, and LAME then wrote no frame for it.
     const std::size_t size = lame_get_lametag_frame(lame_.get(), mp3_.data(), mp3_.size());
-    if (size == 0 || size > mp3_.size()) {
-        throw Error("LAME gave no Info frame");
-    }
-    return std::span(mp3_).first(size);
+    return std::span(mp3_).first(std::min(size, mp3_.size()));
 }
 
 int Mp3Encoder::outputSampleRate() const {

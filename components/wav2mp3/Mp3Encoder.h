@@ -46,7 +46,8 @@ class Mp3Encoder {
     // Pads and encodes what LAME still holds; the last call. Both throw Error when LAME fails.
     std::span<const std::uint8_t> finish();
     // A song's Info frame, to be written over the first frame once finish() returned; empty for
-    // a clip's MP3. Valid until the next call.
+    // a clip's MP3, and where the bit rate is too low for a frame to hold it. Valid until the
+    // next call.
     std::span<const std::uint8_t> infoFrame();
 
     int outputSampleRate() const;

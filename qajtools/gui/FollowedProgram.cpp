@@ -27,8 +27,12 @@ FollowedProgram::FollowedProgram(const std::filesystem::path& program,
 }
 
 FollowedProgram::~FollowedProgram() {
-    // The process's destructor reports its end, and whoever listens may be half destroyed.
+    // The process's end would be reported to whoever listens, who may be half destroyed.
     QObject::disconnect(&process_, nullptr, this, nullptr);
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished();
+    }
 }
 
 void FollowedProgram::readLines(bool toTheEnd) {

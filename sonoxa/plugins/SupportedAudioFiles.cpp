@@ -21,7 +21,8 @@ bool IsSupportedAudioFile(const PluginTable& plugins, const char* path) {
     }
     const std::string name = file.filename().string();
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos) {
+    // ".flac" is a hidden file's name, not an extension.
+    if (dot == std::string::npos || dot == 0) {
         return false;
     }
     return plugins.FindPluginByExt(name.c_str() + dot + 1) != nullptr;

@@ -92,14 +92,14 @@ const std::vector<SourceFormat>& commonSourceFormats() {
     return formats;
 }
 
-fs::path fixture(const std::string& name) {
+fs::path committedFixture(const std::string& name) {
     return fs::path(TEST_SOURCE_DIR) / "tests" / "fixtures" / name;
 }
 
 fs::path makeSource(const fs::path& folder, const SourceFormat& format) {
     const fs::path file = folder / format.name;
     if (format.name == "tones.ape") {
-        fs::copy_file(fixture(format.name), file, fs::copy_options::overwrite_existing);
+        fs::copy_file(committedFixture(format.name), file, fs::copy_options::overwrite_existing);
         return file;
     }
     if (format.name == "layer1.mp1") {

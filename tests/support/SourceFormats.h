@@ -25,6 +25,6 @@ inline constexpr double kSourceSeconds = 2.0;
 std::filesystem::path makeSource(const std::filesystem::path& folder, const SourceFormat& format);
 
 // The committed files of tests/fixtures/.
-std::filesystem::path fixture(const std::string& name);
+std::filesystem::path committedFixture(const std::string& name);
 
 }  // namespace testsupport

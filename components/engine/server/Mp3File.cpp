@@ -27,11 +27,14 @@ void Mp3File::write(std::span<const std::uint8_t> pcm) {
 void Mp3File::finish() {
     put(encoder_.finish());
     // The Info frame can only be filled in once every frame is known.
-    const std::int64_t end = avio_seek(output_.get(), 0, SEEK_SET);
-    if (end < 0) {
-        throwCannotWrite(file_, static_cast<int>(end));
+    const auto info = encoder_.infoFrame();
+    if (!info.empty()) {
+        const std::int64_t start = avio_seek(output_.get(), 0, SEEK_SET);
+        if (start < 0) {
+            throwCannotWrite(file_, static_cast<int>(start));
+        }
+        put(info);
     }
-    put(encoder_.infoFrame());
     AVIOContext* output = output_.release();
     closeWritten(output, file_);
 }

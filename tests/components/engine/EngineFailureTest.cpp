@@ -93,7 +93,7 @@ TEST_F(EngineFailures, BadInputFailsWithAReasonAndLeavesNothing) {
         {threeFifths("good.flac"), out_ / "a.mp3", 2, "cut short"},
         {threeFifths("good.ogg"), out_ / "a.wav", 3, "cut short"},
         {threeFifths("good.opus"), out_ / "a.dac", 6, "cut short"},
-        {threeFifths("good.m4a"), out_ / "a.mp3", 2, "cut-good.m4a"},
+        {threeFifths("good.m4a"), out_ / "a.mp3", 2, "cannot open"},
         {dir_ / "good.wav", out_ / "no such folder" / "a.wav", 3, "no such folder"},
         {dir_ / "good.wav", unwritableFolder(dir_ / "locked") / "a.wav", 3, "cannot write"},
     };

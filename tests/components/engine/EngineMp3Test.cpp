@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/media/AudioTrackDecoder.h"
-#include "platform/process/Process.h"
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/components/wav2mp3/Mp3Peer.h"
 #include "tests/support/MediaFixtures.h"
@@ -20,27 +20,32 @@ using testsupport::readFileBytes;
 
 // The MP3 target is what the lame tool makes of the same sound at its default quality, frame
 // for frame; only the Info frame's ReplayGain fields, which the tool measures, may differ.
+// Below about 56 kbit/s a frame cannot hold the Info frame, and neither writes one.
 TEST(EngineMp3, FramesAreTheLameToolsAtItsDefaultQuality) {
     struct Case {
         int rate;
+        const char* kHz;
         int channels;
         int kbit;
+        bool infoFrame;
     };
-    const Case cases[] = {{44100, 2, 128}, {22050, 1, 64}, {48000, 2, 192}};
+    const Case cases[] = {{44100, "44.1", 2, 128, true},
+                          {22050, "22.05", 1, 64, true},
+                          {48000, "48", 2, 192, true},
+                          {44100, "44.1", 2, 32, false}};
     testsupport::TempDir dir;
     for (const auto& c : cases) {
-        const std::string name = std::to_string(c.rate) + "-" + std::to_string(c.channels);
+        const std::string name =
+            std::to_string(c.rate) + "-" + std::to_string(c.channels) + "-" + std::to_string(c.kbit);
         SCOPED_TRACE(name);
         const fs::path wav = dir / (name + ".wav");
         wav2mp3::test::makeToneWav(wav, c.rate, c.channels, "pcm_s16le", 2.5);
         const fs::path ours = dir / (name + ".mp3");
         const fs::path peers = dir / (name + ".lame.mp3");
         ASSERT_EQ(runJob(makeJob(wav, ours, 2, c.rate, c.channels, 16, c.kbit)), 0);
-        ASSERT_EQ(platform::runAndWait({"/usr/bin/lame",
-                                        {"--quiet", "-b", std::to_string(c.kbit), "-q", "3",
-                                         wav.string(), peers.string()},
-                                        {}}),
-                  0);
+        // The song keeps its rate, which the tool would lower at low bit rates.
+        ASSERT_TRUE(wav2mp3::test::encodeWithLame(
+            wav, peers, {"-b", std::to_string(c.kbit), "-q", "3", "--resample", c.kHz}));
         const auto ourBytes = readFileBytes(ours);
         const auto peerBytes = readFileBytes(peers);
         ASSERT_EQ(ourBytes.size(), peerBytes.size());
@@ -48,12 +53,12 @@ TEST(EngineMp3, FramesAreTheLameToolsAtItsDefaultQuality) {
         const auto probe = wav2mp3::test::probeMp3(ours);
         ASSERT_FALSE(probe.framePositions.empty());
         const auto infoEnd = static_cast<long>(probe.framePositions.front());
-        ASSERT_GT(infoEnd, 0);
-        EXPECT_TRUE(
-            std::equal(ourBytes.begin() + infoEnd, ourBytes.end(), peerBytes.begin() + infoEnd));
+        EXPECT_EQ(infoEnd > 0, c.infoFrame);
+        EXPECT_TRUE(std::equal(ourBytes.begin() + infoEnd, ourBytes.end(),
+                               peerBytes.begin() + infoEnd));
         const std::string info(ourBytes.begin(), ourBytes.begin() + infoEnd);
-        EXPECT_NE(info.find("Info"), std::string::npos);
-        EXPECT_NE(info.find("LAME3."), std::string::npos);
+        EXPECT_EQ(info.find("Info") != std::string::npos, c.infoFrame);
+        EXPECT_EQ(info.find("LAME3.") != std::string::npos, c.infoFrame);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/support/MediaFixtures.h"

@@ -36,6 +36,15 @@ void makeToneWav(const std::filesystem::path& wav, int sampleRate, int channels,
     ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", tones, "-c:a", codec, wav.string()}));
 }
 
+bool encodeWithLame(const std::filesystem::path& wav, const std::filesystem::path& mp3,
+                    const std::vector<std::string>& options) {
+    std::vector<std::string> arguments{"--quiet"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(wav.string());
+    arguments.push_back(mp3.string());
+    return platform::runAndWait({"/usr/bin/lame", arguments, {}}) == 0;
+}
+
 Mp3Probe probeMp3(const std::filesystem::path& mp3) {
     const testsupport::TempDir scratch;
     const auto report = scratch / "ffprobe.txt";

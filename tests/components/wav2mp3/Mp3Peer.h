@@ -24,6 +24,10 @@ struct Mp3Probe {
 };
 Mp3Probe probeMp3(const std::filesystem::path& mp3);
 
+// The lame tool, the other peer, encoding the WAV with these options; false when it fails.
+bool encodeWithLame(const std::filesystem::path& wav, const std::filesystem::path& mp3,
+                    const std::vector<std::string>& options);
+
 // ffmpeg's decoding of the MP3 as a 16-bit WAV beside it.
 std::filesystem::path decodeMp3(const std::filesystem::path& mp3);
 

@@ -10,7 +10,6 @@
 #include "platform/fs/StagedFile.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/WavFile.h"
-#include "platform/process/Process.h"
 #include "tests/components/wav2mp3/Mp3Peer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -127,11 +126,8 @@ TEST(Mp3ForClips, FramesAreTheLameToolsAtQualityFiveWithNoInfoFrame) {
         test::makeToneWav(wav, rate, channels, "pcm_s16le", 2);
         RecordedProgress progress;
         encodeWavToMp3(wav, dir / (name + ".mp3"), progress);
-        ASSERT_EQ(platform::runAndWait({"/usr/bin/lame",
-                                        {"--quiet", "-b", "48", "-q", "5", "-t", "--resample", kHz,
-                                         wav.string(), (dir / (name + ".lame.mp3")).string()},
-                                        {}}),
-                  0);
+        ASSERT_TRUE(test::encodeWithLame(wav, dir / (name + ".lame.mp3"),
+                                         {"-b", "48", "-q", "5", "-t", "--resample", kHz}));
         EXPECT_EQ(testsupport::readFileBytes(dir / (name + ".mp3")),
                   testsupport::readFileBytes(dir / (name + ".lame.mp3")));
     }

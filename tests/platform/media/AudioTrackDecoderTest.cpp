@@ -239,6 +239,32 @@ TEST(AudioTrackDecoderTest, DeeperSamplesAreDitheredDownToSixteenBits) {
     EXPECT_NEAR(tone / static_cast<double>(count), 0.2, 0.03);
 }
 
+// Resampling 48 kHz to 44.1 kHz keeps a 15 kHz tone at its level and removes one at 23 kHz,
+// above the new rate's limit, instead of folding it back as an audible 21.1 kHz tone
+// (swresample's own filter lets a tenth of it through).
+TEST(AudioTrackDecoderTest, ResamplingKeepsThePassbandAndRemovesWhatTheNewRateCannotHold) {
+    const auto rmsAt = [](int hertz) {
+        const std::string name = "tone" + std::to_string(hertz) + ".flac";
+        const std::string file = ffmpegFixture(
+            name, {"-f", "lavfi", "-i",
+                   "aevalsrc=0.9*sin(2*PI*" + std::to_string(hertz) + "*t):s=48000:d=1", "-c:a",
+                   "flac", "-sample_fmt", "s32"});
+        const Decoded pcm = decodeAll(file, {44100, 1, 16});
+        const std::size_t count = pcm.bytes.size() / 2;
+        double power = 0;
+        // The filter's edges at the start and the end are left out.
+        for (std::size_t i = 2000; i + 2000 < count; ++i) {
+            const auto sample =
+                static_cast<std::int16_t>(pcm.bytes[2 * i] | (pcm.bytes[2 * i + 1] << 8));
+            power += static_cast<double>(sample) * sample;
+        }
+        return std::sqrt(power / static_cast<double>(count - 4000));
+    };
+    const double fullTone = 0.9 * 32767 / std::numbers::sqrt2;
+    EXPECT_NEAR(rmsAt(15000), fullTone, fullTone * 0.01);
+    EXPECT_LT(rmsAt(23000), fullTone * 0.001);
+}
+
 TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
     const testsupport::TempDir dir;
     auto file = [&](const char* name) { return (dir / name).string(); };

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -121,13 +122,13 @@ TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
 // about their content, become every target.
 TEST_F(SonoxaConvertProgram, TodaysSongFilesBecomeEveryTarget) {
     const fs::path in = dir_ / "in";
-    for (const auto& format : testsupport::commonSourceFormats()) {
-        for (const char* kept : {"flac16.flac", "vorbis.ogg", "speech.opus", "aac.m4a", "pcm.aiff",
-                                 "wavpack.wv", "tones.ape", "flac.mka"}) {
-            if (format.name == kept) {
-                testsupport::makeSource(in, format);
-            }
-        }
+    const auto& formats = testsupport::commonSourceFormats();
+    for (const std::string name : {"flac16.flac", "vorbis.ogg", "speech.opus", "aac.m4a",
+                                   "pcm.aiff", "wavpack.wv", "tones.ape", "flac.mka"}) {
+        const auto format = std::find_if(formats.begin(), formats.end(),
+                                         [&](const auto& f) { return f.name == name; });
+        ASSERT_NE(format, formats.end()) << name;
+        testsupport::makeSource(in, *format);
     }
     fs::copy_file(in / "flac16.flac", in / "LOUD.FLAC");
     fs::copy_file(in / "speech.opus", in / "opus inside.flac");
