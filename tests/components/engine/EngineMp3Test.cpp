@@ -35,8 +35,8 @@ TEST(EngineMp3, FramesAreTheLameToolsAtItsDefaultQuality) {
                           {44100, "44.1", 2, 32, false}};
     testsupport::TempDir dir;
     for (const auto& c : cases) {
-        const std::string name =
-            std::to_string(c.rate) + "-" + std::to_string(c.channels) + "-" + std::to_string(c.kbit);
+        const std::string name = std::to_string(c.rate) + "-" + std::to_string(c.channels) + "-" +
+                                 std::to_string(c.kbit);
         SCOPED_TRACE(name);
         const fs::path wav = dir / (name + ".wav");
         wav2mp3::test::makeToneWav(wav, c.rate, c.channels, "pcm_s16le", 2.5);
@@ -54,8 +54,8 @@ TEST(EngineMp3, FramesAreTheLameToolsAtItsDefaultQuality) {
         ASSERT_FALSE(probe.framePositions.empty());
         const auto infoEnd = static_cast<long>(probe.framePositions.front());
         EXPECT_EQ(infoEnd > 0, c.infoFrame);
-        EXPECT_TRUE(std::equal(ourBytes.begin() + infoEnd, ourBytes.end(),
-                               peerBytes.begin() + infoEnd));
+        EXPECT_TRUE(
+            std::equal(ourBytes.begin() + infoEnd, ourBytes.end(), peerBytes.begin() + infoEnd));
         const std::string info(ourBytes.begin(), ourBytes.begin() + infoEnd);
         EXPECT_EQ(info.find("Info") != std::string::npos, c.infoFrame);
         EXPECT_EQ(info.find("LAME3.") != std::string::npos, c.infoFrame);
