@@ -28,6 +28,11 @@ inline constexpr int kShowUrlList = 50072;
 inline constexpr int kPositionSlider = 51000;
 inline constexpr int kVolumeSlider = 51001;
 inline constexpr int kProgressSlider = 51002;
+// Items of the lists' right-click menu.
+inline constexpr int kPlaySelected = 40014;
+inline constexpr int kEditSong = 40015;
+inline constexpr int kDeleteSelected = 40016;
+inline constexpr int kClearList = 40017;
 // Posted by the last pool worker of a batch when it ends.
 inline constexpr int kConversionEnded = 51007;
 inline constexpr int kSeekBack = 51008;

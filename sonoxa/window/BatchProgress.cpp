@@ -1,0 +1,29 @@
+#include "sonoxa/window/BatchProgress.h"
+
+#include <algorithm>
+
+#include "sonoxa/songs/SongLists.h"
+
+namespace sonoxa {
+
+int BatchProgressPercent(SongLists& lists, int pendingJobs) {
+    const int rows = lists.songList().rowCount();
+    if (rows == 0) {
+        return 0;
+    }
+    if (rows == 1) {
+        lists.ShowSongProgress(0);
+        return lists.LastProgress();
+    }
+    const int position = rows - pendingJobs;
+    const int first = std::max(0, position - 5);
+    const int end = std::min(position + 5, rows);
+    long long sum = static_cast<long long>(first) * 100;
+    for (int row = first; row < end; ++row) {
+        lists.ShowSongProgress(row);
+        sum += lists.SongProgress(row);
+    }
+    return static_cast<int>(sum / rows);
+}
+
+}  // namespace sonoxa

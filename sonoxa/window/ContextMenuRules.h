@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+
+namespace sonoxa {
+
+// What the list's right-click menu offers, from the window's state.
+struct ContextMenuState {
+    bool listShown = false;   // a list is shown at all
+    bool insideList = false;  // the click lies on the shown list (the context key's does not)
+    int rows = 0;
+    int selectedRows = 0;
+    bool converting = false;
+    bool playing = false;
+    bool continuePlay = false;
+};
+
+// Items of the popup by command; the "AutoSearch" submenu under this key.
+inline constexpr int kAutoSearchSubmenu = -1;
+
+struct ContextMenuLooks {
+    bool shown = false;
+    // Command (or kAutoSearchSubmenu) -> enabled; items not named keep the state they had.
+    std::map<int, bool> enabled;
+    bool continuePlayChecked = false;
+};
+
+// Nothing is shown for a click off the shown list, so the keyboard's context key shows nothing.
+ContextMenuLooks ContextMenuFor(const ContextMenuState& state);
+
+}  // namespace sonoxa

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/media/WavFile.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/BatchProgress.h"
+#include "sonoxa/window/ContextMenuRules.h"
+#include "sonoxa/window/IncomingMessages.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sonoxa::SongLists;
+namespace cmd = sonoxa::cmd;
+
+class WindowLogic : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        plugins_ = new sonoxa::PluginTable;
+        plugins_->EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
+    }
+    static void TearDownTestSuite() {
+        delete plugins_;
+        plugins_ = nullptr;
+    }
+    std::string makeWav(const std::string& name) {
+        const fs::path file = dir_ / name;
+        platform::media::WavWriter writer(file, {8000, 1, 16});
+        writer.write(std::vector<std::uint8_t>(1600));
+        writer.finish();
+        return file.string();
+    }
+    void addRows(int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(lists_.AddSong(makeWav("song" + std::to_string(i) + ".wav")), 1);
+        }
+    }
+
+    static sonoxa::PluginTable* plugins_;
+    testsupport::TempDir dir_;
+    SongLists lists_{*plugins_, [](int) {}};
+};
+sonoxa::PluginTable* WindowLogic::plugins_ = nullptr;
+
+TEST_F(WindowLogic, BatchProgressCountsTheRowsBeforeItsWindowAsDone) {
+    // A batch of the URL list leaves the song list empty: the bar stays at its start.
+    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 3), 0);
+
+    addRows(1);
+    lists_.SetSongProgress(lists_.songList().songPath(0), 40);
+    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 1), 40);
+
+    addRows(19);  // 20 rows
+    for (int row = 0; row < 20; ++row) {
+        lists_.SetProgressAt(row, row < 10 ? 100 : 0);
+    }
+    lists_.SetProgressAt(10, 50);
+    // 10 done, the 11th at half: rows 5 ... 14 are summed, 0 ... 4 count as done.
+    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 10), (5 * 100 + 5 * 100 + 50) / 20);
+    // A failed song counts 1000.
+    lists_.SetProgressAt(9, 1000);
+    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 10), (5 * 100 + 4 * 100 + 1000 + 50) / 20);
+    // At the end only the last five rows are summed; those before count as done.
+    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 0), 15 * 100 / 20);
+}
+
+TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
+    const std::string a = makeWav("a.wav");
+    makeWav("b c.wav");
+    const std::string list = a + "\x01" + "b c.wav";
+    EXPECT_EQ(sonoxa::HandleIncomingMessage({2, 0, list}, false, lists_), 2);
+    EXPECT_EQ(lists_.songList().rowCount(), 2);
+    EXPECT_EQ(sonoxa::HandleIncomingMessage({2, 0,
+                                             "/a\x01"
+                                             "b.wav"},
+                                            false, lists_),
+              0);
+    EXPECT_EQ(sonoxa::HandleIncomingMessage({7, 0, list}, false, lists_), 0);
+
+    const struct {
+        unsigned value;
+        bool converting;
+        int progress;  // of row 0 afterwards
+    } reports[] = {
+        {40, false, 0},  // no batch runs
+        {40, true, 40},           {100, true, 100}, {1000, true, 1000},
+        {101, true, 1000},  // neither a percentage nor the failure mark: dropped
+        {0xFFFFFFFF, true, 1000},
+    };
+    for (const auto& r : reports) {
+        sonoxa::HandleIncomingMessage({1, r.value, a}, r.converting, lists_);
+        EXPECT_EQ(lists_.SongProgress(0), r.progress) << r.value;
+    }
+}
+
+TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
+    using sonoxa::ContextMenuFor;
+    using sonoxa::kAutoSearchSubmenu;
+    EXPECT_FALSE(ContextMenuFor({.listShown = true, .insideList = false, .rows = 3}).shown);
+    EXPECT_FALSE(ContextMenuFor({.listShown = false, .insideList = true}).shown);
+
+    const auto empty = ContextMenuFor({.listShown = true, .insideList = true, .rows = 0});
+    ASSERT_TRUE(empty.shown);
+    for (const int command : {cmd::kSaveList, cmd::kPlaySelected, cmd::kEditSong,
+                              cmd::kDeleteSelected, cmd::kContinuePlay, cmd::kClearList}) {
+        EXPECT_FALSE(empty.enabled.at(command)) << command;
+    }
+
+    const struct {
+        int selected;
+        bool converting;
+        bool playing;
+        bool play, edit, remove, clear, continuePlay, autoSearch;
+    } cases[] = {
+        {2, false, false, true, true, true, true, true, true},
+        {2, true, false, true, true, false, false, true, true},
+        {0, false, true, false, false, false, true, false, false},
+        {0, true, false, false, false, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        const auto looks = ContextMenuFor({.listShown = true,
+                                           .insideList = true,
+                                           .rows = 4,
+                                           .selectedRows = c.selected,
+                                           .converting = c.converting,
+                                           .playing = c.playing,
+                                           .continuePlay = c.playing});
+        SCOPED_TRACE(std::to_string(c.selected) + " selected, converting " +
+                     std::to_string(c.converting) + ", playing " + std::to_string(c.playing));
+        EXPECT_EQ(looks.enabled.at(cmd::kPlaySelected), c.play);
+        EXPECT_EQ(looks.enabled.at(cmd::kEditSong), c.edit);
+        EXPECT_EQ(looks.enabled.at(cmd::kDeleteSelected), c.remove);
+        EXPECT_EQ(looks.enabled.at(cmd::kClearList), c.clear);
+        EXPECT_EQ(looks.enabled.at(cmd::kContinuePlay), c.continuePlay);
+        EXPECT_EQ(looks.enabled.at(kAutoSearchSubmenu), c.autoSearch);
+        EXPECT_TRUE(looks.enabled.at(cmd::kSaveList));
+        EXPECT_EQ(looks.continuePlayChecked, c.playing);
+    }
+}
+
+}  // namespace
