@@ -11,6 +11,17 @@ const std::string kNoText;
 SongRows::SongRows(ListKind kind)
     : kind_(kind), columnCount_(static_cast<int>(listColumns(kind).size())) {}
 
+template <typename Change>
+void SongRows::resetting(Change change) {
+    if (listener_ != nullptr) {
+        listener_->beforeReset();
+    }
+    change();
+    if (listener_ != nullptr) {
+        listener_->afterReset();
+    }
+}
+
 const std::string& SongRows::text(int row, int column) const {
     if (!valid(row) || column < 0 || column >= columnCount_) {
         return kNoText;
@@ -22,6 +33,9 @@ void SongRows::setText(int row, int column, std::string text) {
     if (valid(row) && column >= 0 && column < columnCount_) {
         rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)] =
             std::move(text);
+        if (listener_ != nullptr) {
+            listener_->textChanged(row, column);
+        }
     }
 }
 
@@ -31,18 +45,30 @@ int SongRows::appendRow() {
     row.columns.push_back(std::to_string(rowCount() + 1));
     row.columns.resize(static_cast<std::size_t>(columnCount_));
     row.itemParam = rowCount();
+    if (listener_ != nullptr) {
+        listener_->beforeRowsInserted(rowCount(), rowCount());
+    }
     rows_.push_back(std::move(row));
+    if (listener_ != nullptr) {
+        listener_->afterRowsInserted();
+    }
     return rowCount() - 1;
 }
 
 void SongRows::deleteRow(int row) {
     if (valid(row)) {
+        if (listener_ != nullptr) {
+            listener_->beforeRowsRemoved(row, row);
+        }
         rows_.erase(rows_.begin() + row);
+        if (listener_ != nullptr) {
+            listener_->afterRowsRemoved();
+        }
     }
 }
 
 void SongRows::deleteAll() {
-    rows_.clear();
+    resetting([this] { rows_.clear(); });
 }
 
 int SongRows::itemParam(int row) const {
@@ -64,8 +90,11 @@ bool SongRows::focused(int row) const {
 }
 
 void SongRows::setSelected(int row, bool selected) {
-    if (valid(row)) {
+    if (valid(row) && rows_[static_cast<std::size_t>(row)].selected != selected) {
         rows_[static_cast<std::size_t>(row)].selected = selected;
+        if (listener_ != nullptr) {
+            listener_->selectionChanged(row);
+        }
     }
 }
 
@@ -76,8 +105,8 @@ void SongRows::selectAndFocus(int row) {
     for (auto& each : rows_) {
         each.focused = false;
     }
-    rows_[static_cast<std::size_t>(row)].selected = true;
     rows_[static_cast<std::size_t>(row)].focused = true;
+    setSelected(row, true);
 }
 
 int SongRows::firstSelected() const {
@@ -97,18 +126,22 @@ std::string SongRows::songPath(int row) const {
 }
 
 void SongRows::renumber() {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        rows_[row].columns[0] = std::to_string(row + 1);
-    }
+    resetting([this] {
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            rows_[row].columns[0] = std::to_string(row + 1);
+        }
+    });
 }
 
 void SongRows::reorder(const std::vector<int>& order) {
-    std::vector<Row> sorted;
-    sorted.reserve(rows_.size());
-    for (int from : order) {
-        sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
-    }
-    rows_ = std::move(sorted);
+    resetting([&] {
+        std::vector<Row> sorted;
+        sorted.reserve(rows_.size());
+        for (int from : order) {
+            sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+        }
+        rows_ = std::move(sorted);
+    });
 }
 
 }  // namespace sonoxa

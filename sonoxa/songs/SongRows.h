@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sonoxa/songs/ListColumns.h"
+#include "sonoxa/songs/SongRowsListener.h"
 
 namespace sonoxa {
 
@@ -12,6 +13,9 @@ namespace sonoxa {
 class SongRows {
   public:
     explicit SongRows(ListKind kind);
+
+    // One listener (a view), or none; it must outlive its registration.
+    void setListener(SongRowsListener* listener) { listener_ = listener; }
 
     ListKind kind() const { return kind_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -50,10 +54,13 @@ class SongRows {
     };
 
     bool valid(int row) const { return row >= 0 && row < rowCount(); }
+    template <typename Change>
+    void resetting(Change change);
 
     ListKind kind_;
     int columnCount_;
     std::vector<Row> rows_;
+    SongRowsListener* listener_ = nullptr;
 };
 
 }  // namespace sonoxa

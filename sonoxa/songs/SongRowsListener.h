@@ -1,0 +1,22 @@
+#pragma once
+
+namespace sonoxa {
+
+// Told of every change of a SongRows, so a view can follow it: each change of the rows' number
+// or order comes as a before and after pair, as item views need it. Called on the rows' thread.
+class SongRowsListener {
+  public:
+    virtual ~SongRowsListener() = default;
+
+    virtual void beforeRowsInserted(int first, int last) = 0;
+    virtual void afterRowsInserted() = 0;
+    virtual void beforeRowsRemoved(int first, int last) = 0;
+    virtual void afterRowsRemoved() = 0;
+    // Every row may have moved or changed: sorting, renumbering, clearing.
+    virtual void beforeReset() = 0;
+    virtual void afterReset() = 0;
+    virtual void textChanged(int row, int column) = 0;
+    virtual void selectionChanged(int row) = 0;
+};
+
+}  // namespace sonoxa

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
+
+#include "sonoxa/window/SongListModel.h"
+
+namespace {
+
+using sonoxa::ListKind;
+using sonoxa::SongListModel;
+using sonoxa::SongRows;
+namespace songcol = sonoxa::songcol;
+
+QString cell(const SongListModel& model, int row, int column) {
+    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+}
+
+TEST(SongListModel, FollowsEveryChangeOfTheRows) {
+    SongRows rows(ListKind::Song);
+    SongListModel model(rows, 0);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    for (int i = 0; i < 3; ++i) {
+        rows.setText(rows.appendRow(), songcol::kName, "song" + std::to_string(i) + ".mp3");
+    }
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(cell(model, 2, songcol::kName), QStringLiteral("song2.mp3"));
+    EXPECT_EQ(changed.last().at(0).toModelIndex(), model.index(2, songcol::kName));
+
+    rows.deleteRow(0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(cell(model, 0, songcol::kName), QStringLiteral("song1.mp3"));
+    rows.renumber();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(cell(model, 0, songcol::kId), QStringLiteral("1"));
+    rows.reorder({1, 0});
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(cell(model, 0, songcol::kName), QStringLiteral("song2.mp3"));
+    rows.deleteAll();
+    EXPECT_EQ(reset.count(), 3);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(SongListModel, HeadingsInTheLanguageCentredCellsAndTheSelectionFollowed) {
+    SongRows rows(ListKind::Url);
+    SongListModel model(rows, 0);
+    EXPECT_EQ(model.columnCount(), sonoxa::urlcol::kCount);
+    const auto columns = sonoxa::listColumns(ListKind::Url);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const auto& c = columns[static_cast<std::size_t>(column)];
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.english));
+        EXPECT_EQ(model.columnWidth(column), c.width);
+    }
+    QSignalSpy headings(&model, &QAbstractItemModel::headerDataChanged);
+    model.setLanguage(1);
+    EXPECT_EQ(headings.count(), 1);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QString::fromUtf8(columns[1].chinese));
+
+    const int row = rows.appendRow();
+    EXPECT_EQ(model.data(model.index(row, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    std::vector<int> followed;
+    model.setSelectionFollower([&](int r) { followed.push_back(r); });
+    rows.setSelected(row, true);
+    rows.setSelected(row, true);  // no change, no word
+    rows.setSelected(row, false);
+    EXPECT_EQ(followed, (std::vector<int>{row, row}));
+}
+
+TEST(SongListModel, RowsOutliveTheirModel) {
+    SongRows rows(ListKind::Song);
+    {
+        const SongListModel model(rows, 0);
+        rows.appendRow();
+    }
+    rows.appendRow();  // no listener is left to call
+    EXPECT_EQ(rows.rowCount(), 2);
+}
+
+}  // namespace
