@@ -11,6 +11,7 @@
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/IncomingMessages.h"
+#include "sonoxa/window/WindowFlags.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -143,6 +144,38 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
         EXPECT_TRUE(looks.enabled.at(cmd::kSaveList));
         EXPECT_EQ(looks.continuePlayChecked, c.playing);
     }
+}
+
+TEST(WindowFlags, StateQueriesAnswerByKind) {
+    sonoxa::WindowFlags flags;
+    flags.playing = true;
+    flags.continuePlay = true;
+    flags.soundOn = false;
+    flags.converting = true;
+    flags.searching = true;
+    flags.urlListShowing = true;
+    flags.songRows = 12;
+    flags.urlRows = 3;
+    flags.outputFormat = 5;
+    const int mainStates[] = {1, 0, 1, 0, 1, 12, 3, 1, 1, 0};
+    for (int kind = 0; kind < 10; ++kind) {
+        EXPECT_EQ(flags.GetMainState(kind), mainStates[kind]) << "kind " << kind;
+    }
+    EXPECT_EQ(flags.GetMainState(-1), 0);
+    const int listInfo[] = {0, 0, 12, 5, 0};
+    for (int kind = 0; kind < 5; ++kind) {
+        EXPECT_EQ(flags.GetListInfo(kind), listInfo[kind]) << "kind " << kind;
+    }
+}
+
+TEST(WindowFlags, ThePlayButtonsTipSaysWhatAClickWillDo) {
+    using sonoxa::ButtonTipText;
+    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", false, 0), "Play");
+    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", true, 0), "Pause");
+    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", false, 1), "播放");
+    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", true, 2), "暂停");
+    EXPECT_EQ(ButtonTipText(cmd::kAddFiles, "Add files", true, 1), "Add files");
+    EXPECT_EQ(ButtonTipText(0, "", false, 0), "");
 }
 
 }  // namespace
