@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What comes back out of a list goes over again as the same paths.
     std::vector<std::string> unlisted;
     const auto lists = sonoxa::SongPathListsByFolder(paths, unlisted);
-    std::size_t again = 0;
+    std::vector<std::string> again = unlisted;
     for (const auto& list : lists) {
-        again += sonoxa::ParseSongPathList(list, false).size();
+        const auto some = sonoxa::ParseSongPathList(list, false);
+        again.insert(again.end(), some.begin(), some.end());
     }
-    if (again + unlisted.size() != paths.size()) {
+    std::vector<std::string> sent = paths;
+    std::sort(sent.begin(), sent.end());
+    std::sort(again.begin(), again.end());
+    if (again != sent) {
         __builtin_trap();
     }
     return 0;

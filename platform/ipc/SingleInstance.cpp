@@ -49,7 +49,7 @@ SingleInstance::~SingleInstance() {
 std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& name, Receiver receiver) {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     std::unique_ptr<SingleInstance> instance(new SingleInstance(name, std::move(receiver)));
-    // QLockFile takes over a lock whose process is gone.
+    // A live holder's lock never goes stale with age; one whose process is gone is taken over.
     instance->lock_.setStaleLockTime(0);
     if (!instance->lock_.tryLock(0)) {
         return nullptr;
@@ -90,6 +90,13 @@ void SingleInstance::accept() {
 
 bool SingleInstance::sendToRunning(const QString& name, const std::vector<CopyData>& messages,
                                    int timeoutMs) {
+    // Every frame is made before the first is sent, so none goes over alone.
+    QByteArray frames;
+    for (const auto& message : messages) {
+        const auto frame = encodeCopyData(message);
+        frames.append(reinterpret_cast<const char*>(frame.data()),
+                      static_cast<qsizetype>(frame.size()));
+    }
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
@@ -104,11 +111,7 @@ bool SingleInstance::sendToRunning(const QString& name, const std::vector<CopyDa
         }
         QThread::msleep(20);
     }
-    for (const auto& message : messages) {
-        const auto frame = encodeCopyData(message);
-        socket.write(reinterpret_cast<const char*>(frame.data()),
-                     static_cast<qint64>(frame.size()));
-    }
+    socket.write(frames);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(remaining(clock, timeoutMs))) {
             return false;

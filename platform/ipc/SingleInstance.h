@@ -20,11 +20,13 @@ class SingleInstance : public QObject {
   public:
     using Receiver = std::function<void(const CopyData&)>;
 
-    // Claims the name; null when a live process holds it. A lock or socket left by a process
+    // Claims the name; null when a live process holds it. The receiver must not destroy the
+    // instance: more messages of the same read may follow. A lock or socket left by a process
     // that died is taken over. Throws std::runtime_error when the socket cannot be made.
     static std::unique_ptr<SingleInstance> claim(const QString& name, Receiver receiver);
     // Hands the messages, in order, to the process that holds the name; false when none takes
-    // them within timeoutMs.
+    // them within timeoutMs. Throws std::length_error, before sending any, for a text longer
+    // than a frame carries.
     static bool sendToRunning(const QString& name, const std::vector<CopyData>& messages,
                               int timeoutMs);
     // Where the name's lock and socket live.

@@ -20,7 +20,7 @@ enum MainStateKind : int {
     kStateUrlListShowing = 7,
     kStateSearching = 8,
 };
-enum ListInfoKind : int { kListOutputFormat = 3 };
+enum ListInfoKind : int { kListSongRows = 2, kListOutputFormat = 3 };
 
 // What the skin needs of the main window and the devices behind it. Every call happens on
 // the window's thread; the state queries answer from flags other threads may change.

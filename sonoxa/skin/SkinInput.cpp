@@ -8,16 +8,47 @@ namespace sonoxa {
 namespace {
 
 constexpr int kFirstSlider = cmd::kPositionSlider;
+// The hover highlight and tips answer up to the commands after the walked ones.
 constexpr int kLastHoverable = 50073;
-// Buttons the mouse passes over while their state says more than a hover would.
-constexpr int kPlayButton = cmd::kPlayPause - cmd::kFirstWalkedButton;
-constexpr int kContinueButton = cmd::kContinuePlay - cmd::kFirstWalkedButton;
 
 bool walked(int command) {
     return command >= cmd::kFirstWalkedButton && command <= cmd::kLastWalkedButton;
 }
 
 }  // namespace
+
+// The button's place in the set. The set's current index can lag behind its hit test (the
+// last hit keeps answering) and the keyboard moves it, so the command decides.
+int SkinInput::indexOf(int command) const {
+    const auto& records = skin_.buttons().records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].command == command) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const SkinCursor* SkinInput::cursorOf(int index) const {
+    const auto& records = skin_.buttons().records();
+    return index >= 0 && index < static_cast<int>(records.size())
+               ? &records[static_cast<std::size_t>(index)].cursor
+               : nullptr;
+}
+
+void SkinInput::beginPress(int command, const SkinCursor* cursor) {
+    host_.setTipActive(false);
+    host_.captureMouse(true);
+    skin_.press().captured = true;
+    pressedCommand_ = command;
+    host_.showCursor(cursor);
+}
+
+// Playing and continue play keep their buttons lit while the mouse passes.
+void SkinInput::relight(int index) {
+    draw(index, ButtonLook::Normal);
+    draw(index, ButtonLook::Over);
+}
 
 int SkinInput::commandAt(int index) const {
     const auto& records = skin_.buttons().records();
@@ -49,12 +80,8 @@ void SkinInput::OnSkinMouseDown(int x, int y) {
             host_.beep();
             return;
         }
-        host_.setTipActive(false);
-        host_.captureMouse(true);
-        skin_.press().captured = true;
-        pressedCommand_ = command;
-        pressedIndex_ = buttons.currentIndex();
-        host_.showCursor(&buttons.records()[static_cast<std::size_t>(pressedIndex_)].cursor);
+        pressedIndex_ = indexOf(command);
+        beginPress(command, cursorOf(pressedIndex_));
         draw(pressedIndex_, buttons.IsButtonOn(command) ? ButtonLook::Normal : ButtonLook::Down);
         return;
     }
@@ -68,14 +95,10 @@ void SkinInput::OnSkinMouseDown(int x, int y) {
 
 void SkinInput::pressSlider(int command, int x, int y) {
     SkinSliderSet& sliders = skin_.sliders();
-    host_.setTipActive(false);
-    host_.captureMouse(true);
     SkinPress& press = skin_.press();
-    press.captured = true;
-    pressedCommand_ = command;
+    beginPress(command, &sliders.records()[static_cast<std::size_t>(press.lastSliderHit)].cursor);
     press.dragAnchorX = x;
     press.dragAnchorY = y;
-    host_.showCursor(&sliders.records()[static_cast<std::size_t>(press.lastSliderHit)].cursor);
     const int index = sliders.FindSlider(command);
     if (index < 0) {
         return;
@@ -112,7 +135,7 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
     }
     SkinButtonSet& buttons = skin_.buttons();
     const int command = buttons.HitTestButtons(x, y);
-    const int current = buttons.currentIndex();
+    const int current = indexOf(command);
     if (command < cmd::kFirstWalkedButton || command > kLastHoverable) {
         tipIndex_ = -1;
         host_.showCursor(nullptr);
@@ -136,7 +159,7 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
         if (!buttons.IsButtonEnabled(command)) {
             return;
         }
-        host_.showCursor(&buttons.records()[static_cast<std::size_t>(current)].cursor);
+        host_.showCursor(cursorOf(current));
         if (pressedCommand_ == 0 && !buttons.IsButtonOn(command)) {
             draw(current, ButtonLook::Over);
             hoverIndex_ = current;
@@ -151,12 +174,10 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
         }
     }
     if (skin_.host().mainState(kStateContinuePlay) != 0) {
-        draw(kContinueButton, ButtonLook::Normal);
-        draw(kContinueButton, ButtonLook::Over);
+        relight(indexOf(cmd::kContinuePlay));
     }
     if (skin_.host().mainState(kStatePlaying) != 0) {
-        draw(kPlayButton, ButtonLook::Normal);
-        draw(kPlayButton, ButtonLook::Over);
+        relight(indexOf(cmd::kPlayPause));
     }
 }
 
@@ -172,14 +193,13 @@ void SkinInput::OnSkinMouseUp(int x, int y) {
     SkinButtonSet& buttons = skin_.buttons();
     const int command = buttons.HitTestButtons(x, y);
     if (command != 0 && command < kFirstSlider) {
-        host_.showCursor(
-            &buttons.records()[static_cast<std::size_t>(buttons.currentIndex())].cursor);
+        host_.showCursor(cursorOf(indexOf(command)));
     }
     if (pressedCommand_ < kFirstSlider && command == pressedCommand_) {
         host_.postCommand(command);
     }
     if (pressedCommand_ == cmd::kPositionSlider) {
-        // The drag only moved the thumb: the song seeks once, where it was let go.
+        // Moving the thumb did not seek: the song follows where it is let go.
         SkinSliderSet& sliders = skin_.sliders();
         const int index = sliders.FindSlider(cmd::kPositionSlider);
         if (index >= 0) {
@@ -209,23 +229,31 @@ void SkinInput::selectKeyboardCommand(int step) {
     };
     int command = advance(old);
     // Help is enabled in every state, so the walk ends; the bound only guards a broken rule.
-    for (int tries = 0; tries < span && !skin_.buttons().IsButtonEnabled(command); ++tries) {
+    for (int tries = 0; tries < span && !selectable(command); ++tries) {
         command = advance(command);
     }
     keyboardCommand_ = command;
-    draw(previousKeyboardCommand_ - cmd::kFirstWalkedButton, ButtonLook::Normal);
+    draw(indexOf(previousKeyboardCommand_), ButtonLook::Normal);
     keyboardMode_ = true;
-    const int index = command - cmd::kFirstWalkedButton;
+    const int index = indexOf(command);
     skin_.buttons().setCurrentIndex(index);
     pressedIndex_ = index;
     draw(index, ButtonLook::Over);
+}
+
+// An enabled button the skin shows: one without a place (the default skin's BUTTON11) would be
+// a selection no one sees.
+bool SkinInput::selectable(int command) const {
+    const int index = indexOf(command);
+    return index >= 0 && skin_.buttons().IsButtonEnabled(command) &&
+           !skin_.buttons().records()[static_cast<std::size_t>(index)].region.isEmpty();
 }
 
 void SkinInput::OnSkinKeyDown(int virtualKey) {
     switch (virtualKey) {
         case key::kTab:
             host_.focusShownList();
-            draw(keyboardCommand_ - cmd::kFirstWalkedButton, ButtonLook::Normal);
+            draw(indexOf(keyboardCommand_), ButtonLook::Normal);
             keyboardMode_ = true;
             break;
         case key::kEnter:
@@ -254,11 +282,12 @@ void SkinInput::OnSkinKeyDown(int virtualKey) {
 
 void SkinInput::OnSkinKeyUp(int virtualKey) {
     if (virtualKey == key::kEnter) {
-        if (keyboardMode_ || keyboardCommand_ == cmd::kPlayPause) {
+        // Tab alone selects nothing, and a selection may have been disabled since.
+        if ((keyboardMode_ || keyboardCommand_ == cmd::kPlayPause) &&
+            selectable(keyboardCommand_)) {
             host_.postCommand(keyboardCommand_);
             if (keyboardCommand_ == cmd::kPlayPause) {
-                draw(kPlayButton, ButtonLook::Normal);
-                draw(kPlayButton, ButtonLook::Over);
+                relight(indexOf(cmd::kPlayPause));
             } else {
                 draw(pressedIndex_, ButtonLook::Normal);
             }

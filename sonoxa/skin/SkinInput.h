@@ -6,6 +6,7 @@ namespace sonoxa {
 
 class Skin;
 class SkinInputHost;
+struct SkinCursor;
 
 // Virtual key numbers the window passes for the keys the skin answers.
 namespace key {
@@ -48,6 +49,11 @@ class SkinInput {
   private:
     void pressSlider(int command, int x, int y);
     void draw(int index, int look);
+    void relight(int index);
+    void beginPress(int command, const SkinCursor* cursor);
+    int indexOf(int command) const;
+    const SkinCursor* cursorOf(int index) const;
+    bool selectable(int command) const;
     int restingLook(int index) const;
     int commandAt(int index) const;
     bool staysOver(int index) const;

@@ -126,11 +126,12 @@ std::string SongRows::songPath(int row) const {
 }
 
 void SongRows::renumber() {
-    resetting([this] {
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
-            rows_[row].columns[0] = std::to_string(row + 1);
-        }
-    });
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        rows_[row].columns[0] = std::to_string(row + 1);
+    }
+    if (listener_ != nullptr) {
+        listener_->columnChanged(0);
+    }
 }
 
 void SongRows::reorder(const std::vector<int>& order) {

@@ -16,6 +16,7 @@ class SongRows {
 
     // One listener (a view), or none; it must outlive its registration.
     void setListener(SongRowsListener* listener) { listener_ = listener; }
+    SongRowsListener* listener() const { return listener_; }
 
     ListKind kind() const { return kind_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }

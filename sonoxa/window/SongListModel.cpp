@@ -1,14 +1,21 @@
 #include "sonoxa/window/SongListModel.h"
 
+#include <stdexcept>
+
 namespace sonoxa {
 
 SongListModel::SongListModel(SongRows& rows, int language, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows), language_(language) {
+    if (rows_.listener() != nullptr) {
+        throw std::logic_error("a song list has one view");
+    }
     rows_.setListener(this);
 }
 
 SongListModel::~SongListModel() {
-    rows_.setListener(nullptr);
+    if (rows_.listener() == this) {
+        rows_.setListener(nullptr);
+    }
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
@@ -82,11 +89,24 @@ void SongListModel::beforeReset() {
 
 void SongListModel::afterReset() {
     endResetModel();
+    if (selectionFollower_) {
+        for (int row = 0; row < rows_.rowCount(); ++row) {
+            if (rows_.selected(row)) {
+                selectionFollower_(row);
+            }
+        }
+    }
 }
 
 void SongListModel::textChanged(int row, int column) {
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void SongListModel::columnChanged(int column) {
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+    }
 }
 
 void SongListModel::selectionChanged(int row) {

@@ -13,6 +13,8 @@ namespace sonoxa {
 // changes. Qt's own sorting is not offered: the list sorts itself by its rules. GUI thread.
 class SongListModel : public QAbstractTableModel, private SongRowsListener {
   public:
+    // Throws std::logic_error when the rows already have a view: a second one would silence
+    // the first.
     SongListModel(SongRows& rows, int language, QObject* parent = nullptr);
     ~SongListModel() override;
     SongListModel(const SongListModel&) = delete;
@@ -26,7 +28,8 @@ class SongListModel : public QAbstractTableModel, private SongRowsListener {
     int columnWidth(int column) const;
     // Headings follow the language commands.
     void setLanguage(int language);
-    // The view mirrors the rows' selection through this: a row selected or deselected.
+    // The view mirrors the rows' selection through this: a row selected or deselected, and
+    // every selected row again after a reset, which empties the view's own selection.
     void setSelectionFollower(std::function<void(int row)> follower) {
         selectionFollower_ = std::move(follower);
     }
@@ -40,6 +43,7 @@ class SongListModel : public QAbstractTableModel, private SongRowsListener {
     void beforeReset() override;
     void afterReset() override;
     void textChanged(int row, int column) override;
+    void columnChanged(int column) override;
     void selectionChanged(int row) override;
 
     SongRows& rows_;

@@ -15,8 +15,11 @@ bool IsSimplifiedChineseLocale(std::string_view localeName) {
     if (name != "zh" && !name.starts_with("zh_")) {
         return false;
     }
-    // Traditional script, or the places that write it, are not code page 936.
-    return name.find("hant") == std::string::npos && name.find("_tw") == std::string::npos &&
+    // A script named decides; else the places that write Traditional are not code page 936.
+    if (name.find("_hans") != std::string::npos) {
+        return true;
+    }
+    return name.find("_hant") == std::string::npos && name.find("_tw") == std::string::npos &&
            name.find("_hk") == std::string::npos && name.find("_mo") == std::string::npos;
 }
 

@@ -1,26 +1,27 @@
 #include "sonoxa/window/WindowFlags.h"
 
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/skin/SkinHost.h"
 
 namespace sonoxa {
 
 int WindowFlags::GetMainState(int kind) const {
     switch (kind) {
-        case 0:
+        case kStatePlaying:
             return playing ? 1 : 0;
-        case 2:
+        case kStateContinuePlay:
             return continuePlay ? 1 : 0;
-        case 3:
+        case kStateSoundOn:
             return soundOn ? 1 : 0;
-        case 4:
+        case kStateConverting:
             return converting ? 1 : 0;
-        case 5:
+        case kStateSongRows:
             return songRows;
-        case 6:
+        case kStateUrlRows:
             return urlRows;
-        case 7:
+        case kStateUrlListShowing:
             return urlListShowing ? 1 : 0;
-        case 8:
+        case kStateSearching:
             return searching ? 1 : 0;
         default:
             return 0;
@@ -29,9 +30,9 @@ int WindowFlags::GetMainState(int kind) const {
 
 int WindowFlags::GetListInfo(int kind) const {
     switch (kind) {
-        case 2:
+        case kListSongRows:
             return songRows;
-        case 3:
+        case kListOutputFormat:
             return outputFormat;
         default:
             return 0;

@@ -91,14 +91,33 @@ TEST_F(SkinMouse, AClickPostsItsCommandAndAPressLetGoElsewherePostsNothing) {
     EXPECT_FALSE(window_.captured);
 }
 
+// The keyboard may leave the set's current index on a button this skin does not have while
+// the mouse rests on another: a click there is still that button's.
+TEST_F(SkinMouse, AClickAfterTheKeyboardMovedTheSelectionIsTheButtonUnderTheMouse) {
+    input_.OnSkinMouseMove(22, 22);
+    for (int i = 0; i < 3; ++i) {
+        input_.OnSkinKeyDown(key::kRight);
+    }
+    input_.OnSkinMouseDown(22, 22);
+    EXPECT_EQ(input_.pressedIndex(), 0);
+    EXPECT_EQ(window_.lastCursor, &skin_.buttons().records()[0].cursor);
+    EXPECT_EQ(tagAt(22, 22), skintest::kMainBack);
+    input_.OnSkinMouseUp(22, 22);
+    EXPECT_EQ(window_.posted, std::vector<int>{50050});
+}
+
 TEST_F(SkinMouse, AToggleThatIsOnPopsOutWhilePressedAndAPressOnNothingMovesTheWindow) {
+    host_.state[sonoxa::kStateSearching] = 1;  // the search toggle is on
+    input_.OnSkinMouseDown(45, 32);
+    EXPECT_EQ(tagAt(45, 32), skintest::kMainFace);
+    input_.OnSkinMouseMove(46, 33);
+    EXPECT_EQ(tagAt(45, 32), skintest::kMainFace);
+    input_.OnSkinMouseUp(46, 33);
+    EXPECT_EQ(window_.posted, std::vector<int>{50051});
+    // While a song plays, every move lights its button again.
     host_.state[sonoxa::kStatePlaying] = 1;
-    input_.OnSkinMouseDown(70, 30);
-    EXPECT_EQ(tagAt(70, 30), skintest::kMainFace);
-    input_.OnSkinMouseMove(71, 31);
-    EXPECT_EQ(tagAt(70, 30), skintest::kMainFace);
-    input_.OnSkinMouseUp(71, 31);
-    EXPECT_EQ(window_.posted, std::vector<int>{50062});
+    input_.OnSkinMouseMove(150, 110);
+    EXPECT_EQ(tagAt(70, 30), skintest::kMainOver);
 
     input_.OnSkinMouseDown(150, 110);
     EXPECT_EQ(window_.moves, (std::vector<std::pair<int, int>>{{150, 110}}));
@@ -216,7 +235,15 @@ TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
         int arrow;
         bool converting;
         std::vector<int> visited;
+        int songRows = 0;
     } cases[] = {
+        // 50061 is enabled with songs listed, but the skin gives it no place: it is passed.
+        {"songs listed, right",
+         key::kRight,
+         false,
+         {50050, 50051, 50052, 50053, 50054, 50055, 50056, 50057, 50058, 50059, 50060, 50062, 50063,
+          50064, 50065, 50066, 50067, 50050},
+         3},
         {"empty list, right",
          key::kRight,
          false,
@@ -230,6 +257,7 @@ TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
     for (const auto& c : cases) {
         RecordingHost host;
         host.state[sonoxa::kStateConverting] = c.converting ? 1 : 0;
+        host.state[sonoxa::kStateSongRows] = c.songRows;
         Skin skin{host, testsupport::appFolder() / "Dav2idi"};
         skin.LoadFaces(sonoxa::SkinIniName(0));
         skin.LoadButtons(sonoxa::SkinIniName(0));
@@ -240,6 +268,7 @@ TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
             input.OnSkinKeyDown(c.arrow);
             visited.push_back(input.keyboardCommand());
             EXPECT_EQ(skin.buttons().currentIndex(), input.keyboardCommand() - 50050);
+            EXPECT_EQ(input.pressedIndex(), input.keyboardCommand() - 50050);
         }
         EXPECT_EQ(visited, c.visited) << c.state;
         EXPECT_TRUE(window.posted.empty()) << c.state;
@@ -269,6 +298,7 @@ TEST_F(SkinKeyboard, EnterPostsTheSelectedCommandOnceAndOnlyAfterASelection) {
 
     // Tab in a list hands the keyboard back on play/pause, which Enter toggles every time.
     window_.posted.clear();
+    host_.state[sonoxa::kStateSongRows] = 3;  // play needs songs
     input_.takeKeyboardFromList();
     for (int i = 0; i < 2; ++i) {
         input_.OnSkinKeyDown(key::kEnter);
@@ -277,10 +307,26 @@ TEST_F(SkinKeyboard, EnterPostsTheSelectedCommandOnceAndOnlyAfterASelection) {
     EXPECT_EQ(window_.posted, (std::vector<int>{50062, 50062}));
 }
 
+TEST_F(SkinKeyboard, ASelectionDisabledSinceIsNotPosted) {
+    host_.state[sonoxa::kStateSongRows] = 3;
+    for (int i = 0; i < 8; ++i) {
+        input_.OnSkinKeyDown(key::kRight);
+    }
+    ASSERT_EQ(input_.keyboardCommand(), 50057);
+    host_.state[sonoxa::kStateConverting] = 1;  // to MP3 is now gray
+    input_.OnSkinKeyDown(key::kEnter);
+    input_.OnSkinKeyUp(key::kEnter);
+    EXPECT_TRUE(window_.posted.empty());
+}
+
 TEST_F(SkinKeyboard, TabFocusesTheListAndPageKeysJumpThePreview) {
     input_.OnSkinKeyDown(key::kTab);
     EXPECT_EQ(window_.listFocused, 1);
     EXPECT_TRUE(input_.keyboardMode());
+    // Tab selected no button: Enter has nothing to post.
+    input_.OnSkinKeyDown(key::kEnter);
+    input_.OnSkinKeyUp(key::kEnter);
+    EXPECT_TRUE(window_.posted.empty());
     input_.OnSkinKeyDown(key::kPageUp);
     input_.OnSkinKeyDown(key::kPageDown);
     EXPECT_EQ(window_.jumps, (std::vector<int>{1, -1}));

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "sonoxa/window/SongListModel.h"
@@ -39,14 +40,17 @@ TEST(SongListModel, FollowsEveryChangeOfTheRows) {
     rows.deleteRow(0);
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(cell(model, 0, songcol::kName), QStringLiteral("song1.mp3"));
+    changed.clear();
     rows.renumber();
-    EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(cell(model, 0, songcol::kId), QStringLiteral("1"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.last().at(0).toModelIndex(), model.index(0, songcol::kId));
+    EXPECT_EQ(changed.last().at(1).toModelIndex(), model.index(1, songcol::kId));
     rows.reorder({1, 0});
-    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(cell(model, 0, songcol::kName), QStringLiteral("song2.mp3"));
     rows.deleteAll();
-    EXPECT_EQ(reset.count(), 3);
+    EXPECT_EQ(reset.count(), 2);
     EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -76,6 +80,32 @@ TEST(SongListModel, HeadingsInTheLanguageCentredCellsAndTheSelectionFollowed) {
     rows.setSelected(row, true);  // no change, no word
     rows.setSelected(row, false);
     EXPECT_EQ(followed, (std::vector<int>{row, row}));
+}
+
+// A reset empties the view's selection; the rows' own comes back through the follower.
+TEST(SongListModel, TheSelectionIsGivenBackAfterTheRowsAreSorted) {
+    SongRows rows(ListKind::Song);
+    SongListModel model(rows, 0);
+    for (int i = 0; i < 3; ++i) {
+        rows.appendRow();
+    }
+    rows.setSelected(0, true);
+    std::vector<int> followed;
+    model.setSelectionFollower([&](int r) { followed.push_back(r); });
+    rows.reorder({2, 1, 0});
+    EXPECT_EQ(followed, std::vector<int>{2});
+}
+
+TEST(SongListModel, AListHasOneViewAndOutlivesIt) {
+    SongRows rows(ListKind::Song);
+    {
+        SongListModel first(rows, 0);
+        QSignalSpy inserted(&first, &QAbstractItemModel::rowsInserted);
+        EXPECT_THROW(SongListModel(rows, 0), std::logic_error);
+        rows.appendRow();  // the refused second view did not silence the first
+        EXPECT_EQ(inserted.count(), 1);
+    }
+    EXPECT_EQ(rows.listener(), nullptr);
 }
 
 TEST(SongListModel, RowsOutliveTheirModel) {

@@ -78,11 +78,17 @@ TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
     const std::string list = a + "\x01" + "b c.wav";
     EXPECT_EQ(sonoxa::HandleIncomingMessage({2, 0, list}, false, lists_), 2);
     EXPECT_EQ(lists_.songList().rowCount(), 2);
-    EXPECT_EQ(sonoxa::HandleIncomingMessage({2, 0,
-                                             "/a\x01"
-                                             "b.wav"},
-                                            false, lists_),
-              0);
+    // A first name under three characters is no list, though its further names are songs.
+    makeWav("c.wav");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_.path());
+    const std::string shortList = std::string("ab") + '\x01' + "c.wav";
+    const std::string longList = std::string("abc") + '\x01' + "c.wav";
+    const int shortFirst = sonoxa::HandleIncomingMessage({2, 0, shortList}, false, lists_);
+    const int longFirst = sonoxa::HandleIncomingMessage({2, 0, longList}, false, lists_);
+    fs::current_path(before);
+    EXPECT_EQ(shortFirst, 0);
+    EXPECT_EQ(longFirst, 1);
     EXPECT_EQ(sonoxa::HandleIncomingMessage({7, 0, list}, false, lists_), 0);
 
     const struct {
@@ -118,12 +124,13 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
         int selected;
         bool converting;
         bool playing;
-        bool play, edit, remove, clear, continuePlay, autoSearch;
+        bool continuePlay;
+        bool play, edit, remove, clear, continueItem, autoSearch;
     } cases[] = {
-        {2, false, false, true, true, true, true, true, true},
-        {2, true, false, true, true, false, false, true, true},
-        {0, false, true, false, false, false, true, false, false},
-        {0, true, false, false, false, false, false, false, true},
+        {2, false, false, false, true, true, true, true, true, true},
+        {2, true, false, true, true, true, false, false, true, true},
+        {0, false, true, false, false, false, false, true, false, false},
+        {0, true, false, true, false, false, false, false, false, true},
     };
     for (const auto& c : cases) {
         const auto looks = ContextMenuFor({.listShown = true,
@@ -132,40 +139,52 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
                                            .selectedRows = c.selected,
                                            .converting = c.converting,
                                            .playing = c.playing,
-                                           .continuePlay = c.playing});
+                                           .continuePlay = c.continuePlay});
         SCOPED_TRACE(std::to_string(c.selected) + " selected, converting " +
                      std::to_string(c.converting) + ", playing " + std::to_string(c.playing));
         EXPECT_EQ(looks.enabled.at(cmd::kPlaySelected), c.play);
         EXPECT_EQ(looks.enabled.at(cmd::kEditSong), c.edit);
         EXPECT_EQ(looks.enabled.at(cmd::kDeleteSelected), c.remove);
         EXPECT_EQ(looks.enabled.at(cmd::kClearList), c.clear);
-        EXPECT_EQ(looks.enabled.at(cmd::kContinuePlay), c.continuePlay);
+        EXPECT_EQ(looks.enabled.at(cmd::kContinuePlay), c.continueItem);
         EXPECT_EQ(looks.enabled.at(kAutoSearchSubmenu), c.autoSearch);
         EXPECT_TRUE(looks.enabled.at(cmd::kSaveList));
-        EXPECT_EQ(looks.continuePlayChecked, c.playing);
+        EXPECT_EQ(looks.continuePlayChecked, c.continuePlay);
     }
 }
 
+// Each flag answers under its own kind and no other.
 TEST(WindowFlags, StateQueriesAnswerByKind) {
-    sonoxa::WindowFlags flags;
-    flags.playing = true;
-    flags.continuePlay = true;
-    flags.soundOn = false;
-    flags.converting = true;
-    flags.searching = true;
-    flags.urlListShowing = true;
-    flags.songRows = 12;
-    flags.urlRows = 3;
-    flags.outputFormat = 5;
-    const int mainStates[] = {1, 0, 1, 0, 1, 12, 3, 1, 1, 0};
-    for (int kind = 0; kind < 10; ++kind) {
-        EXPECT_EQ(flags.GetMainState(kind), mainStates[kind]) << "kind " << kind;
+    constexpr int kNone = 99;
+    const struct {
+        const char* flag;
+        void (*set)(sonoxa::WindowFlags&);
+        int mainKind;  // kNone: answered under no kind
+        int listKind;
+        int value;
+    } cases[] = {
+        {"playing", [](sonoxa::WindowFlags& f) { f.playing = true; }, 0, kNone, 1},
+        {"continue play", [](sonoxa::WindowFlags& f) { f.continuePlay = true; }, 2, kNone, 1},
+        {"converting", [](sonoxa::WindowFlags& f) { f.converting = true; }, 4, kNone, 1},
+        {"song rows", [](sonoxa::WindowFlags& f) { f.songRows = 12; }, 5, 2, 12},
+        {"URL rows", [](sonoxa::WindowFlags& f) { f.urlRows = 3; }, 6, kNone, 3},
+        {"URL list showing", [](sonoxa::WindowFlags& f) { f.urlListShowing = true; }, 7, kNone, 1},
+        {"searching", [](sonoxa::WindowFlags& f) { f.searching = true; }, 8, kNone, 1},
+        {"output format", [](sonoxa::WindowFlags& f) { f.outputFormat = 5; }, kNone, 3, 5},
+    };
+    for (const auto& c : cases) {
+        sonoxa::WindowFlags flags;
+        flags.soundOn = false;
+        c.set(flags);
+        for (int kind = -1; kind < 10; ++kind) {
+            EXPECT_EQ(flags.GetMainState(kind), kind == c.mainKind ? c.value : 0)
+                << c.flag << ", main state " << kind;
+            EXPECT_EQ(flags.GetListInfo(kind), kind == c.listKind ? c.value : 0)
+                << c.flag << ", list info " << kind;
+        }
     }
-    EXPECT_EQ(flags.GetMainState(-1), 0);
-    const int listInfo[] = {0, 0, 12, 5, 0};
-    for (int kind = 0; kind < 5; ++kind) {
-        EXPECT_EQ(flags.GetListInfo(kind), listInfo[kind]) << "kind " << kind;
-    }
+    const sonoxa::WindowFlags fresh;
+    EXPECT_EQ(fresh.GetMainState(3), 1) << "the sound is on at start";
 }
 
 TEST(WindowFlags, ThePlayButtonsTipSaysWhatAClickWillDo) {
