@@ -10,6 +10,7 @@
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongFileInfo.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/songs/StagedPluginsTest.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -20,17 +21,8 @@ using sonoxa::SongLists;
 using sonoxa::SongRows;
 namespace songcol = sonoxa::songcol;
 
-class SongListsTest : public ::testing::Test {
+class SongListsTest : public sonoxatest::StagedPluginsTest {
   protected:
-    static void SetUpTestSuite() {
-        plugins_ = new sonoxa::PluginTable;
-        plugins_->EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
-    }
-    static void TearDownTestSuite() {
-        delete plugins_;
-        plugins_ = nullptr;
-    }
-
     // One second of 44.1 kHz stereo silence.
     std::string makeWav(const fs::path& relative) {
         const fs::path file = dir_ / relative;
@@ -63,13 +55,10 @@ class SongListsTest : public ::testing::Test {
         return texts;
     }
 
-    static sonoxa::PluginTable* plugins_;
     testsupport::TempDir dir_;
     std::vector<int> posted_;
     SongLists lists_{*plugins_, [this](int command) { posted_.push_back(command); }};
 };
-
-sonoxa::PluginTable* SongListsTest::plugins_ = nullptr;
 
 TEST(SongFileInfo, SizeTextsFollowTheThresholds) {
     const struct {

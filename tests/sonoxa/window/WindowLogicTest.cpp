@@ -12,6 +12,7 @@
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/IncomingMessages.h"
 #include "sonoxa/window/WindowFlags.h"
+#include "tests/sonoxa/songs/StagedPluginsTest.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -21,16 +22,8 @@ namespace fs = std::filesystem;
 using sonoxa::SongLists;
 namespace cmd = sonoxa::cmd;
 
-class WindowLogic : public ::testing::Test {
+class WindowLogic : public sonoxatest::StagedPluginsTest {
   protected:
-    static void SetUpTestSuite() {
-        plugins_ = new sonoxa::PluginTable;
-        plugins_->EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
-    }
-    static void TearDownTestSuite() {
-        delete plugins_;
-        plugins_ = nullptr;
-    }
     std::string makeWav(const std::string& name) {
         const fs::path file = dir_ / name;
         platform::media::WavWriter writer(file, {8000, 1, 16});
@@ -44,11 +37,9 @@ class WindowLogic : public ::testing::Test {
         }
     }
 
-    static sonoxa::PluginTable* plugins_;
     testsupport::TempDir dir_;
     SongLists lists_{*plugins_, [](int) {}};
 };
-sonoxa::PluginTable* WindowLogic::plugins_ = nullptr;
 
 TEST_F(WindowLogic, BatchProgressCountsTheRowsBeforeItsWindowAsDone) {
     // A batch of the URL list leaves the song list empty: the bar stays at its start.
