@@ -20,6 +20,9 @@ bool MainThreadCalls::call(const std::function<void()>& work) {
     }
     queue_.push_back({work, finished});
     changed_.notify_all();
+    if (wakeup_) {
+        wakeup_();
+    }
     changed_.wait(guard, [&] { return *finished || closed_; });
     return *finished;
 }
@@ -29,6 +32,9 @@ void MainThreadCalls::post(std::function<void()> work) {
     if (!closed_) {
         queue_.push_back({std::move(work), nullptr});
         changed_.notify_all();
+        if (wakeup_) {
+            wakeup_();
+        }
     }
 }
 

@@ -27,6 +27,9 @@ class MainThreadCalls {
     bool call(const std::function<void()>& work);
     // Queues work for the owner and returns at once.
     void post(std::function<void()> work);
+    // Called on the queuing thread whenever work is queued, so an owner that waits in an event
+    // loop of its own can be woken to pump. Set by the owner before other threads call.
+    void setWakeup(std::function<void()> wakeup) { wakeup_ = std::move(wakeup); }
 
     // Owner only: runs queued work until done() holds or the deadline passes. True when
     // done() held.
@@ -53,6 +56,7 @@ class MainThreadCalls {
     std::condition_variable changed_;
     std::deque<Pending> queue_;  // guarded by lock_
     bool closed_ = false;        // guarded by lock_
+    std::function<void()> wakeup_;
 };
 
 }  // namespace platform

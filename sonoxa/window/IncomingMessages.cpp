@@ -9,21 +9,18 @@ bool IsSongProgressValue(unsigned value) {
     return value <= 100 || value == 1000;
 }
 
-int HandleIncomingMessage(const platform::CopyData& message, bool converting, SongLists& lists) {
+std::vector<std::string> HandleIncomingMessage(const platform::CopyData& message, bool converting,
+                                               SongLists& lists) {
     if (message.code == kProgressMessage) {
         if (converting && IsSongProgressValue(message.value)) {
             lists.SetSongProgress(message.text, static_cast<int>(message.value));
         }
-        return 0;
+        return {};
     }
     if (message.code != kAddSongsMessage) {
-        return 0;
+        return {};
     }
-    int added = 0;
-    for (const auto& path : ParseSongPathList(message.text, true)) {
-        added += lists.AddSong(path);
-    }
-    return added;
+    return ParseSongPathList(message.text, true);
 }
 
 }  // namespace sonoxa

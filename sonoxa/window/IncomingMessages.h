@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ipc/CopyData.h"
 
 namespace sonoxa {
@@ -14,9 +17,10 @@ inline constexpr unsigned kAddSongsMessage = 2;  // text: a song path list
 // value would overflow the progress bar's sums, so it is dropped.
 bool IsSongProgressValue(unsigned value);
 
-// What another process's message does: progress only while a batch runs, songs added from a
-// list whose first name has three characters or more, any other code ignored. Returns the
-// number of songs added.
-int HandleIncomingMessage(const platform::CopyData& message, bool converting, SongLists& lists);
+// What another process's message does: progress only while a batch runs, songs from a list
+// whose first name has three characters or more, any other code ignored. Returns the songs to
+// add, in order, which the window adds as it adds a drop.
+std::vector<std::string> HandleIncomingMessage(const platform::CopyData& message, bool converting,
+                                               SongLists& lists);
 
 }  // namespace sonoxa

@@ -67,4 +67,26 @@ TEST(MainThreadCalls, ClosingReleasesWaitingCallersWithoutRunningTheirWork) {
     EXPECT_FALSE(ran.load());
 }
 
+TEST(MainThreadCalls, EveryQueuedCallWakesTheOwnerWhoseLoopThenRunsIt) {
+    MainThreadCalls calls;
+    // An owner waiting in an event loop of its own learns of work only through the wakeup.
+    std::atomic<int> wakeups{0};
+    calls.setWakeup([&] { wakeups.fetch_add(1); });
+    std::atomic<bool> posted{false};
+    std::atomic<bool> called{false};
+    std::thread worker([&] {
+        calls.post([&] { posted.store(true); });
+        calls.call([&] { called.store(true); });
+    });
+    while (!called.load()) {
+        if (wakeups.load() > 0) {
+            calls.pumpPending();
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    worker.join();
+    EXPECT_TRUE(posted.load());
+    EXPECT_EQ(wakeups.load(), 2);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/ContextMenuRules.h"
+#include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/IncomingMessages.h"
 #include "sonoxa/window/WindowFlags.h"
 #include "tests/sonoxa/songs/StagedPluginsTest.h"
@@ -63,11 +64,20 @@ TEST_F(WindowLogic, BatchProgressCountsTheRowsBeforeItsWindowAsDone) {
     EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 0), 15 * 100 / 20);
 }
 
+// Delivers another process's message and adds the songs it names; the number added.
+int deliver(const platform::CopyData& message, bool converting, SongLists& lists) {
+    int added = 0;
+    for (const auto& path : sonoxa::HandleIncomingMessage(message, converting, lists)) {
+        added += lists.AddSong(path);
+    }
+    return added;
+}
+
 TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
     const std::string a = makeWav("a.wav");
     makeWav("b c.wav");
     const std::string list = a + "\x01" + "b c.wav";
-    EXPECT_EQ(sonoxa::HandleIncomingMessage({2, 0, list}, false, lists_), 2);
+    EXPECT_EQ(deliver({2, 0, list}, false, lists_), 2);
     EXPECT_EQ(lists_.songList().rowCount(), 2);
     // A first name under three characters is no list, though its further names are songs.
     makeWav("c.wav");
@@ -75,12 +85,12 @@ TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
     fs::current_path(dir_.path());
     const std::string shortList = std::string("ab") + '\x01' + "c.wav";
     const std::string longList = std::string("abc") + '\x01' + "c.wav";
-    const int shortFirst = sonoxa::HandleIncomingMessage({2, 0, shortList}, false, lists_);
-    const int longFirst = sonoxa::HandleIncomingMessage({2, 0, longList}, false, lists_);
+    const int shortFirst = deliver({2, 0, shortList}, false, lists_);
+    const int longFirst = deliver({2, 0, longList}, false, lists_);
     fs::current_path(before);
     EXPECT_EQ(shortFirst, 0);
     EXPECT_EQ(longFirst, 1);
-    EXPECT_EQ(sonoxa::HandleIncomingMessage({7, 0, list}, false, lists_), 0);
+    EXPECT_EQ(deliver({7, 0, list}, false, lists_), 0);
 
     const struct {
         unsigned value;
@@ -93,8 +103,24 @@ TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
         {0xFFFFFFFF, true, 1000},
     };
     for (const auto& r : reports) {
-        sonoxa::HandleIncomingMessage({1, r.value, a}, r.converting, lists_);
+        deliver({1, r.value, a}, r.converting, lists_);
         EXPECT_EQ(lists_.SongProgress(0), r.progress) << r.value;
+    }
+}
+
+TEST(FileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
+    const struct {
+        std::string filter;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"All Support File@*.mp3;*.wav@Mp3 (mpeg)@*.mp3@All File(*.*)@*.*@@",
+         {"All Support File (*.mp3 *.wav)", "Mp3 [mpeg] (*.mp3)", "All File[*.*] (*.*)"}},
+        {"@@", {}},
+        {"", {}},
+        {"Cut@", {}},  // a name without patterns is no entry
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sonoxa::FileDialogFilters(c.filter), c.expected) << c.filter;
     }
 }
 

@@ -1,0 +1,31 @@
+#include "sonoxa/window/FileDialogFilters.h"
+
+#include <algorithm>
+
+namespace sonoxa {
+
+std::vector<std::string> FileDialogFilters(const std::string& pluginFilter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= pluginFilter.size()) {
+        const std::size_t end = std::min(pluginFilter.find('@', start), pluginFilter.size());
+        parts.push_back(pluginFilter.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> filters;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string patterns = parts[i + 1];
+        if (parts[i].empty() || patterns.empty()) {
+            break;  // the closing "@@"
+        }
+        std::replace(patterns.begin(), patterns.end(), ';', ' ');
+        // Qt reads the patterns from the last parentheses, so the name keeps none of its own.
+        std::string name = parts[i];
+        std::replace(name.begin(), name.end(), '(', '[');
+        std::replace(name.begin(), name.end(), ')', ']');
+        filters.push_back(name + " (" + patterns + ")");
+    }
+    return filters;
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,436 @@
+#include "sonoxa/window/MainWindow.h"
+
+#include <cstring>
+
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EngineServers.h"
+#include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/settings/LoadPreferences.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/BatchProgress.h"
+#include "sonoxa/window/ContextMenuRules.h"
+#include "sonoxa/window/IncomingMessages.h"
+#include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/PreviewControl.h"
+#include "sonoxa/window/StandInSeams.h"
+
+namespace sonoxa {
+
+MainWindow::MainWindow(MainWindowView& view, ConverterFolders folders, StartupLanguage language,
+                       WindowSeamSet seams)
+    : view_(view),
+      folders_(std::move(folders)),
+      uiLanguage_(language.uiLanguage),
+      chineseCatalogue_(language.catalogueLoaded),
+      headingLanguage_(language.uiLanguage),
+      seams_(std::move(seams)),
+      realCodecs_(folders_),
+      mounts_(platform::MountTable::current()) {}
+
+MainWindow::~MainWindow() {
+    OnDestroy();
+}
+
+bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles) {
+    preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
+    lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
+    if (!seams_.player) {
+        seams_.player = std::make_unique<RefusingPreviewPlayer>();
+    }
+    if (!seams_.mixer) {
+        seams_.mixer = std::make_unique<MemoryMixer>();
+    }
+    startVolume_ = seams_.mixer->GetMasterVolume();
+    if (!seams_.dialogs) {
+        seams_.dialogs = std::make_unique<StandInDialogs>(
+            view_, *lists_, preferences_, [this] { return uiLanguage_; },
+            seams_.wmaEncoderAvailable);
+    }
+    loadSkin();
+    input_ = std::make_unique<SkinInput>(*skin_, *this);
+    plugins_.EnumeratePlugins(folders_.appFolder);
+    view_.buildMenus(uiLanguage_);
+
+    preparation_ =
+        std::make_unique<JobPreparation>(preferences_, folders_.appFolder, mounts_, pool_, serial_);
+    workers_ = std::make_unique<ConversionWorkers>(pool_, serial_, *this, TerminateEngineServers);
+    preview_ = std::make_unique<PreviewControl>(
+        *lists_, flags_, *seams_.player,
+        [this](int look) { skin_->buttons().DrawButton(13, look, true); },
+        [this] { rewindSlider(cmd::kPositionSlider); });
+    calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
+    SetXevoReportSink(&MainWindow::engineReport, this);
+
+    created_ = true;
+    view_.startTimer();
+    if (!createListView(kSongListView)) {
+        return false;
+    }
+    addSongs(commandLineFiles, false);
+    return true;
+}
+
+void MainWindow::loadSkin() {
+    const std::string iniName = uiLanguage_ == 1 ? "SKIN936.ini" : "skin.ini";
+    try {
+        skin_ = std::make_unique<Skin>(*this, folders_.appFolder);
+        skin_->LoadFaces(iniName);
+        skin_->LoadButtons(iniName);
+        skin_->LoadListViewPlaces(iniName);
+        skin_->LoadSliders(iniName);
+        skin_->FitWindowToSkin();
+    } catch (const std::exception& error) {
+        throw InitializationError("The skin cannot be loaded: " + std::string(error.what()));
+    }
+    if (skin_->width() <= 0 || skin_->height() <= 0 || skin_->surface().isNull() ||
+        skin_->mainFace().face.isNull()) {
+        throw InitializationError("The skin in " + skin_->folder().string() + " (" + iniName +
+                                  ") gives no window: its main picture is missing or unreadable.");
+    }
+    view_.setWindowShape(skin_->windowRegion());
+    skin_->DrawInitialControls();
+}
+
+bool MainWindow::createListView(int which) {
+    if (skin_->listViewPlaces().empty()) {
+        return false;
+    }
+    SongRows& rows = which == kSongListView ? lists_->songList() : lists_->CreateUrlList();
+    return view_.createListView(which, rows, skin_->listViewPlaces().front(), headingLanguage_);
+}
+
+void MainWindow::OnDestroy() {
+    if (tearingDown_) {
+        return;
+    }
+    tearingDown_ = true;
+    if (!created_) {
+        return;
+    }
+    view_.stopTimer();
+    seams_.player->StopSong();
+    seams_.dialogs->StopSearchAndJoin();
+    // The workers' last calls are carried out empty while they end.
+    workers_->ShutdownConversion();
+    SetXevoReportSink(nullptr, nullptr);
+    calls_.close();
+    skin_->ReleaseSkinGraphics();
+}
+
+void MainWindow::OnTimer() {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    calls_.pumpPending();
+    auto& sliders = skin_->sliders();
+    if (flags_.playing.load()) {
+        const int index = sliders.FindSlider(cmd::kPositionSlider);
+        const int percent = static_cast<int>(seams_.player->GetPercent());
+        if (index >= 0 && input_->pressedCommand() != cmd::kPositionSlider) {
+            const SkinSlider& s = sliders.records()[static_cast<std::size_t>(index)];
+            sliders.SetSliderPosition(cmd::kPositionSlider, s.start() + s.travel() * percent / 100);
+        }
+    }
+    if (flags_.converting.load()) {
+        const int pending = workers_->PendingJobs.load();
+        const int percent = BatchProgressPercent(*lists_, pending);
+        const int index = sliders.FindSlider(cmd::kProgressSlider);
+        if (index >= 0) {
+            const SkinSlider& s = sliders.records()[static_cast<std::size_t>(index)];
+            sliders.SetSliderPosition(cmd::kProgressSlider, s.start() + s.travel() * percent / 100);
+        }
+        if (pending == 0) {
+            rewindSlider(cmd::kProgressSlider);
+            flags_.converting.store(false);
+            workers_->ResetEngineTable();
+            if (preferences_.isOutputExe &&
+                flags_.outputFormat.load() != static_cast<int>(TargetType::Ra)) {
+                seams_.dialogs->StartAlbumOutput(preparation_->batch());
+            }
+        }
+    }
+    const AlbumBuildPoll album = seams_.dialogs->PollAlbumBuild();
+    if (album.finished && preferences_.isAutoPlay) {
+        view_.openExternal(album.finished->string());
+    }
+    syncListFlags();
+}
+
+void MainWindow::rewindSlider(int command) {
+    auto& sliders = skin_->sliders();
+    const int index = sliders.FindSlider(command);
+    if (index >= 0) {
+        sliders.SetSliderPosition(command,
+                                  sliders.records()[static_cast<std::size_t>(index)].start());
+    }
+}
+
+void MainWindow::syncListFlags() {
+    flags_.songRows.store(lists_->songList().rowCount());
+    const SongRows* urls = lists_->urlList();
+    flags_.urlRows.store(urls != nullptr ? urls->rowCount() : 0);
+    flags_.urlListShowing.store(!songViewVisible_);
+    flags_.searching.store(seams_.dialogs->searching());
+}
+
+int MainWindow::shownListWhich() const {
+    return lists_->songListShown() ? kSongListView : kUrlListView;
+}
+
+void MainWindow::OnCopyData(const platform::CopyData& message) {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    const auto songs = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
+    addSongs(songs, false);
+}
+
+void MainWindow::OnDrop(const std::vector<std::string>& paths) {
+    if (!tearingDown_ && created_) {
+        addSongs(paths, false);
+    }
+}
+
+void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
+    for (const auto& path : paths) {
+        addQueue_.emplace_back(path, bulk);
+    }
+    if (adding_) {
+        return;  // the add under way takes them in turn
+    }
+    adding_ = true;
+    auto sliceStart = std::chrono::steady_clock::now();
+    int refused = 0;
+    while (!addQueue_.empty() && !tearingDown_) {
+        const auto [path, bulkMode] = addQueue_.front();
+        addQueue_.pop_front();
+        lists_->BulkAddMode = bulkMode;
+        const SongRows& target = bulkMode ? lists_->songList() : lists_->shownList();
+        if (target.rowCount() >= SongLists::kProgressSlots) {
+            ++refused;
+        } else {
+            lists_->AddSong(path);
+        }
+        if (std::chrono::steady_clock::now() - sliceStart >= addSlice_) {
+            syncListFlags();
+            view_.turnEventLoop();
+            sliceStart = std::chrono::steady_clock::now();
+        }
+    }
+    lists_->BulkAddMode = false;
+    adding_ = false;
+    if (tearingDown_) {
+        return;
+    }
+    syncListFlags();
+    if (refused > 0) {
+        MessageBoxRequest box;
+        box.icon = MessageBoxRequest::Icon::Warning;
+        const std::string count = std::to_string(refused);
+        const std::string limit = std::to_string(SongLists::kProgressSlots);
+        if (uiLanguage_ == 0) {
+            box.caption = "Notes";
+            box.text = "The song list is full: it holds at most " + limit + " songs. " + count +
+                       " file(s) were not added.";
+        } else {
+            box.caption = "提示信息";
+            box.text = "歌曲列表已满：最多容纳 " + limit + " 首歌曲。" + count + " 个文件未添加。";
+        }
+        view_.ask(box);
+    }
+    while (!waitingCommands_.empty() && !adding_ && !tearingDown_) {
+        const int command = waitingCommands_.front();
+        waitingCommands_.pop_front();
+        OnCommand(command);
+    }
+}
+
+void MainWindow::OnContextMenu(bool insideShownList) {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    const int which = shownListWhich();
+    const SongRows& list = lists_->shownList();
+    int selected = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        selected += list.selected(row) ? 1 : 0;
+    }
+    const ContextMenuLooks looks = ContextMenuFor({
+        .listShown = which == kSongListView ? songViewVisible_ : urlViewVisible_,
+        .insideList = insideShownList,
+        .rows = list.rowCount(),
+        .selectedRows = selected,
+        .converting = flags_.converting.load(),
+        .playing = flags_.playing.load(),
+        .continuePlay = flags_.continuePlay.load(),
+    });
+    if (looks.shown) {
+        view_.showPopup(4, &looks);
+    }
+}
+
+std::string MainWindow::OnToolTip(int x, int y) {
+    if (!tipActive_ || tearingDown_ || !created_) {
+        return {};
+    }
+    const int command = skin_->buttons().HitTestButtons(x, y);
+    if (command == 0) {
+        return {};
+    }
+    for (const auto& button : skin_->buttons().records()) {
+        if (button.command == command) {
+            return ButtonTipText(command, button.tip, flags_.playing.load(), uiLanguage_);
+        }
+    }
+    return {};
+}
+
+void MainWindow::OnColumnClick(int column) {
+    if (!tearingDown_ && created_ && !adding_) {
+        lists_->SortSongList(column, flags_.converting.load());
+    }
+}
+
+void MainWindow::OnListTab() {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    input_->takeKeyboardFromList();
+}
+
+void MainWindow::OnSongEnd() {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    preview_->PlayNext();
+    refreshAfterCommand();
+}
+
+void MainWindow::PumpWorkerCalls() {
+    if (!tearingDown_) {
+        calls_.pumpPending();
+    }
+}
+
+bool MainWindow::paused() const {
+    return preview_ != nullptr && preview_->paused();
+}
+
+// SkinHost
+
+void MainWindow::showSurface(const QRect& box) {
+    view_.showSurface(box);
+}
+
+void MainWindow::resizeWindow(int width, int height) {
+    view_.resizeWindow(width, height);
+}
+
+MasterVolume MainWindow::masterVolume() {
+    return seams_.mixer->GetMasterVolume();
+}
+
+void MainWindow::setMasterVolume(int left, int right) {
+    seams_.mixer->SetMasterVolume(left, right);
+}
+
+void MainWindow::seekToPercent(int percent) {
+    seams_.player->SeekToPercent(percent);
+}
+
+// SkinInputHost
+
+void MainWindow::postCommand(int command) {
+    if (!tearingDown_) {
+        view_.postCommand(command);
+    }
+}
+
+void MainWindow::beep() {
+    view_.beep();
+}
+
+void MainWindow::captureMouse(bool held) {
+    view_.captureMouse(held);
+}
+
+void MainWindow::startWindowMove(int x, int y) {
+    view_.startWindowMove(x, y);
+}
+
+void MainWindow::showCursor(const SkinCursor* cursor) {
+    view_.showCursor(cursor);
+}
+
+void MainWindow::setTipActive(bool active) {
+    tipActive_ = active;
+    view_.setTipActive(active);
+}
+
+void MainWindow::updateTip() {
+    view_.updateTip();
+}
+
+void MainWindow::focusShownList() {
+    SongRows& list = lists_->shownList();
+    if (list.firstSelected() < 0 && list.rowCount() > 0) {
+        list.selectAndFocus(0);
+    }
+    view_.focusList(shownListWhich());
+}
+
+void MainWindow::jumpPreview(int tenths) {
+    if (tenths < 0) {
+        seams_.player->SeekBack();
+    } else {
+        seams_.player->SeekForward();
+    }
+}
+
+// ConversionHost
+
+void MainWindow::reportProgress(const std::string& sourcePath, int value) {
+    calls_.call([&] {
+        if (!tearingDown_) {
+            lists_->ReportProgress(4, sourcePath, value);
+        }
+    });
+}
+
+void MainWindow::selectRow(int row, bool selected) {
+    calls_.call([&] {
+        if (tearingDown_) {
+            return;
+        }
+        SongRows& list = lists_->shownList();
+        if (selected) {
+            list.selectAndFocus(row);
+        } else {
+            list.setSelected(row, false);
+        }
+    });
+}
+
+void MainWindow::batchEnded() {
+    calls_.post([this] { OnCommand(cmd::kConversionEnded); });
+}
+
+void MainWindow::waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    calls_.pumpUntil(done, std::chrono::steady_clock::now() + timeout);
+}
+
+void MainWindow::engineReport(void* context, const XevoCopyData* message) {
+    if (context == nullptr || message == nullptr || message->lpData == nullptr ||
+        message->dwData != XEVO_REPORT_PROGRESS) {
+        return;
+    }
+    auto& self = *static_cast<MainWindow*>(context);
+    const platform::CopyData progress{kProgressMessage, static_cast<std::uint32_t>(message->cbData),
+                                      std::string(static_cast<const char*>(message->lpData))};
+    self.calls_.call([&] { self.OnCopyData(progress); });
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fs/MountTable.h"
+#include "platform/ipc/CopyData.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/thread/MainThreadCalls.h"
+#include "sonoxa/abi/XevoEngine.h"
+#include "sonoxa/convert/ConversionHost.h"
+#include "sonoxa/convert/JobQueue.h"
+#include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/settings/ConverterFolders.h"
+#include "sonoxa/settings/Preferences.h"
+#include "sonoxa/settings/RealCodecEnvironment.h"
+#include "sonoxa/skin/SkinHost.h"
+#include "sonoxa/skin/SkinInputHost.h"
+#include "sonoxa/window/WindowFlags.h"
+#include "sonoxa/window/WindowSeams.h"
+
+namespace sonoxa {
+
+class ConversionWorkers;
+class JobPreparation;
+class MainWindowView;
+class PreviewControl;
+class Skin;
+class SkinInput;
+class SongLists;
+
+// A failure that leaves no window to show: the program names it in a box captioned
+// "Initialization" and ends.
+class InitializationError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The language start-up chose: the interface language and whether its Chinese catalogue was
+// loaded.
+struct StartupLanguage {
+    int uiLanguage = 0;
+    bool catalogueLoaded = false;
+};
+
+// The devices and dialogs behind the window; each one left null gets its stand-in.
+struct WindowSeamSet {
+    std::unique_ptr<PreviewPlayerSeam> player;
+    std::unique_ptr<MixerSeam> mixer;
+    std::unique_ptr<DialogSeams> dialogs;
+    // What the stand-in dialogs answer for the WMA encoder.
+    bool wmaEncoderAvailable = true;
+};
+
+// The converter's main window without its widget: the skin, the two lists, the commands, the
+// timer, the messages of other processes and of the workers. It reaches its widget through
+// MainWindowView. Lives on the GUI thread; the workers reach it through its ConversionHost
+// calls, which run on that thread, and other threads read only its flags.
+class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost {
+  public:
+    MainWindow(MainWindowView& view, ConverterFolders folders, StartupLanguage language,
+               WindowSeamSet seams = {});
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Preferences, seams, skin, plug-ins, menus, timer, the song list, then the files named
+    // on the command line (absolute paths). Throws InitializationError when no window can be
+    // shown; false when a part could not be set up, the window staying without it.
+    bool OnCreate(const std::vector<std::string>& commandLineFiles);
+    // Stops what runs (batch, search, timer, player) and drops what the skin holds; after it,
+    // posted commands, worker calls and ticks do nothing.
+    void OnDestroy();
+
+    void OnCommand(int command);
+    void OnTimer();
+    void OnCopyData(const platform::CopyData& message);
+    // A right click; insideShownList: the point lies on the shown list.
+    void OnContextMenu(bool insideShownList);
+    // The tip for the point of the window, empty where no button lies or tips are not active.
+    std::string OnToolTip(int x, int y);
+    void OnColumnClick(int column);
+    // Tab in a list.
+    void OnListTab();
+    // Paths of dropped files, in order.
+    void OnDrop(const std::vector<std::string>& paths);
+    void OnSongEnd();
+    // The workers' calls that wait for this thread.
+    void PumpWorkerCalls();
+
+    // SkinHost
+    void showSurface(const QRect& box) override;
+    void resizeWindow(int width, int height) override;
+    int mainState(int kind) override { return flags_.GetMainState(kind); }
+    int listInfo(int kind) override { return flags_.GetListInfo(kind); }
+    MasterVolume masterVolume() override;
+    void setMasterVolume(int left, int right) override;
+    void seekToPercent(int percent) override;
+
+    // SkinInputHost
+    void postCommand(int command) override;
+    void beep() override;
+    void captureMouse(bool held) override;
+    void startWindowMove(int x, int y) override;
+    void showCursor(const SkinCursor* cursor) override;
+    void setTipActive(bool active) override;
+    void updateTip() override;
+    void focusShownList() override;
+    void jumpPreview(int tenths) override;
+
+    // ConversionHost
+    bool isConverting() const override { return flags_.converting.load(); }
+    void reportProgress(const std::string& sourcePath, int value) override;
+    void selectRow(int row, bool selected) override;
+    void batchEnded() override;
+    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+
+    // What the widget and the tests look at.
+    const WindowFlags& flags() const { return flags_; }
+    SongLists& lists() { return *lists_; }
+    Skin* skin() { return skin_.get(); }
+    SkinInput* input() { return input_.get(); }
+    const Preferences& preferences() const { return preferences_; }
+    int uiLanguage() const { return uiLanguage_; }
+    bool paused() const;
+    bool adding() const { return adding_; }
+    // How long songs are added before the event loop turns.
+    void setAddSlice(std::chrono::milliseconds slice) { addSlice_ = slice; }
+
+  private:
+    static void engineReport(void* context, const XevoCopyData* message);
+    void loadSkin();
+    bool createListView(int which);
+    // The final refresh of a command.
+    void refreshAfterCommand();
+    // Runs a command; false when it ends without the final refresh.
+    bool runCommand(int command);
+    bool convert(int command);
+    void stopConversion();
+    void endOfBatch();
+    bool volumeKey(bool up);
+    void addLocalFiles();
+    void addUrl();
+    void showList(int which);
+    void switchLanguage(int language);
+    void openHelp();
+    bool askSearch();
+    void clearList();
+    // Songs added a slice at a time, the event loop turning between slices.
+    void addSongs(const std::vector<std::string>& paths, bool bulk);
+    void rewindSlider(int command);
+    void syncListFlags();
+    int shownListWhich() const;
+
+    // Which views are visible: both may be hidden after a language command.
+    bool songViewVisible_ = true;
+    bool urlViewVisible_ = false;
+    MainWindowView& view_;
+    ConverterFolders folders_;
+    int uiLanguage_;
+    bool chineseCatalogue_;    // a Chinese catalogue is in use
+    int headingLanguage_ = 0;  // the language the lists are headed in
+    WindowSeamSet seams_;
+
+    platform::RegistryStore registry_;
+    RealCodecEnvironment realCodecs_;
+    Preferences preferences_;
+    PluginTable plugins_;
+    std::unique_ptr<SongLists> lists_;
+    std::unique_ptr<Skin> skin_;
+    std::unique_ptr<SkinInput> input_;
+    WindowFlags flags_;
+    platform::MainThreadCalls calls_;
+    platform::MountTable mounts_;
+    JobQueue pool_;
+    JobQueue serial_;
+    std::unique_ptr<JobPreparation> preparation_;
+    std::unique_ptr<ConversionWorkers> workers_;
+    std::unique_ptr<PreviewControl> preview_;
+
+    MasterVolume startVolume_;
+    int convertCommand_ = 0;
+    bool continuePlayJustOn_ = false;
+    bool tipActive_ = false;
+    bool created_ = false;
+    bool tearingDown_ = false;
+    // Songs waiting to be added, with their add mode; while they are added, commands wait.
+    std::deque<std::pair<std::string, bool>> addQueue_;
+    bool adding_ = false;
+    std::chrono::milliseconds addSlice_{40};
+    bool listFullSaid_ = false;
+    std::deque<int> waitingCommands_;
+};
+
+}  // namespace sonoxa

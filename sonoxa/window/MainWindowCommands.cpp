@@ -1,0 +1,437 @@
+// The window's commands: menus, accelerators, skin buttons and what other parts post.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ini/PrivateProfile.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/FileDialogFilters.h"
+#include "sonoxa/window/MainWindow.h"
+#include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/PreviewControl.h"
+#include "sonoxa/window/VolumeKeys.h"
+
+namespace sonoxa {
+
+namespace {
+
+constexpr int kAddLocalFiles = 40004;
+constexpr int kAddUrl = 40005;
+constexpr int kSearchSong = 40006;
+constexpr int kSearchAll = 40007;
+constexpr int kOpenHelp = 40008;
+constexpr int kChinese = 40012;
+constexpr int kEnglish = 40013;
+constexpr int kSaveListMenu = 40018;
+constexpr int kVolumeDown = 51003;
+constexpr int kVolumeUp = 51004;
+constexpr int kSearchDisk = 51005;
+constexpr int kSearchFavourite = 51006;
+
+// A web address: its leading run of the letters h, t and p is four long ("http", "https").
+bool isWebAddress(const std::string& target) {
+    std::size_t run = 0;
+    while (run < target.size() &&
+           (target[run] == 'h' || target[run] == 't' || target[run] == 'p')) {
+        ++run;
+    }
+    return run == 4;
+}
+
+}  // namespace
+
+void MainWindow::OnCommand(int command) {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    if (adding_) {
+        waitingCommands_.push_back(command);  // the add under way comes first
+        return;
+    }
+    if (runCommand(command) && !tearingDown_) {
+        refreshAfterCommand();
+    }
+    if (!tearingDown_) {
+        syncListFlags();
+    }
+}
+
+bool MainWindow::runCommand(int command) {
+    DialogSeams& dialogs = *seams_.dialogs;
+    switch (command) {
+        case kAddLocalFiles:
+            addLocalFiles();
+            break;
+        case kAddUrl:
+            addUrl();
+            break;
+        case kSearchSong:
+        case kSearchAll:
+            if (!askSearch()) {
+                break;
+            }
+            if (command == kSearchAll) {
+                dialogs.SetSearchPattern("*.*");
+            } else if (!dialogs.AskSearchPattern()) {
+                break;
+            }
+            if (preferences_.isSearchHd) {
+                dialogs.StartDiskSearch();
+            } else {
+                dialogs.StartFolderSearch(preferences_.searchFavourFolder);
+            }
+            break;
+        case kOpenHelp:
+            openHelp();
+            break;
+        case kChinese:
+            switchLanguage(1);
+            break;
+        case kEnglish:
+            switchLanguage(0);
+            break;
+        case cmd::kPlaySelected:
+            preview_->PlaySelected();
+            break;
+        case cmd::kEditSong:
+            dialogs.ShowSongPropertyDialog();
+            break;
+        case cmd::kDeleteSelected:
+            lists_->RemoveSelectedSongs(lists_->shownList());
+            break;
+        case cmd::kClearList:
+            clearList();
+            break;
+        case kSaveListMenu:
+        case cmd::kSaveList:
+            dialogs.SaveAcuFile();
+            break;
+        case cmd::kAddFiles:
+            view_.showPopup(0, nullptr);
+            break;
+        case cmd::kSearch:
+            if (dialogs.searching()) {
+                dialogs.StopSearch();
+            } else {
+                view_.showPopup(1, nullptr);
+            }
+            break;
+        case cmd::kOpenList:
+            dialogs.OpenAcuFile(false);
+            break;
+        case cmd::kOptions:
+            dialogs.ShowOptions();
+            break;
+        case cmd::kHelp:
+            view_.showPopup(2, nullptr);
+            break;
+        case cmd::kToWav:
+        case cmd::kToMp3:
+        case cmd::kToRa:
+        case cmd::kToWma:
+        case cmd::kToDac:
+            return convert(command);
+        case cmd::kPlayPause:
+            return preview_->PlayPause();
+        case cmd::kStop:
+            preview_->Stop();
+            break;
+        case cmd::kPrevious:
+            preview_->PlayPrevious();
+            break;
+        case cmd::kNext:
+            preview_->PlayNext();
+            break;
+        case cmd::kSound: {
+            const bool on = !flags_.soundOn.load();
+            flags_.soundOn.store(on);
+            if (on) {
+                seams_.mixer->UnmuteMaster();
+            } else {
+                seams_.mixer->MuteMaster();
+            }
+            break;
+        }
+        case cmd::kContinuePlay:
+            flags_.continuePlay.store(!flags_.continuePlay.load());
+            continuePlayJustOn_ = flags_.continuePlay.load();
+            break;
+        case cmd::kStopConversion:
+            if (flags_.converting.load()) {
+                stopConversion();
+            }
+            break;
+        case cmd::kMinimize:
+            view_.minimize();
+            break;
+        case cmd::kClose:
+            view_.closeWindow();
+            return false;
+        case cmd::kShowSongList:
+            if (!songViewVisible_) {
+                showList(kSongListView);
+            }
+            break;
+        case cmd::kShowUrlList:
+            // Without a URL list there is nothing to show instead of the songs.
+            if (!urlViewVisible_ && lists_->urlList() != nullptr) {
+                showList(kUrlListView);
+            }
+            break;
+        case kVolumeDown:
+        case kVolumeUp:
+            return volumeKey(command == kVolumeUp);
+        case kSearchDisk:
+            dialogs.StartDiskSearch();
+            break;
+        case kSearchFavourite:
+            dialogs.StartFolderSearch(preferences_.searchFavourFolder);
+            break;
+        case cmd::kConversionEnded:
+            endOfBatch();
+            break;
+        case cmd::kSeekBack:
+            seams_.player->SeekBack();
+            break;
+        case cmd::kSeekForward:
+            seams_.player->SeekForward();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void MainWindow::refreshAfterCommand() {
+    SkinButtonSet& buttons = skin_->buttons();
+    buttons.RefreshButtons(true);
+    if (continuePlayJustOn_) {
+        buttons.DrawButton(17, ButtonLook::Normal, true);
+        buttons.DrawButton(17, ButtonLook::Over, true);
+        continuePlayJustOn_ = false;
+    }
+    if (flags_.playing.load()) {
+        buttons.DrawButton(12, ButtonLook::Normal, true);
+        buttons.DrawButton(12, ButtonLook::Over, true);
+    }
+}
+
+bool MainWindow::convert(int command) {
+    if (command == cmd::kToWma && !seams_.dialogs->WmaEncoderAvailable()) {
+        MessageBoxRequest box;
+        if (uiLanguage_ == 0) {
+            box.text = "Not found WMA Encoder,Please Install Windows Media Player7.0 or 7.0 above";
+            box.caption = "Notes";
+        } else {
+            box.text = "未发现WMA编码库,不能处理WMA,请安装Windows Media Player7.0以上版本";
+            box.caption = "提示信息";
+        }
+        view_.ask(box);
+        return false;
+    }
+    convertCommand_ = command;
+    if (!seams_.dialogs->ConfirmConversion(command)) {
+        return true;
+    }
+    pool_.Clear();
+    serial_.Clear();
+    lists_->DeselectAll(lists_->songList());
+    if (preparation_->PrepareJobs(command, *lists_) == 0) {
+        return false;
+    }
+    flags_.outputFormat.store(static_cast<int>(preparation_->batch().target));
+    workers_->PendingJobs.exchange(pool_.Count());
+    workers_->PendingJobs.fetch_add(serial_.Count());
+    flags_.converting.store(true);
+    if (workers_->StartWorkers(preferences_.multiThreadNum) == 0) {
+        flags_.converting.store(false);
+    }
+    return true;
+}
+
+void MainWindow::stopConversion() {
+    flags_.converting.store(false);
+    lists_->DeselectAll(lists_->songList());
+    rewindSlider(cmd::kProgressSlider);
+    workers_->StopConversion();
+}
+
+void MainWindow::endOfBatch() {
+    flags_.converting.store(false);
+    lists_->DeselectAll(lists_->songList());
+    rewindSlider(cmd::kProgressSlider);
+}
+
+bool MainWindow::volumeKey(bool up) {
+    const MasterVolume volume = VolumeAfterKey(seams_.mixer->GetMasterVolume(), up);
+    seams_.mixer->SetMasterVolume(volume.left, volume.right);
+    auto& sliders = skin_->sliders();
+    const int index = sliders.FindSlider(cmd::kVolumeSlider);
+    if (index < 0) {
+        return true;
+    }
+    const SkinSlider& s = sliders.records()[static_cast<std::size_t>(index)];
+    if (!s.horizontal) {
+        return true;  // a vertical slider keeps its thumb where it is
+    }
+    const int x = VolumeSliderPosition(volume, s.x0, s.x1);
+    const QRect& thumb = skin_->thumbRects()[static_cast<std::size_t>(index)];
+    if (x >= thumb.left() && x < thumb.left() + thumb.width()) {
+        return false;
+    }
+    skin_->press().dragAnchorX = thumb.left() + thumb.width() / 2;
+    skin_->press().dragAnchorY = (s.y0 + s.y1) / 2;
+    sliders.DragSlider(x, cmd::kVolumeSlider);
+    return true;
+}
+
+void MainWindow::addLocalFiles() {
+    const auto chosen = view_.askLocalFiles(FileDialogFilters(plugins_.PluginFilter()),
+                                            preferences_.searchFavourFolder);
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::string folder = fs::path((*chosen)[0]).parent_path().string();
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    preferences_.searchFavourFolder = folder;
+    platform::writePrivateProfileString("PREFERENCE", "SEARCHFAVOURFOLDER", folder,
+                                        folders_.iniPath);
+    // The player's decoders are the ones the add opens.
+    const bool resume = chosen->size() > 1 && flags_.playing.load();
+    if (chosen->size() > 1) {
+        seams_.player->StopSong();
+    }
+    addSongs(*chosen, true);
+    if (chosen->size() > 1) {
+        const SongRows& list = lists_->shownList();
+        const int row = lists_->PlayIndex;
+        std::error_code error;
+        if (resume && row < list.rowCount() &&
+            (list.kind() != ListKind::Song || fs::exists(list.songPath(row), error))) {
+            const bool started = seams_.player->PlaySong(list.songPath(row));
+            lists_->shownList().selectAndFocus(row);
+            flags_.playing.store(started);
+        } else if (resume) {
+            flags_.playing.store(false);
+        }
+    }
+    if (!songViewVisible_) {
+        showList(kSongListView);
+    }
+}
+
+void MainWindow::addUrl() {
+    const bool ended = view_.askUrl([this](const std::string& text) {
+        if (lists_->urlList() == nullptr && !createListView(kUrlListView)) {
+            return true;
+        }
+        const auto dot = text.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+        for (auto& c : extension) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (extension != "rm" && extension != "ra") {
+            MessageBoxRequest box;
+            if (uiLanguage_ == 0) {
+                box.text = "Error URL name";
+                box.caption = "Title Explaination";
+            } else {
+                box.text = "URL 名称错误";
+                box.caption = "标题说明";
+            }
+            view_.ask(box);
+            return false;
+        }
+        if (lists_->AddUrl(text) == 1) {
+            showList(kUrlListView);
+        }
+        return true;
+    });
+    if (ended && lists_->urlList() != nullptr && !urlViewVisible_) {
+        showList(kUrlListView);
+    }
+}
+
+void MainWindow::showList(int which) {
+    songViewVisible_ = which == kSongListView;
+    urlViewVisible_ = which == kUrlListView;
+    lists_->ShowSongList(songViewVisible_);
+    view_.setListShown(kSongListView, songViewVisible_);
+    if (lists_->urlList() != nullptr) {
+        view_.setListShown(kUrlListView, urlViewVisible_);
+    }
+    syncListFlags();
+}
+
+void MainWindow::switchLanguage(int language) {
+    if ((language == 1) == chineseCatalogue_) {
+        return;
+    }
+    chineseCatalogue_ = language == 1;
+    view_.useChineseCatalogue(chineseCatalogue_);
+    uiLanguage_ = language;
+    headingLanguage_ = language;
+    view_.relabelColumns(language);
+    // The URL list is hidden and the song list is not shown in its place.
+    urlViewVisible_ = false;
+    if (lists_->urlList() != nullptr) {
+        view_.setListShown(kUrlListView, false);
+    }
+}
+
+void MainWindow::openHelp() {
+    const platform::PrivateProfile ini(folders_.iniPath);
+    const std::string target =
+        ini.getString("HELP", uiLanguage_ == 0 ? "TARGET" : "TARGET936", "", 4096);
+    if (target.empty()) {
+        return;
+    }
+    if (isWebAddress(target)) {
+        view_.openExternal(target);
+        return;
+    }
+    const std::filesystem::path file = folders_.appFolder / target;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        view_.openExternal(file.string());
+    }
+}
+
+bool MainWindow::askSearch() {
+    if (lists_->songList().rowCount() == 0) {
+        return true;
+    }
+    MessageBoxRequest box;
+    box.buttons = MessageBoxRequest::Buttons::YesNo;
+    if (uiLanguage_ == 0) {
+        box.text = "Searching new files will delte the current list table,Are you sure?";
+        box.caption = "Notise";
+    } else {
+        box.text = "搜索新的文件将清空当前文件列表，确实要这样做吗?";
+        box.caption = "提示";
+    }
+    return view_.ask(box) == BoxAnswer::Yes;
+}
+
+void MainWindow::clearList() {
+    MessageBoxRequest box;
+    box.buttons = MessageBoxRequest::Buttons::YesNo;
+    box.icon = MessageBoxRequest::Icon::Information;
+    if (headingLanguage_ != 0) {
+        box.text = "清空所有曲目?";
+    } else {
+        box.text = "Empty Song List?";
+        box.caption = "Qelo Audio Convert";
+    }
+    if (view_.ask(box) == BoxAnswer::Yes) {
+        lists_->ClearSongs(lists_->shownList());
+    }
+}
+
+}  // namespace sonoxa

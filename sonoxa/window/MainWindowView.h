@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sonoxa/window/Prompter.h"
+
+namespace sonoxa {
+
+class SongRows;
+struct ContextMenuLooks;
+struct SkinCursor;
+struct SkinListViewPlace;
+
+// The lists of the window.
+enum ListWhich : int { kSongListView = 0, kUrlListView = 1 };
+
+// What the converter's window logic asks of its widget. The widget implements it; tests
+// implement it with a recording fake. GUI thread.
+class MainWindowView : public Prompter {
+  public:
+    // Drawing and shape.
+    virtual void showSurface(const QRect& box) = 0;
+    virtual void resizeWindow(int width, int height) = 0;
+    virtual void setWindowShape(const QRegion& outline) = 0;
+
+    // The lists: a view of `rows` at the place, headed in the language; false when it cannot
+    // be made.
+    virtual bool createListView(int which, SongRows& rows, const SkinListViewPlace& place,
+                                int language) = 0;
+    virtual void setListShown(int which, bool shown) = 0;
+    virtual void relabelColumns(int language) = 0;
+    virtual void focusList(int which) = 0;
+
+    // Menu 102, in the start-up language.
+    virtual void buildMenus(int language) = 0;
+    // Popup 0, 1, 2 or 4 of the menu at the cursor; the chosen item comes back as a command.
+    // Popup 4 takes the looks of the right-click rules.
+    virtual void showPopup(int popup, const ContextMenuLooks* looks) = 0;
+
+    // The 100 ms timer.
+    virtual void startTimer() = 0;
+    virtual void stopTimer() = 0;
+    // Queues a command for after the current handler.
+    virtual void postCommand(int command) = 0;
+    // Any thread: asks the GUI thread to run the workers' waiting calls soon.
+    virtual void scheduleWorkerCalls() = 0;
+    // Lets the event loop run what is waiting (paints, input, timers) during a long add.
+    virtual void turnEventLoop() = 0;
+
+    // The add-files dialog: several files with the decoders' filter entries, opening in
+    // `folder`. Nothing when it was cancelled.
+    virtual std::optional<std::vector<std::string>> askLocalFiles(
+        const std::vector<std::string>& filterEntries, const std::string& folder) = 0;
+    // The Add URL dialog: `accept` answers each OK, true ending the dialog. True when it ended
+    // by OK.
+    virtual bool askUrl(const std::function<bool(const std::string&)>& accept) = 0;
+    // Opens a web address or a file with the desktop's program for it.
+    virtual void openExternal(const std::string& target) = 0;
+    // The Chinese catalogue of the language commands: loaded when first needed, then kept.
+    virtual void useChineseCatalogue(bool use) = 0;
+
+    virtual void minimize() = 0;
+    virtual void closeWindow() = 0;
+
+    // The mouse and the keyboard on the skin.
+    virtual void beep() = 0;
+    virtual void captureMouse(bool held) = 0;
+    virtual void startWindowMove(int x, int y) = 0;
+    virtual void showCursor(const SkinCursor* cursor) = 0;
+    virtual void setTipActive(bool active) = 0;
+    virtual void updateTip() = 0;
+};
+
+}  // namespace sonoxa

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sonoxa/skin/SkinHost.h"
+
+namespace sonoxa {
+
+struct PreparedBatch;
+
+// The preview player as the window's commands drive it. GUI thread.
+class PreviewPlayerSeam {
+  public:
+    virtual ~PreviewPlayerSeam() = default;
+    // False when the song cannot be started; the window then stops.
+    virtual bool PlaySong(const std::string& path) = 0;
+    virtual void StopSong() = 0;
+    virtual void TogglePause() = 0;
+    // A tenth of the song back or forward.
+    virtual void SeekBack() = 0;
+    virtual void SeekForward() = 0;
+    virtual double GetPercent() = 0;
+    virtual void SeekToPercent(int percent) = 0;
+};
+
+// The master volume of the sound card's mixer, on the 0 ... 65535 scale. GUI thread.
+class MixerSeam {
+  public:
+    virtual ~MixerSeam() = default;
+    virtual MasterVolume GetMasterVolume() = 0;
+    virtual void SetMasterVolume(int left, int right) = 0;
+    virtual void MuteMaster() = 0;
+    virtual void UnmuteMaster() = 0;
+};
+
+// Where a self-playing album build stands.
+struct AlbumBuildPoll {
+    bool running = false;
+    // Set once, when a build has just ended: the program it wrote.
+    std::optional<std::filesystem::path> finished;
+};
+
+// The dialogs and the work behind the window's other commands: song properties, song-list
+// files, the disk search, the options, the confirmation of a batch and the album output.
+// GUI thread.
+class DialogSeams {
+  public:
+    virtual ~DialogSeams() = default;
+    virtual bool WmaEncoderAvailable() = 0;
+    // Before a batch of `command` (50056 ... 50060) is prepared; false: the user cancelled.
+    virtual bool ConfirmConversion(int command) = 0;
+    virtual void ShowSongPropertyDialog() = 0;
+    // commandLine: the list named on the command line, without a dialog.
+    virtual void OpenAcuFile(bool commandLine) = 0;
+    virtual void SaveAcuFile() = 0;
+    virtual void ShowOptions() = 0;
+    // The Search Song dialog; false when it was cancelled.
+    virtual bool AskSearchPattern() = 0;
+    virtual void SetSearchPattern(const std::string& pattern) = 0;
+    virtual void StartDiskSearch() = 0;
+    virtual void StartFolderSearch(const std::string& folder) = 0;
+    virtual void StopSearch() = 0;
+    virtual bool searching() const = 0;
+    // At exit: stops a search and waits for its thread.
+    virtual void StopSearchAndJoin() = 0;
+    // After a batch that ended with every job done.
+    virtual void StartAlbumOutput(const PreparedBatch& batch) = 0;
+    // Never blocks.
+    virtual AlbumBuildPoll PollAlbumBuild() = 0;
+};
+
+}  // namespace sonoxa

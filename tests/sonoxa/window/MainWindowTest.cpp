@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media/WavFile.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/MainWindow.h"
+#include "sonoxa/window/StandInSeams.h"
+#include "tests/sonoxa/window/RecordingWindowView.h"
+#include "tests/sonoxa/window/ScriptedPlayer.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace cmd = sonoxa::cmd;
+using sonoxa::BoxAnswer;
+using sonoxa::MainWindow;
+
+class MainWindowLogic : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir_ / "home");
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
+        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+    }
+    void TearDown() override {
+        if (window_) {
+            window_->OnDestroy();
+        }
+    }
+
+    sonoxa::ConverterFolders folders() const {
+        return {app_, app_ / "sonoxa.ini", dir_ / "system"};
+    }
+    MainWindow& create(sonoxa::StartupLanguage language = {},
+                       const std::vector<std::string>& files = {}) {
+        auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
+        player_ = player.get();
+        auto mixer = std::make_unique<sonoxa::MemoryMixer>();
+        mixer_ = mixer.get();
+        sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), nullptr,
+                                    wmaEncoderAvailable_};
+        window_ = std::make_unique<MainWindow>(view_, folders(), language, std::move(seams));
+        EXPECT_TRUE(window_->OnCreate(files));
+        return *window_;
+    }
+    std::string makeWav(const std::string& name, int frames = 1600) {
+        const fs::path file = dir_ / "songs" / name;
+        fs::create_directories(file.parent_path());
+        platform::media::WavWriter writer(file, {8000, 1, 16});
+        writer.write(std::vector<std::uint8_t>(static_cast<std::size_t>(frames) * 2, 0x10));
+        writer.finish();
+        return file.string();
+    }
+    void addSongs(int count) {
+        std::vector<std::string> files;
+        for (int i = 0; i < count; ++i) {
+            files.push_back(makeWav("song" + std::to_string(i) + ".wav"));
+        }
+        window_->OnDrop(files);
+    }
+    // Carries out what the handlers posted, as the event loop does.
+    void runPosted() {
+        while (!view_.posted.empty()) {
+            const int command = view_.posted.front();
+            view_.posted.erase(view_.posted.begin());
+            window_->OnCommand(command);
+        }
+    }
+    sonoxa::SongRows& songs() { return window_->lists().songList(); }
+    // Leading edge of a slider's thumb, from the track's start.
+    int sliderOffset(int command) {
+        auto& sliders = window_->skin()->sliders();
+        const int index = sliders.FindSlider(command);
+        const auto& s = sliders.records()[static_cast<std::size_t>(index)];
+        return s.leadingEdge(window_->skin()->thumbRects()[static_cast<std::size_t>(index)]) -
+               s.start();
+    }
+    // Ticks the timer as the event loop does until the batch ends.
+    void runBatch() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (window_->flags().converting.load() && std::chrono::steady_clock::now() < deadline) {
+            window_->PumpWorkerCalls();
+            window_->OnTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        window_->PumpWorkerCalls();
+        runPosted();
+    }
+
+    testsupport::TempDir dir_;
+    fs::path app_;
+    sonoxatest::RecordingWindowView view_;
+    sonoxatest::ScriptedPlayer* player_ = nullptr;
+    sonoxa::MemoryMixer* mixer_ = nullptr;
+    bool wmaEncoderAvailable_ = true;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowLogic, CreationShapesTheWindowMakesTheSongListAndAddsTheCommandLineFiles) {
+    const std::vector<std::string> files = {makeWav("b.wav"), makeWav("a.wav"),
+                                            (dir_ / "songs" / "missing.wav").string()};
+    MainWindow& window = create({}, files);
+    EXPECT_GT(view_.size.width(), 100);
+    EXPECT_GT(view_.size.height(), 100);
+    EXPECT_FALSE(view_.shape.isEmpty());
+    EXPECT_TRUE(view_.shape.boundingRect().width() <= view_.size.width());
+    EXPECT_EQ(view_.listsMade, std::vector<int>{sonoxa::kSongListView});
+    EXPECT_EQ(view_.menuLanguage, 0);
+    EXPECT_TRUE(view_.timerRunning);
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(0), files[0]);
+    EXPECT_EQ(songs().songPath(1), files[1]);
+    EXPECT_EQ(window.flags().GetMainState(sonoxa::kStateSongRows), 2);
+    EXPECT_EQ(window.flags().GetMainState(sonoxa::kStateSoundOn), 1);
+
+    window.OnDestroy();
+    EXPECT_FALSE(view_.timerRunning);
+    // Teardown drops what still arrives.
+    window.OnCommand(cmd::kClearList);
+    window.OnTimer();
+    window.postCommand(cmd::kStop);
+    EXPECT_EQ(songs().rowCount(), 2);
+    EXPECT_TRUE(view_.boxes.empty());
+    EXPECT_TRUE(view_.posted.empty());
+}
+
+// The copied folder shares its files with the build's: a file is replaced, never written into.
+void replaceFile(const fs::path& file, const std::string& bytes) {
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST_F(MainWindowLogic, ABrokenSkinIsNamedAndNeverGivesAnInvisibleWindow) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& skins)> breakIt;
+        bool fatal;
+    } cases[] = {
+        {"no skins folder", [](const fs::path& skins) { fs::remove_all(skins); }, true},
+        {"random bytes for the main picture",
+         [](const fs::path& skins) { replaceFile(skins / "Facebm.bmp", "BM\x13\x37junk"); }, true},
+        // The loader falls back to the usual picture names, so a junk file may still give a
+        // window; it must never give an empty one.
+        {"junk skin.ini",
+         [](const fs::path& skins) { replaceFile(skins / "skin.ini", "\x01\x02junk[[[=\n"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir other;
+        const fs::path app = testsupport::copyOfAppFolder("Dav2idi", other / "app");
+        c.breakIt(app / "SKINS");
+        sonoxatest::RecordingWindowView view;
+        MainWindow window(view, {app, app / "sonoxa.ini", other / "system"}, {});
+        bool named = false;
+        try {
+            window.OnCreate({});
+        } catch (const sonoxa::InitializationError& error) {
+            named = std::string(error.what()).find("skin") != std::string::npos;
+        }
+        if (c.fatal) {
+            EXPECT_TRUE(named);
+        }
+        EXPECT_TRUE(named || (view.size.width() > 0 && view.size.height() > 0));
+        window.OnCommand(cmd::kPlayPause);  // the half-made window stays harmless
+        window.OnTimer();
+    }
+}
+
+TEST_F(MainWindowLogic, PlayControlFollowsTheSelectionAndTheEndsOfTheList) {
+    MainWindow& window = create();
+    addSongs(5);
+    const auto path = [&](int row) { return songs().songPath(row); };
+
+    // No selection: row 0 is played and selected.
+    window.OnCommand(cmd::kPlayPause);
+    EXPECT_EQ(player_->played.back(), path(0));
+    EXPECT_TRUE(songs().selected(0));
+    EXPECT_TRUE(window.flags().playing.load());
+    // Pause and resume go to the player without a new song.
+    window.OnCommand(cmd::kPlayPause);
+    EXPECT_FALSE(window.flags().playing.load());
+    EXPECT_TRUE(window.paused());
+    window.OnCommand(cmd::kPlayPause);
+    EXPECT_TRUE(window.flags().playing.load());
+    EXPECT_EQ(player_->pauseToggles, 2);
+    EXPECT_EQ(player_->played.size(), 1u);
+
+    // Stop, then play starts from the selected row.
+    window.OnCommand(cmd::kStop);
+    EXPECT_FALSE(window.flags().playing.load());
+    EXPECT_EQ(window.lists().PlayIndex, 0);
+    songs().setSelected(0, false);
+    songs().selectAndFocus(3);
+    window.OnCommand(cmd::kPlayPause);
+    EXPECT_EQ(player_->played.back(), path(3));
+
+    // Next and previous wrap around the list.
+    window.lists().PlayIndex = 4;
+    window.OnCommand(cmd::kNext);
+    EXPECT_EQ(player_->played.back(), path(0));
+    window.OnCommand(cmd::kPrevious);
+    EXPECT_EQ(player_->played.back(), path(4));
+    EXPECT_TRUE(songs().selected(4));
+    // A song's end with continue play repeats the song.
+    window.OnCommand(cmd::kContinuePlay);
+    window.OnSongEnd();
+    EXPECT_EQ(player_->played.back(), path(4));
+    window.OnCommand(cmd::kContinuePlay);
+    window.OnSongEnd();
+    EXPECT_EQ(player_->played.back(), path(0));
+
+    // A song that cannot start stops the play state; so does a missing file.
+    player_->refused.insert(path(1));
+    window.OnCommand(cmd::kNext);
+    EXPECT_EQ(player_->played.back(), path(1));
+    EXPECT_FALSE(window.flags().playing.load());
+    fs::remove(path(2));
+    const std::size_t before = player_->played.size();
+    window.OnCommand(cmd::kNext);
+    EXPECT_EQ(player_->played.size(), before);
+    EXPECT_FALSE(window.flags().playing.load());
+
+    // An index left from a longer list starts again at the top; an empty list stops.
+    window.lists().PlayIndex = 40;
+    window.OnCommand(cmd::kNext);
+    EXPECT_EQ(player_->played.back(), path(0));
+    window.lists().ClearSongs(songs());
+    runPosted();  // the clear posts a stop
+    window.OnCommand(cmd::kNext);
+    EXPECT_FALSE(window.flags().playing.load());
+}
+
+TEST_F(MainWindowLogic, VolumeKeysStepTheMixerAndMoveTheSlider) {
+    MainWindow& window = create();
+    const struct {
+        sonoxa::MasterVolume from;
+        int command;
+        sonoxa::MasterVolume to;
+    } cases[] = {
+        {{30000, 20000}, 51004, {30511, 30511}},
+        {{300, 600}, 51003, {0, 89}},
+        {{65300, 100}, 51004, {65535, 65535}},
+    };
+    for (const auto& c : cases) {
+        mixer_->SetMasterVolume(c.from.left, c.from.right);
+        window.OnCommand(c.command);
+        EXPECT_EQ(mixer_->GetMasterVolume().left, c.to.left);
+        EXPECT_EQ(mixer_->GetMasterVolume().right, c.to.right);
+    }
+    // From silence to full the thumb travels from the track's start to near its end.
+    mixer_->SetMasterVolume(0, 0);
+    window.OnCommand(51003);
+    const int quiet = sliderOffset(cmd::kVolumeSlider);
+    mixer_->SetMasterVolume(65535, 65535);
+    window.OnCommand(51004);
+    EXPECT_GT(sliderOffset(cmd::kVolumeSlider), quiet);
+}
+
+TEST_F(MainWindowLogic, RightClickMenuAppearsOnlyOnTheShownListAndFollowsTheBatch) {
+    MainWindow& window = create();
+    window.OnContextMenu(false);
+    EXPECT_TRUE(view_.popups.empty());
+    window.OnContextMenu(true);
+    ASSERT_EQ(view_.popups, std::vector<int>{4});
+    EXPECT_FALSE(view_.lastLooks.enabled.at(cmd::kClearList));
+    addSongs(2);
+    window.OnContextMenu(true);
+    EXPECT_TRUE(view_.lastLooks.enabled.at(cmd::kClearList));
+    EXPECT_TRUE(view_.lastLooks.enabled.at(cmd::kSaveList));
+    EXPECT_FALSE(view_.lastLooks.enabled.at(cmd::kPlaySelected));
+
+    // After a language command hid the URL list, no list is shown and no menu comes.
+    view_.urls = {"http://example.org/live/a.rm"};
+    window.OnCommand(40005);
+    view_.popups.clear();
+    window.OnCommand(40012);
+    EXPECT_EQ(window.flags().GetMainState(sonoxa::kStateUrlListShowing), 1);
+    window.OnContextMenu(true);
+    EXPECT_TRUE(view_.popups.empty());
+}
+
+TEST_F(MainWindowLogic, QuestionsAskInTheirLanguageAndOnlyYesActs) {
+    MainWindow& window = create();
+    addSongs(3);
+    view_.answers = {BoxAnswer::No};
+    window.OnCommand(cmd::kClearList);
+    ASSERT_EQ(view_.boxes.size(), 1u);
+    EXPECT_EQ(view_.boxes[0].text, "Empty Song List?");
+    EXPECT_EQ(view_.boxes[0].caption, "Qelo Audio Convert");
+    EXPECT_EQ(songs().rowCount(), 3);
+
+    // The clear question follows the headings' language.
+    window.OnCommand(40012);
+    EXPECT_EQ(view_.headingLanguage, 1);
+    EXPECT_EQ(view_.catalogue, std::vector<bool>{true});
+    view_.answers = {BoxAnswer::Yes};
+    window.OnCommand(cmd::kClearList);
+    EXPECT_EQ(view_.boxes.back().text, "清空所有曲目?");
+    EXPECT_EQ(songs().rowCount(), 0);
+    runPosted();
+    EXPECT_EQ(player_->stops, 1);
+
+    // The search question comes only for a list with songs.
+    const std::size_t asked = view_.boxes.size();
+    window.OnCommand(40006);
+    EXPECT_EQ(view_.boxes.size(), asked);
+    addSongs(1);
+    view_.answers = {BoxAnswer::No};
+    window.OnCommand(40007);
+    EXPECT_EQ(view_.boxes.back().text, "搜索新的文件将清空当前文件列表，确实要这样做吗?");
+    EXPECT_EQ(view_.boxes.back().caption, "提示");
+    window.OnCommand(40013);
+    window.OnCommand(40007);
+    EXPECT_EQ(view_.boxes.back().caption, "Notise");
+    EXPECT_EQ(view_.catalogue, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainWindowLogic, OtherProcessesAddSongsAndProgressCountsOnlyInABatch) {
+    MainWindow& window = create();
+    const std::string a = makeWav("a.mp3.wav");
+    makeWav("b.wav");
+    window.OnCopyData({2, 0, a + "\x01" + "b.wav"});
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(1), (dir_ / "songs" / "b.wav").string());
+    window.OnCopyData({1, 50, a});
+    EXPECT_EQ(window.lists().SongProgress(0), 0);
+}
+
+TEST_F(MainWindowLogic, CommandsWaitForAnAddInProgress) {
+    MainWindow& window = create();
+    window.setAddSlice(std::chrono::milliseconds(0));
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i) {
+        files.push_back(makeWav("many" + std::to_string(i) + ".wav", 8));
+    }
+    bool clearedDuringAdd = false;
+    view_.onTurn = [&] {
+        // The user clicks Clear while the songs still arrive.
+        window.OnCommand(cmd::kClearList);
+        clearedDuringAdd = songs().rowCount() == 0;
+        view_.onTurn = nullptr;
+    };
+    view_.answers = {BoxAnswer::Yes};
+    window.OnDrop(files);
+    EXPECT_EQ(view_.turns, 5);
+    EXPECT_FALSE(clearedDuringAdd);
+    EXPECT_EQ(songs().rowCount(), 0);  // cleared after every song was in
+    EXPECT_EQ(view_.boxes.size(), 1u);
+}
+
+TEST_F(MainWindowLogic, TipsSayWhatPlayWillDoOnlyWhileActive) {
+    MainWindow& window = create();
+    const auto& buttons = window.skin()->buttons().records();
+    const auto play = std::find_if(buttons.begin(), buttons.end(),
+                                   [](const auto& b) { return b.command == cmd::kPlayPause; });
+    ASSERT_NE(play, buttons.end());
+    const QPoint at = play->region.boundingRect().center();
+    EXPECT_EQ(window.OnToolTip(at.x(), at.y()), "");
+    window.setTipActive(true);
+    EXPECT_EQ(window.OnToolTip(at.x(), at.y()), "Play");
+    addSongs(1);
+    window.OnCommand(cmd::kPlayPause);
+    EXPECT_EQ(window.OnToolTip(at.x(), at.y()), "Pause");
+    EXPECT_EQ(window.OnToolTip(-5, -5), "");
+}
+
+TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
+    MainWindow& window = create();
+    addSongs(3);
+    view_.answers = {BoxAnswer::Cancel};
+    window.OnCommand(cmd::kToWav);
+    EXPECT_FALSE(window.flags().converting.load());
+    EXPECT_FALSE(fs::exists(dir_ / "home" / "QAJ" / "song0.wav"));
+
+    window.OnCommand(cmd::kToWav);
+    EXPECT_NE(view_.boxes.back().text.find("3 song(s) to WAV"), std::string::npos);
+    EXPECT_TRUE(window.flags().converting.load());
+    EXPECT_EQ(window.flags().GetListInfo(sonoxa::kListOutputFormat), 3);
+    runBatch();
+    EXPECT_FALSE(window.flags().converting.load());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(window.lists().SongProgress(row), 100) << row;
+        EXPECT_EQ(songs().text(row, sonoxa::songcol::kStatus), "100%");
+        EXPECT_FALSE(songs().selected(row));
+        EXPECT_TRUE(fs::exists(dir_ / "home" / "QAJ" / ("song" + std::to_string(row) + ".wav")));
+    }
+    EXPECT_EQ(sliderOffset(cmd::kProgressSlider), 0);
+}
+
+TEST_F(MainWindowLogic, NoBatchWithoutSongsOrWithoutTheWmaEncoder) {
+    wmaEncoderAvailable_ = false;
+    MainWindow& window = create();
+    window.OnCommand(cmd::kToMp3);
+    EXPECT_FALSE(window.flags().converting.load());
+    addSongs(1);
+    window.OnCommand(cmd::kToWma);
+    EXPECT_EQ(view_.boxes.back().caption, "Notes");
+    EXPECT_FALSE(window.flags().converting.load());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sonoxa/window/ContextMenuRules.h"
+#include "sonoxa/window/MainWindowView.h"
+
+namespace sonoxatest {
+
+// The window's widget as tests see it: what was asked of it, and scripted answers.
+class RecordingWindowView : public sonoxa::MainWindowView {
+  public:
+    // Prompter: the next scripted answer, else the first button's.
+    sonoxa::BoxAnswer ask(const sonoxa::MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        if (!answers.empty()) {
+            const auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return request.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes
+                                                                            : sonoxa::BoxAnswer::Ok;
+    }
+
+    void showSurface(const QRect& box) override { shown = shown.united(box); }
+    void resizeWindow(int width, int height) override { size = {width, height}; }
+    void setWindowShape(const QRegion& outline) override { shape = outline; }
+    bool createListView(int which, sonoxa::SongRows&, const sonoxa::SkinListViewPlace&,
+                        int language) override {
+        listsMade.push_back(which);
+        listShown[which] = true;
+        headingLanguage = language;
+        return true;
+    }
+    void setListShown(int which, bool visible) override { listShown[which] = visible; }
+    void relabelColumns(int language) override { headingLanguage = language; }
+    void focusList(int which) override { focused = which; }
+    void buildMenus(int language) override { menuLanguage = language; }
+    void showPopup(int popup, const sonoxa::ContextMenuLooks* looks) override {
+        popups.push_back(popup);
+        if (looks != nullptr) {
+            lastLooks = *looks;
+        }
+    }
+    void startTimer() override { timerRunning = true; }
+    void stopTimer() override { timerRunning = false; }
+    void postCommand(int command) override { posted.push_back(command); }
+    void scheduleWorkerCalls() override {}
+    void turnEventLoop() override {
+        ++turns;
+        if (onTurn) {
+            onTurn();
+        }
+    }
+    std::optional<std::vector<std::string>> askLocalFiles(const std::vector<std::string>& filters,
+                                                          const std::string& folder) override {
+        fileFilters = filters;
+        fileFolder = folder;
+        return localFiles;
+    }
+    bool askUrl(const std::function<bool(const std::string&)>& accept) override {
+        for (const auto& url : urls) {
+            if (accept(url)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void openExternal(const std::string& target) override { opened.push_back(target); }
+    void useChineseCatalogue(bool use) override { catalogue.push_back(use); }
+    void minimize() override { ++minimized; }
+    void closeWindow() override { ++closed; }
+    void beep() override { ++beeps; }
+    void captureMouse(bool) override {}
+    void startWindowMove(int, int) override {}
+    void showCursor(const sonoxa::SkinCursor*) override {}
+    void setTipActive(bool) override {}
+    void updateTip() override {}
+
+    std::deque<sonoxa::BoxAnswer> answers;
+    std::vector<sonoxa::MessageBoxRequest> boxes;
+    QRect shown;
+    QSize size;
+    QRegion shape;
+    std::vector<int> listsMade;
+    std::map<int, bool> listShown;
+    int headingLanguage = -1;
+    int focused = -1;
+    int menuLanguage = -1;
+    std::vector<int> popups;
+    sonoxa::ContextMenuLooks lastLooks;
+    bool timerRunning = false;
+    std::vector<int> posted;
+    int turns = 0;
+    std::function<void()> onTurn;
+    std::optional<std::vector<std::string>> localFiles;
+    std::vector<std::string> fileFilters;
+    std::string fileFolder;
+    std::vector<std::string> urls;
+    std::vector<std::string> opened;
+    std::vector<bool> catalogue;
+    int minimized = 0;
+    int closed = 0;
+    int beeps = 0;
+};
+
+}  // namespace sonoxatest
