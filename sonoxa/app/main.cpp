@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "sonoxa/app/BatchConversion.h"
 #include "sonoxa/app/BatchOptions.h"
+#include "sonoxa/app/WindowStartup.h"
 #include "sonoxa/settings/ConverterFolders.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/settings/RealCodecEnvironment.h"
@@ -28,10 +29,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto parsed = sonoxa::ParseBatchOptions(arguments);
     if (!parsed) {
-        std::cerr << "Sonoxa: the converter's window is not part of this build; convert from "
-                     "the command line instead.\n"
-                  << sonoxa::kBatchUsage;
-        return 2;
+        // No batch asked for: the window, with the files named.
+        return sonoxa::RunConverterWindow(argc, argv);
     }
     if (const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed)) {
         std::cerr << "Sonoxa: " << error->message << "\n" << sonoxa::kBatchUsage;

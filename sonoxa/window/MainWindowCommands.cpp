@@ -338,7 +338,8 @@ void MainWindow::addUrl() {
         }
         if (extension != "rm" && extension != "ra") {
             MessageBoxRequest box;
-            if (uiLanguage_ == 0) {
+            // Strings 10 and 12 come from the start-up language's catalogue when one is loaded.
+            if (uiLanguage_ == 0 || !chineseCatalogue_) {
                 box.text = "Error URL name";
                 box.caption = "Title Explaination";
             } else {

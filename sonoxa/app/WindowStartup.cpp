@@ -1,0 +1,151 @@
+#include "sonoxa/app/WindowStartup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ipc/SingleInstance.h"
+#include "sonoxa/gui/AppIcon.h"
+#include "sonoxa/gui/MessageBoxes.h"
+#include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/gui/SplashWindow.h"
+#include "sonoxa/settings/ConverterFolders.h"
+#include "sonoxa/songs/SongPathList.h"
+#include "sonoxa/window/IncomingMessages.h"
+#include "sonoxa/window/StartupChoices.h"
+
+namespace sonoxa {
+
+namespace {
+
+const QString kInstanceName = QStringLiteral("Sonoxa_Wnd");
+constexpr int kSendTimeoutMs = 10000;
+constexpr int kSplashWaitMs = 1500;
+
+// A later start: its files go to the running copy, one message per folder.
+int handOver(const std::vector<std::string>& files) {
+    if (files.empty()) {
+        return 0;
+    }
+    std::vector<std::string> unlisted;
+    std::vector<platform::CopyData> messages;
+    for (auto& list : SongPathListsByFolder(files, unlisted)) {
+        messages.push_back({kAddSongsMessage, static_cast<std::uint32_t>(list.size() + 1), list});
+    }
+    for (const auto& file : unlisted) {
+        std::cerr << "Sonoxa: " << file << ": a name holding byte 0x01 cannot be handed over\n";
+    }
+    if (!platform::SingleInstance::sendToRunning(kInstanceName, messages, kSendTimeoutMs)) {
+        std::cerr << "Sonoxa: the running converter did not take the files\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The start-up picture; the wait lets it paint while input waits for the window.
+void showSplash(const std::filesystem::path& appFolder, int uiLanguage) {
+    const auto picture = SplashPicture(appFolder, uiLanguage);
+    if (!picture) {
+        return;
+    }
+    QImage image(QString::fromStdString(picture->string()));
+    if (image.isNull()) {
+        return;
+    }
+    auto* splash = new gui::SplashWindow(std::move(image));
+    splash->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kSplashWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
+                                        static_cast<int>(kSplashWaitMs - waited.elapsed()));
+    }
+}
+
+void failed(const std::string& text) {
+    std::cerr << "Sonoxa: " << text << "\n";
+    MessageBoxRequest box;
+    box.caption = "Initialization";
+    box.text = text;
+    box.icon = MessageBoxRequest::Icon::Warning;
+    gui::ShowMessageBox(nullptr, box);
+}
+
+}  // namespace
+
+int RunConverterWindow(int& argc, char** argv) {
+    QApplication application(argc, argv);
+    std::vector<std::string> files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i].toStdString();
+        files.push_back(std::filesystem::absolute(argument).lexically_normal().string());
+    }
+    std::vector<platform::CopyData> early;  // messages that came before the window
+    gui::SkinnedWindow* window = nullptr;
+    std::unique_ptr<platform::SingleInstance> instance;
+    try {
+        instance = platform::SingleInstance::claim(kInstanceName, [&](const platform::CopyData& m) {
+            if (window != nullptr) {
+                window->logic().OnCopyData(m);
+            } else {
+                early.push_back(m);
+            }
+        });
+    } catch (const std::exception& error) {
+        failed(std::string("The converter cannot listen for other starts: ") + error.what());
+        return 1;
+    }
+    if (!instance) {
+        return handOver(files);
+    }
+
+    const ConverterFolders folders = installedConverterFolders();
+    const int setting =
+        platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, folders.iniPath);
+    const bool chineseLocale = IsSimplifiedChineseLocale(QLocale::system().name().toStdString());
+    StartupLanguage language{UiLanguageFor(setting, chineseLocale), false};
+    auto catalogue = std::make_unique<QTranslator>();
+    if (setting != 0 && chineseLocale &&
+        catalogue->load(QString::fromStdString((folders.appFolder / "Sonoxa936.qm").string()))) {
+        QCoreApplication::installTranslator(catalogue.get());
+        language.catalogueLoaded = true;
+    }
+    showSplash(folders.appFolder, language.uiLanguage);
+
+    gui::SkinnedWindow main(folders, language);
+    if (language.catalogueLoaded) {
+        main.keepStartupCatalogue(std::move(catalogue));
+    }
+    try {
+        main.create(files);
+    } catch (const InitializationError& error) {
+        failed(error.what());
+        return 1;
+    } catch (const std::exception&) {
+        failed("Unknown Error");
+        return 1;
+    }
+    main.setWindowTitle(QCoreApplication::translate("Strings", "Get Wav Audio"));
+    QApplication::setWindowIcon(gui::ConverterIcon());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        main.move(screen->availableGeometry().center() - main.rect().center());
+    }
+    main.show();
+    main.raise();
+    window = &main;
+    for (const auto& message : early) {
+        main.logic().OnCopyData(message);
+    }
+    const int result = QApplication::exec();
+    window = nullptr;
+    return result;
+}
+
+}  // namespace sonoxa

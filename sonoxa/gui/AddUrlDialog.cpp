@@ -1,0 +1,46 @@
+#include "sonoxa/gui/AddUrlDialog.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sonoxa::gui {
+
+namespace {
+constexpr int kMaxUrlCharacters = 259;
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("AddUrl", text);
+}
+}  // namespace
+
+AddUrlDialog::AddUrlDialog(QWidget* owner, std::function<bool(const std::string&)> accept)
+    : QDialog(owner), accept_(std::move(accept)), edit_(new QLineEdit(this)) {
+    setWindowTitle(translated("Add URL"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(translated("Please input URL(Only support RM and RA files):") +
+                                 QStringLiteral("\n") +
+                                 translated("e.g. http://www.example.com/music/song.rm"),
+                             this);
+    layout->addWidget(label);
+    edit_->setMaxLength(kMaxUrlCharacters);
+    edit_->setMinimumWidth(360);
+    layout->addWidget(edit_);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void AddUrlDialog::ok() {
+    if (accept_(edit_->text().toStdString())) {
+        accept();
+    }
+}
+
+}  // namespace sonoxa::gui

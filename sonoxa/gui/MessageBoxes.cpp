@@ -1,0 +1,45 @@
+#include "sonoxa/gui/MessageBoxes.h"
+
+#include <QMessageBox>
+
+namespace sonoxa::gui {
+
+BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(request.caption));
+    box.setText(QString::fromStdString(request.text));
+    switch (request.icon) {
+        case MessageBoxRequest::Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageBoxRequest::Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageBoxRequest::Icon::None:
+            break;
+    }
+    switch (request.buttons) {
+        case MessageBoxRequest::Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageBoxRequest::Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageBoxRequest::Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return BoxAnswer::Yes;
+        case QMessageBox::No:
+            return BoxAnswer::No;
+        case QMessageBox::Cancel:
+            return BoxAnswer::Cancel;
+        default:
+            return request.buttons == MessageBoxRequest::Buttons::YesNo ? BoxAnswer::No
+                                                                        : BoxAnswer::Ok;
+    }
+}
+
+}  // namespace sonoxa::gui

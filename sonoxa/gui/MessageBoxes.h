@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+#include "sonoxa/window/Prompter.h"
+
+namespace sonoxa::gui {
+
+// A modal message box for the request, owned by `owner` (null: none).
+BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request);
+
+}  // namespace sonoxa::gui

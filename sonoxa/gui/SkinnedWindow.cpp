@@ -1,0 +1,419 @@
+#include "sonoxa/gui/SkinnedWindow.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolTip>
+#include <QUrl>
+#include <QWindow>
+
+#include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/MessageBoxes.h"
+#include "sonoxa/gui/SongListView.h"
+#include "sonoxa/gui/WindowMenus.h"
+#include "sonoxa/skin/CursorFile.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/skin/SkinRecords.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/Accelerators.h"
+
+namespace sonoxa::gui {
+
+namespace {
+
+constexpr int kTimerMs = 100;
+
+// The keys the skin answers, as the virtual key numbers it takes; 0 for any other.
+int virtualKey(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Tab:
+            return key::kTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return key::kEnter;
+        case Qt::Key_PageUp:
+            return key::kPageUp;
+        case Qt::Key_PageDown:
+            return key::kPageDown;
+        case Qt::Key_Left:
+            return key::kLeft;
+        case Qt::Key_Up:
+            return key::kUp;
+        case Qt::Key_Right:
+            return key::kRight;
+        case Qt::Key_Down:
+            return key::kDown;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+SkinnedWindow::SkinnedWindow(ConverterFolders folders, StartupLanguage language,
+                             WindowSeamSet seams)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      appFolder_(folders.appFolder),
+      logic_(*this, std::move(folders), language, std::move(seams)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    timer_.setInterval(kTimerMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { logic_.OnTimer(); });
+}
+
+SkinnedWindow::~SkinnedWindow() {
+    logic_.OnDestroy();
+}
+
+void SkinnedWindow::create(const std::vector<std::string>& commandLineFiles) {
+    installAccelerators();
+    logic_.OnCreate(commandLineFiles);
+}
+
+void SkinnedWindow::installAccelerators() {
+    for (const auto& accelerator : accelerators()) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int command = accelerator.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { postCommand(command); });
+    }
+}
+
+// MainWindowView
+
+BoxAnswer SkinnedWindow::ask(const MessageBoxRequest& request) {
+    return answerer_ ? answerer_(request) : ShowMessageBox(this, request);
+}
+
+void SkinnedWindow::showSurface(const QRect& box) {
+    update(box);
+}
+
+void SkinnedWindow::resizeWindow(int width, int height) {
+    setFixedSize(width, height);
+}
+
+void SkinnedWindow::setWindowShape(const QRegion& outline) {
+    setMask(outline);
+}
+
+bool SkinnedWindow::createListView(int which, SongRows& rows, const SkinListViewPlace& place,
+                                   int language) {
+    auto* view = new SongListView(rows, language, this);
+    view->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    view->installEventFilter(this);
+    view->setColumnClickHandler([this](int column) { logic_.OnColumnClick(column); });
+    lists_.at(static_cast<std::size_t>(which)) = view;
+    view->show();
+    return true;
+}
+
+void SkinnedWindow::setListShown(int which, bool shown) {
+    if (SongListView* view = lists_.at(static_cast<std::size_t>(which))) {
+        view->setVisible(shown);
+    }
+}
+
+void SkinnedWindow::relabelColumns(int language) {
+    for (SongListView* view : lists_) {
+        if (view != nullptr) {
+            view->relabel(language);
+        }
+    }
+}
+
+void SkinnedWindow::focusList(int which) {
+    if (SongListView* view = lists_.at(static_cast<std::size_t>(which))) {
+        view->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void SkinnedWindow::buildMenus(int) {
+    // The catalogue of the start-up language is installed already, so the texts follow it.
+    menus_ = std::make_unique<WindowMenus>(this, [this](int command) { postCommand(command); });
+}
+
+void SkinnedWindow::showPopup(int popup, const ContextMenuLooks* looks) {
+    if (looks != nullptr) {
+        menus_->applyLooks(*looks);
+    }
+    menus_->popup(popup).popup(QCursor::pos());
+}
+
+void SkinnedWindow::startTimer() {
+    timer_.start();
+}
+
+void SkinnedWindow::stopTimer() {
+    timer_.stop();
+}
+
+void SkinnedWindow::postCommand(int command) {
+    QMetaObject::invokeMethod(
+        this, [this, command] { logic_.OnCommand(command); }, Qt::QueuedConnection);
+}
+
+void SkinnedWindow::scheduleWorkerCalls() {
+    QMetaObject::invokeMethod(
+        this, [this] { logic_.PumpWorkerCalls(); }, Qt::QueuedConnection);
+}
+
+void SkinnedWindow::turnEventLoop() {
+    QCoreApplication::processEvents();
+}
+
+std::optional<std::vector<std::string>> SkinnedWindow::askLocalFiles(
+    const std::vector<std::string>& filters, const std::string& folder) {
+    if (fileChooser_) {
+        return fileChooser_();
+    }
+    QStringList nameFilters;
+    for (const auto& filter : filters) {
+        nameFilters << QString::fromStdString(filter);
+    }
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, QString(), QString::fromStdString(folder), nameFilters.join(QStringLiteral(";;")));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> files;
+    for (const QString& file : chosen) {
+        files.push_back(file.toStdString());
+    }
+    return files;
+}
+
+bool SkinnedWindow::askUrl(const std::function<bool(const std::string&)>& accept) {
+    AddUrlDialog dialog(this, accept);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SkinnedWindow::openExternal(const std::string& target) {
+    if (opener_) {
+        opener_(target);
+        return;
+    }
+    const QString text = QString::fromStdString(target);
+    const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text);
+    QDesktopServices::openUrl(url);
+}
+
+void SkinnedWindow::useChineseCatalogue(bool use) {
+    if (!use) {
+        if (kept_) {
+            QCoreApplication::removeTranslator(kept_.get());
+        }
+        return;
+    }
+    if (!kept_) {
+        auto catalogue = std::make_unique<QTranslator>();
+        if (!catalogue->load(QString::fromStdString((appFolder_ / "Vindle936.qm").string()))) {
+            return;  // no catalogue: English texts with the Chinese language
+        }
+        kept_ = std::move(catalogue);
+    }
+    QCoreApplication::installTranslator(kept_.get());
+}
+
+void SkinnedWindow::minimize() {
+    showMinimized();
+}
+
+void SkinnedWindow::closeWindow() {
+    close();
+}
+
+void SkinnedWindow::beep() {
+    QApplication::beep();
+}
+
+void SkinnedWindow::captureMouse(bool) {
+    // Qt sends every move and the release to the widget a press began on.
+}
+
+void SkinnedWindow::startWindowMove(int x, int y) {
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+        return;
+    }
+    movingByHand_ = true;
+    grabOffset_ = QPoint(x, y);
+}
+
+void SkinnedWindow::showCursor(const SkinCursor* cursor) {
+    if (cursor == nullptr || cursor->isNull()) {
+        unsetCursor();
+        return;
+    }
+    setCursor(QCursor(QPixmap::fromImage(cursor->image), cursor->hotspot.x(), cursor->hotspot.y()));
+}
+
+void SkinnedWindow::setTipActive(bool active) {
+    tipActive_ = active;
+    if (!active) {
+        QToolTip::hideText();
+    }
+}
+
+void SkinnedWindow::updateTip() {
+    if (!tipActive_) {
+        return;
+    }
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    const QString text = QString::fromStdString(logic_.OnToolTip(at.x(), at.y()));
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(QCursor::pos(), text, this);
+    }
+}
+
+// Events
+
+bool SkinnedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = QString::fromStdString(logic_.OnToolTip(help->x(), help->y()));
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    // Tab walks the skin's buttons instead of the focus chain.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool SkinnedWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool onList = watched == lists_[0] || watched == lists_[1];
+    if (onList && event->type() == QEvent::KeyPress) {
+        return handleListKey(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SkinnedWindow::handleListKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab) {
+        setFocus(Qt::TabFocusReason);
+        logic_.OnListTab();
+        return true;
+    }
+    const int typed = TypedAcceleratorCommand(event->text().toUtf8().constData());
+    if (typed != 0) {
+        postCommand(typed);
+        return true;
+    }
+    return false;
+}
+
+void SkinnedWindow::paintEvent(QPaintEvent* event) {
+    Skin* skin = logic_.skin();
+    QPainter painter(this);
+    if (skin == nullptr || skin->surface().isNull()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    // One skin pixel per logical pixel, whatever the screen's device ratio.
+    painter.drawImage(event->rect(), skin->surface(), event->rect());
+}
+
+void SkinnedWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && logic_.input() != nullptr) {
+        const QPoint at = event->position().toPoint();
+        logic_.input()->OnSkinMouseDown(at.x(), at.y());
+    }
+}
+
+void SkinnedWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (movingByHand_) {
+        move(event->globalPosition().toPoint() - grabOffset_);
+        return;
+    }
+    if (logic_.input() != nullptr) {
+        const QPoint at = event->position().toPoint();
+        logic_.input()->OnSkinMouseMove(at.x(), at.y());
+    }
+}
+
+void SkinnedWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (movingByHand_) {
+        movingByHand_ = false;
+    }
+    if (logic_.input() != nullptr) {
+        const QPoint at = event->position().toPoint();
+        logic_.input()->OnSkinMouseUp(at.x(), at.y());
+    }
+}
+
+void SkinnedWindow::keyPressEvent(QKeyEvent* event) {
+    const int typed = TypedAcceleratorCommand(event->text().toUtf8().constData());
+    if (typed != 0) {
+        postCommand(typed);
+        return;
+    }
+    const int key = virtualKey(event->key());
+    if (key != 0 && logic_.input() != nullptr) {
+        logic_.input()->OnSkinKeyDown(key);
+    }
+}
+
+void SkinnedWindow::keyReleaseEvent(QKeyEvent* event) {
+    const int key = virtualKey(event->key());
+    if (key != 0 && logic_.input() != nullptr && !event->isAutoRepeat()) {
+        logic_.input()->OnSkinKeyUp(key);
+    }
+}
+
+void SkinnedWindow::contextMenuEvent(QContextMenuEvent* event) {
+    const int which = logic_.lists().songListShown() ? kSongListView : kUrlListView;
+    const SongListView* list = lists_.at(static_cast<std::size_t>(which));
+    // The keyboard's context key names no point on the list.
+    const bool inside = event->reason() != QContextMenuEvent::Keyboard && list != nullptr &&
+                        list->isVisible() && list->geometry().contains(event->pos());
+    logic_.OnContextMenu(inside);
+}
+
+void SkinnedWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void SkinnedWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            files.push_back(url.toLocalFile().toStdString());
+        }
+    }
+    event->acceptProposedAction();
+    logic_.OnDrop(files);
+}
+
+void SkinnedWindow::closeEvent(QCloseEvent* event) {
+    logic_.OnDestroy();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace sonoxa::gui

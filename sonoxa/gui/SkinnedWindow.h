@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "sonoxa/window/MainWindow.h"
+#include "sonoxa/window/MainWindowView.h"
+
+namespace sonoxa::gui {
+
+class SongListView;
+class WindowMenus;
+
+// The converter's main window: frameless, shaped and painted by the skin, holding the two
+// song lists. Everything it is asked to do goes to the window logic, which draws back through
+// MainWindowView. GUI thread.
+class SkinnedWindow : public QWidget, public MainWindowView {
+  public:
+    SkinnedWindow(ConverterFolders folders, StartupLanguage language, WindowSeamSet seams = {});
+    ~SkinnedWindow() override;
+
+    // Creates the window's parts and adds the files; throws InitializationError when no window
+    // can be shown.
+    void create(const std::vector<std::string>& commandLineFiles);
+    MainWindow& logic() { return logic_; }
+    SongListView* listView(int which) { return lists_.at(static_cast<std::size_t>(which)); }
+    WindowMenus& menus() { return *menus_; }
+    // The catalogue start-up installed for the Chinese language, kept for the language
+    // commands.
+    void keepStartupCatalogue(std::unique_ptr<QTranslator> catalogue) {
+        kept_ = std::move(catalogue);
+    }
+
+    // Tests answer the window's questions and dialogs in the user's place.
+    void setAnswerer(std::function<BoxAnswer(const MessageBoxRequest&)> answerer) {
+        answerer_ = std::move(answerer);
+    }
+    void setFileChooser(std::function<std::optional<std::vector<std::string>>()> chooser) {
+        fileChooser_ = std::move(chooser);
+    }
+    // Where the window opens external targets; the desktop's program when unset.
+    void setOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+
+    // MainWindowView
+    BoxAnswer ask(const MessageBoxRequest& request) override;
+    void showSurface(const QRect& box) override;
+    void resizeWindow(int width, int height) override;
+    void setWindowShape(const QRegion& outline) override;
+    bool createListView(int which, SongRows& rows, const SkinListViewPlace& place,
+                        int language) override;
+    void setListShown(int which, bool shown) override;
+    void relabelColumns(int language) override;
+    void focusList(int which) override;
+    void buildMenus(int language) override;
+    void showPopup(int popup, const ContextMenuLooks* looks) override;
+    void startTimer() override;
+    void stopTimer() override;
+    void postCommand(int command) override;
+    void scheduleWorkerCalls() override;
+    void turnEventLoop() override;
+    std::optional<std::vector<std::string>> askLocalFiles(const std::vector<std::string>& filters,
+                                                          const std::string& folder) override;
+    bool askUrl(const std::function<bool(const std::string&)>& accept) override;
+    void openExternal(const std::string& target) override;
+    void useChineseCatalogue(bool use) override;
+    void minimize() override;
+    void closeWindow() override;
+    void beep() override;
+    void captureMouse(bool held) override;
+    void startWindowMove(int x, int y) override;
+    void showCursor(const SkinCursor* cursor) override;
+    void setTipActive(bool active) override;
+    void updateTip() override;
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    bool handleListKey(QKeyEvent* event);
+    void installAccelerators();
+
+    std::filesystem::path appFolder_;
+    MainWindow logic_;
+    QTimer timer_;
+    std::array<SongListView*, 2> lists_{nullptr, nullptr};
+    std::unique_ptr<WindowMenus> menus_;
+    std::unique_ptr<QTranslator> kept_;  // the Chinese catalogue the language commands use
+    std::function<BoxAnswer(const MessageBoxRequest&)> answerer_;
+    std::function<std::optional<std::vector<std::string>>()> fileChooser_;
+    std::function<void(const std::string&)> opener_;
+    // Following the mouse by hand where the window system cannot move the window itself.
+    bool movingByHand_ = false;
+    QPoint grabOffset_;
+    bool tipActive_ = false;
+};
+
+}  // namespace sonoxa::gui

@@ -1,0 +1,83 @@
+#include "sonoxa/gui/WindowMenus.h"
+
+#include <QCoreApplication>
+
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/window/ContextMenuRules.h"
+
+namespace sonoxa::gui {
+
+namespace {
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("Menu", text);
+}
+
+}  // namespace
+
+QAction* WindowMenus::item(QMenu& menu, const char* text, int command) {
+    QAction* action = menu.addAction(translated(text));
+    action->setData(command);
+    QObject::connect(action, &QAction::triggered, &menu, [this, command] { choose_(command); });
+    return action;
+}
+
+QMenu* WindowMenus::addFilesMenu(QWidget* owner) {
+    auto* menu = new QMenu(translated("ADDfile(s)"), owner);
+    item(*menu, "&Location files...\t\tCtrl+L", 40004);
+    item(*menu, "&Internet url...\t\tCtrl+I", 40005);
+    return menu;
+}
+
+WindowMenus::WindowMenus(QWidget* owner, std::function<void(int)> choose)
+    : choose_(std::move(choose)) {
+    popups_[0].reset(addFilesMenu(owner));
+
+    popups_[1] = std::make_unique<QMenu>(translated("AutoSearch"), owner);
+    item(*popups_[1], "Search &Song…\t\tCtrl+S", 40006);
+    item(*popups_[1], "Search &All\t\tCtrl+A", 40007);
+
+    popups_[2] = std::make_unique<QMenu>(translated("Help"), owner);
+    item(*popups_[2], "&Help\t\tCtrl+H", 40008);
+
+    popups_[3] = std::make_unique<QMenu>(translated("Language"), owner);
+    item(*popups_[3], "&Chinese\t\tCtrl+C", 40012);
+    item(*popups_[3], "&English\t\tCtrl+E", 40013);
+
+    popups_[4] = std::make_unique<QMenu>(QStringLiteral("RIGHTMENU"), owner);
+    QMenu& right = *popups_[4];
+    QMenu* addSongs = right.addMenu(translated("ADDSongs(s)"));
+    item(*addSongs, "&Location files...\t\tCtrl+L", 40004);
+    item(*addSongs, "&Internet url...\t\tCtrl+I", 40005);
+    rightSearch_ = right.addMenu(translated("AutoSearch"));
+    item(*rightSearch_, "Local Hard Disk", 51005);
+    item(*rightSearch_, "Favourite Folder", 51006);
+    item(right, "Open ACU file", cmd::kOpenList);
+    item(right, "Save ACU file", cmd::kSaveList);
+    right.addSeparator();
+    item(right, "&Play it", cmd::kPlaySelected);
+    item(right, "Continue Play", cmd::kContinuePlay)->setCheckable(true);
+    item(right, "&Edit", cmd::kEditSong);
+    right.addSeparator();
+    item(right, "&Delete from list", cmd::kDeleteSelected);
+    item(right, "&Clear List", cmd::kClearList);
+}
+
+void WindowMenus::applyLooks(const ContextMenuLooks& looks) {
+    for (QAction* action : popups_[4]->actions()) {
+        const int command = action->data().toInt();
+        if (command == cmd::kContinuePlay) {
+            action->setChecked(looks.continuePlayChecked);
+        }
+        const auto it = looks.enabled.find(command);
+        if (it != looks.enabled.end()) {
+            action->setEnabled(it->second);
+        }
+    }
+    const auto search = looks.enabled.find(kAutoSearchSubmenu);
+    if (search != looks.enabled.end()) {
+        rightSearch_->menuAction()->setEnabled(search->second);
+    }
+}
+
+}  // namespace sonoxa::gui

@@ -1,0 +1,121 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>Menu</name>
+    <message>
+        <source>ADDfile(s)</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>&amp;Location files...&#x9;&#x9;Ctrl+L</source>
+        <translation>本地文件(&amp;L)...&#x9;&#x9;Ctrl+L</translation>
+    </message>
+    <message>
+        <source>&amp;Internet url...&#x9;&#x9;Ctrl+I</source>
+        <translation>网络地址(&amp;I)...&#x9;&#x9;Ctrl+I</translation>
+    </message>
+    <message>
+        <source>AutoSearch</source>
+        <translation>自动搜索</translation>
+    </message>
+    <message>
+        <source>Search &amp;Song…&#x9;&#x9;Ctrl+S</source>
+        <translation>搜索歌曲(&amp;S)…&#x9;&#x9;Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Search &amp;All&#x9;&#x9;Ctrl+A</source>
+        <translation>全部搜索(&amp;A)&#x9;&#x9;Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>&amp;Help&#x9;&#x9;Ctrl+H</source>
+        <translation>帮助(&amp;H)&#x9;&#x9;Ctrl+H</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>&amp;Chinese&#x9;&#x9;Ctrl+C</source>
+        <translation>中文(&amp;C)&#x9;&#x9;Ctrl+C</translation>
+    </message>
+    <message>
+        <source>&amp;English&#x9;&#x9;Ctrl+E</source>
+        <translation>英文(&amp;E)&#x9;&#x9;Ctrl+E</translation>
+    </message>
+    <message>
+        <source>ADDSongs(s)</source>
+        <translation>添加歌曲</translation>
+    </message>
+    <message>
+        <source>Local Hard Disk</source>
+        <translation>本地硬盘</translation>
+    </message>
+    <message>
+        <source>Favourite Folder</source>
+        <translation>收藏文件夹</translation>
+    </message>
+    <message>
+        <source>Open ACU file</source>
+        <translation>打开 ACU 文件</translation>
+    </message>
+    <message>
+        <source>Save ACU file</source>
+        <translation>保存 ACU 文件</translation>
+    </message>
+    <message>
+        <source>&amp;Play it</source>
+        <translation>播放(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Continue Play</source>
+        <translation>连续播放</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete from list</source>
+        <translation>从列表删除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>清空列表(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>AddUrl</name>
+    <message>
+        <source>Add URL</source>
+        <translation>添加网址</translation>
+    </message>
+    <message>
+        <source>Please input URL(Only support RM and RA files):</source>
+        <translation>请输入网址(只支持 RM 和 RA 文件):</translation>
+    </message>
+    <message>
+        <source>e.g. http://www.example.com/music/song.rm</source>
+        <translation>例如 http://www.example.com/music/song.rm</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Strings</name>
+    <message>
+        <source>Get Wav Audio</source>
+        <translation>获取 WAV 音频</translation>
+    </message>
+</context>
+</TS>
