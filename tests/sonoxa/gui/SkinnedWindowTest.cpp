@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/media/WavFile.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/gui/SongListView.h"
+#include "sonoxa/gui/WindowMenus.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/SongLists.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace cmd = sonoxa::cmd;
+using sonoxa::gui::SkinnedWindow;
+
+class SkinnedWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir_ / "home");
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
+        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+        window_ = std::make_unique<SkinnedWindow>(
+            sonoxa::ConverterFolders{app_, app_ / "sonoxa.ini", dir_ / "system"},
+            sonoxa::StartupLanguage{});
+        window_->setAnswerer([this](const sonoxa::MessageBoxRequest& box) {
+            boxes_.push_back(box);
+            return box.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes
+                                                                            : sonoxa::BoxAnswer::Ok;
+        });
+        window_->create({});
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void TearDown() override {
+        for (QWidget* popup : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMenu*>(popup) != nullptr) {
+                popup->close();
+            }
+        }
+        window_.reset();
+    }
+
+    std::string makeWav(const std::string& name, int frames) {
+        const fs::path file = dir_ / "songs" / name;
+        fs::create_directories(file.parent_path());
+        platform::media::WavWriter writer(file, {8000, 1, 16});
+        writer.write(std::vector<std::uint8_t>(static_cast<std::size_t>(frames) * 2, 0x22));
+        writer.finish();
+        return file.string();
+    }
+    // Lets posted commands and paints run.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+    sonoxa::Skin& skin() { return *window_->logic().skin(); }
+    const sonoxa::SkinButton& button(int command) {
+        for (const auto& b : skin().buttons().records()) {
+            if (b.command == command) {
+                return b;
+            }
+        }
+        throw std::runtime_error("no button " + std::to_string(command));
+    }
+    // A point inside the button's own shape.
+    QPoint inside(int command) {
+        const QRegion& region = button(command).region;
+        const QRect box = region.boundingRect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (region.contains(QPoint(x, y)) && region.contains(QPoint(x + 2, y + 2)) &&
+                    region.contains(QPoint(x - 2, y - 2))) {
+                    return {x, y};
+                }
+            }
+        }
+        return box.center();
+    }
+    QRgb screenPixel(QPoint at) { return window_->grab().toImage().pixel(at); }
+    QMenu* shownMenu() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible()) {
+                return menu;
+            }
+        }
+        return nullptr;
+    }
+    sonoxa::SongRows& songs() { return window_->logic().lists().songList(); }
+    void drop(const std::vector<std::string>& files, QWidget* onto, QPoint at) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& file : files) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(file));
+        }
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &dropped);
+    }
+
+    testsupport::TempDir dir_;
+    fs::path app_;
+    std::unique_ptr<SkinnedWindow> window_;
+    std::vector<sonoxa::MessageBoxRequest> boxes_;
+};
+
+TEST_F(SkinnedWindowTest, TheWindowIsTheSkinFramelessShapedAndPaintedPixelForPixel) {
+    EXPECT_TRUE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window_->size(), QSize(skin().width(), skin().height()));
+    EXPECT_EQ(window_->mask(), skin().windowRegion());
+    const QImage shown = window_->grab().toImage();
+    const QRect listBox = window_->listView(0)->geometry();
+    int compared = 0;
+    for (int y = 0; y < skin().height(); y += 7) {
+        for (int x = 0; x < skin().width(); x += 7) {
+            if (listBox.contains(x, y) || !skin().windowRegion().contains(QPoint(x, y))) {
+                continue;
+            }
+            ASSERT_EQ(shown.pixel(x, y), skin().surface().pixel(x, y)) << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+TEST_F(SkinnedWindowTest, ButtonsLightUnderTheMouseGoDownWhenPressedAndPostOnlyOnRelease) {
+    const QPoint at = inside(cmd::kAddFiles);
+    const QRgb resting = screenPixel(at);
+    QTest::mouseMove(window_.get(), at);
+    settle();
+    EXPECT_EQ(screenPixel(at), skin().mainFace().over.pixel(at));
+    EXPECT_NE(screenPixel(at), resting);
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(screenPixel(at), skin().mainFace().back.pixel(at));
+    // Moved off and released: nothing happens.
+    const QPoint away(2, skin().height() / 2);
+    QTest::mouseMove(window_.get(), away);
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, away);
+    settle();
+    EXPECT_EQ(shownMenu(), nullptr);
+    // Pressed and released on it: its popup.
+    QTest::mouseMove(window_.get(), at);
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
+    settle();
+    QMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, &window_->menus().popup(0));
+}
+
+TEST_F(SkinnedWindowTest, GrayButtonsShowTheirGrayLookAndBeepInsteadOfActing) {
+    // Play without songs is disabled.
+    const QPoint at = inside(cmd::kPlayPause);
+    EXPECT_EQ(screenPixel(at), skin().mainFace().gray.pixel(at));
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_FALSE(window_->logic().flags().playing.load());
+    EXPECT_EQ(screenPixel(at), skin().mainFace().gray.pixel(at));
+}
+
+TEST_F(SkinnedWindowTest, DropsAddLocalFilesInOrderAnywhereOnTheWindowListIncluded) {
+    const std::string b = makeWav("b.wav", 800);
+    const std::string a = makeWav("a.wav", 400);
+    drop({b, a}, window_.get(), QPoint(5, 5));
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(0), b);
+    EXPECT_EQ(songs().songPath(1), a);
+    // Onto the list's own area: the window takes it too.
+    const std::string c = makeWav("c.wav", 200);
+    drop({c}, window_.get(), window_->listView(0)->geometry().center());
+    EXPECT_EQ(songs().rowCount(), 3);
+    EXPECT_EQ(window_->listView(0)->model()->rowCount(), 3);
+}
+
+TEST_F(SkinnedWindowTest, SelectionIsTheSameInTheViewAndInTheRows) {
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100), makeWav("c.wav", 100)}, window_.get(),
+         {5, 5});
+    sonoxa::gui::SongListView& view = *window_->listView(0);
+    view.selectRow(1);
+    EXPECT_TRUE(songs().selected(1));
+    EXPECT_FALSE(songs().selected(0));
+    songs().selectAndFocus(2);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(2, {}));
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    // A click on the Size heading sorts the rows; the selected song stays selected in the view.
+    songs().setText(0, sonoxa::songcol::kSize, "5 KB");
+    emit view.horizontalHeader()->sectionClicked(sonoxa::songcol::kSize);
+    ASSERT_EQ(fs::path(songs().songPath(2)).filename(), "a.wav");
+    ASSERT_EQ(fs::path(songs().songPath(1)).filename(), "c.wav");
+    // b and c were selected; a, which moved to the end, was not.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(view.selectionModel()->isRowSelected(row, {}), row < 2) << row;
+        EXPECT_EQ(songs().selected(row), row < 2) << row;
+    }
+}
+
+TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
+    sonoxa::gui::SongListView& view = *window_->listView(0);
+    const QPoint point = view.viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, view.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view.viewport(), &click);
+    settle();
+    QMenu* menu = shownMenu();
+    ASSERT_EQ(menu, &window_->menus().popup(4));
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == cmd::kClearList) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
+    menu->close();
+    // Off the list, or from the keyboard's key: no menu.
+    QContextMenuEvent off(QContextMenuEvent::Mouse, QPoint(2, 2),
+                          window_->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(window_.get(), &off);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, point, view.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view.viewport(), &key);
+    settle();
+    EXPECT_EQ(shownMenu(), nullptr);
+}
+
+TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
+    sonoxa::gui::SongListView& view = *window_->listView(0);
+    view.setFocus();
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::function<bool()> happened;
+    } cases[] = {
+        {"'+' raises the volume", Qt::Key_Plus, Qt::ShiftModifier, QStringLiteral("+"),
+         [&] { return window_->logic().masterVolume().left == 32768 + 511; }},
+        {"'/' switches continue play", Qt::Key_Slash, Qt::NoModifier, QStringLiteral("/"),
+         [&] { return window_->logic().flags().continuePlay.load(); }},
+        {"Ctrl+Delete mutes", Qt::Key_Delete, Qt::ControlModifier, QString(),
+         [&] { return !window_->logic().flags().soundOn.load(); }},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(&view, &press);
+        settle();
+        EXPECT_TRUE(c.happened()) << c.name;
+    }
+    // Tab gives the keyboard back to the window with play/pause selected.
+    QTest::keyClick(&view, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(window_->logic().input()->keyboardCommand(), cmd::kPlayPause);
+    EXPECT_TRUE(window_->logic().input()->keyboardMode());
+}
+
+TEST_F(SkinnedWindowTest, AddUrlRefusesOtherStreamsAndShowsTheUrlListForAnRmOne) {
+    std::vector<std::string> tried;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<sonoxa::gui::AddUrlDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto pressOk = [&] {
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("OK")) {
+                    button->click();
+                }
+            }
+        };
+        dialog->edit().setText(QStringLiteral("http://example.org/music/song.mp3"));
+        pressOk();
+        tried.push_back(dialog->isVisible() ? "open" : "closed");
+        dialog->edit().setText(QStringLiteral("http://example.org/music/live.RM"));
+        pressOk();
+    });
+    window_->logic().OnCommand(40005);
+    ASSERT_EQ(tried, std::vector<std::string>{"open"});
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Error URL name");
+    ASSERT_NE(window_->logic().lists().urlList(), nullptr);
+    EXPECT_EQ(window_->logic().lists().urlList()->rowCount(), 1);
+    EXPECT_TRUE(window_->listView(1)->isVisible());
+    EXPECT_FALSE(window_->listView(0)->isVisible());
+    EXPECT_EQ(window_->logic().flags().GetMainState(sonoxa::kStateUrlListShowing), 1);
+}
+
+TEST_F(SkinnedWindowTest, LanguageCommandsRelabelTheListsAndCloseAsksNothing) {
+    window_->logic().OnCommand(40012);
+    const QString name = window_->listView(0)->model()->headerData(1, Qt::Horizontal).toString();
+    EXPECT_EQ(name, QString::fromUtf8("文件名"));
+    window_->logic().OnCommand(40013);
+    EXPECT_EQ(window_->listView(0)->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Name"));
+    window_->logic().OnCommand(cmd::kClose);
+    settle();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace
