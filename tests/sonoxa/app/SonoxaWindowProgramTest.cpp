@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ipc/SingleInstance.h"
+#include "platform/media/WavFile.h"
+#include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/songs/SongLists.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The converter's program started as the desktop starts it, each start a process of its own.
+class SonoxaWindowProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir_ / "home");
+        fs::create_directories(dir_ / "run");
+        chmod((dir_ / "run").c_str(), 0700);
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+    }
+    void TearDown() override {
+        for (pid_t pid : started_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    pid_t start(const std::vector<std::string>& given, const fs::path& folder = {}) {
+        std::vector<std::string> arguments{(app_ / "Sonoxa").string()};
+        arguments.insert(arguments.end(), given.begin(), given.end());
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!folder.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        }
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        started_.push_back(pid);
+        return pid;
+    }
+    // The exit code, or -1 while the process still runs after `wait`; Qt's events turn
+    // meanwhile, so a window of this process can answer.
+    int exitCode(pid_t pid, std::chrono::milliseconds wait) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (true) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                std::erase(started_, pid);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return -1;
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    std::string makeWav(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        platform::media::WavWriter writer(file, {8000, 1, 16});
+        writer.write(std::vector<std::uint8_t>(800, 0x11));
+        writer.finish();
+        return file.string();
+    }
+
+    testsupport::TempDir dir_;
+    fs::path app_;
+    std::vector<pid_t> started_;
+};
+
+TEST_F(SonoxaWindowProgram, ALaterStartHandsItsFilesToTheRunningWindowByFolderAndEnds) {
+    sonoxa::gui::SkinnedWindow window({app_, app_ / "sonoxa.ini", dir_ / "system"}, {});
+    window.create({});
+    const auto instance = platform::SingleInstance::claim(
+        QStringLiteral("Sonoxa_Wnd"),
+        [&](const platform::CopyData& message) { window.logic().OnCopyData(message); });
+    ASSERT_NE(instance, nullptr);
+    const fs::path songs = dir_ / "songs";
+    const std::string x = makeWav(songs / "a" / "x.wav");
+    const std::string y = makeWav(songs / "b b" / "y.wav");
+    const std::string z = makeWav(songs / "a" / "z.wav");
+
+    const pid_t later = start({"a/x.wav", "b b/y.wav", "a/../a/z.wav"}, songs);
+    EXPECT_EQ(exitCode(later, 20s), 0);
+    const auto& list = window.logic().lists().songList();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (list.rowCount() < 3 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.songPath(0), x);
+    EXPECT_EQ(list.songPath(1), z);
+    EXPECT_EQ(list.songPath(2), y);
+    // Without files a later start changes nothing.
+    EXPECT_EQ(exitCode(start({}), 20s), 0);
+    EXPECT_EQ(list.rowCount(), 3);
+}
+
+TEST_F(SonoxaWindowProgram, TenStartsAtOnceGiveOneWindowAndAKilledOneBlocksNoStart) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<pid_t> starts;
+    for (int i = 0; i < 10; ++i) {
+        starts.push_back(start({}));
+    }
+    // All but one end, each with 0.
+    std::vector<pid_t> running = starts;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (running.size() > 1 && std::chrono::steady_clock::now() < deadline) {
+        for (pid_t pid : std::vector<pid_t>(running)) {
+            const int code = exitCode(pid, 0ms);
+            if (code != -1) {
+                EXPECT_EQ(code, 0);
+                std::erase(running, pid);
+            }
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(running.size(), 1u);
+    // The window holds on; a kill leaves its lock and socket behind.
+    EXPECT_EQ(exitCode(running[0], 1s), -1);
+    kill(running[0], SIGKILL);
+    EXPECT_EQ(exitCode(running[0], 10s), 128 + SIGKILL);
+    const pid_t next = start({});
+    EXPECT_EQ(exitCode(next, 4s), -1) << "the start after the kill did not keep its window";
+}
+
+}  // namespace
