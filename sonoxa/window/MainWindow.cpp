@@ -145,6 +145,7 @@ void MainWindow::OnTimer() {
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
+            showFinalProgress();
             workers_->ResetEngineTable();
             if (preferences_.isOutputExe &&
                 flags_.outputFormat.load() != static_cast<int>(TargetType::Ra)) {

@@ -142,6 +142,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     bool convert(int command);
     void stopConversion();
     void endOfBatch();
+    void showFinalProgress();
     bool volumeKey(bool up);
     void addLocalFiles();
     void addUrl();

@@ -254,13 +254,22 @@ bool MainWindow::convert(int command) {
 
 void MainWindow::stopConversion() {
     flags_.converting.store(false);
+    showFinalProgress();
     lists_->DeselectAll(lists_->songList());
     rewindSlider(cmd::kProgressSlider);
     workers_->StopConversion();
 }
 
+void MainWindow::showFinalProgress() {
+    // The batch's end may come before the timer showed the last reports.
+    for (int row = 0; row < lists_->songList().rowCount(); ++row) {
+        lists_->ShowSongProgress(row);
+    }
+}
+
 void MainWindow::endOfBatch() {
     flags_.converting.store(false);
+    showFinalProgress();
     lists_->DeselectAll(lists_->songList());
     rewindSlider(cmd::kProgressSlider);
 }

@@ -89,12 +89,14 @@ class MainWindowLogic : public ::testing::Test {
         return s.leadingEdge(window_->skin()->thumbRects()[static_cast<std::size_t>(index)]) -
                s.start();
     }
-    // Ticks the timer as the event loop does until the batch ends.
-    void runBatch() {
+    // Runs the workers' calls, and ticks the timer when asked, until the batch ends.
+    void runBatch(bool ticking = true) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (window_->flags().converting.load() && std::chrono::steady_clock::now() < deadline) {
             window_->PumpWorkerCalls();
-            window_->OnTimer();
+            if (ticking) {
+                window_->OnTimer();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         window_->PumpWorkerCalls();
@@ -400,6 +402,14 @@ TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
         EXPECT_TRUE(fs::exists(dir_ / "home" / "QAJ" / ("song" + std::to_string(row) + ".wav")));
     }
     EXPECT_EQ(sliderOffset(cmd::kProgressSlider), 0);
+
+    // The last worker's end may come before a tick showed the last reports.
+    window.OnCommand(cmd::kToDac);
+    runBatch(false);
+    EXPECT_FALSE(window.flags().converting.load());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(songs().text(row, sonoxa::songcol::kStatus), "100%") << row;
+    }
 }
 
 TEST_F(MainWindowLogic, NoBatchWithoutSongsOrWithoutTheWmaEncoder) {

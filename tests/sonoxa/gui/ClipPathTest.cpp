@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/ini/PrivateProfile.h"
+#include "platform/media/WavFile.h"
+#include "qajtools/core/ConverterSettingsPatch.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/StartupChoices.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The clip maker's first step: it patches the converter's settings and starts it; the user
+// drops the video and presses WAV. The sound must land in ~/QAJ in the clip's format.
+TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
+    const struct {
+        bool mono;
+        int channels;
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mono ? "mono" : "stereo");
+        testsupport::TempDir dir;
+        const fs::path home = dir / "home";
+        fs::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+        const fs::path app = testsupport::copyOfAppFolder("Dav2idi", dir / "app");
+        // The patch writes into the file: it gets a copy of its own, not the build's.
+        const fs::path ini = app / "sonoxa.ini";
+        fs::remove(ini);
+        fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini", ini);
+        ASSERT_NE(qaj::patchConverterSettingsFile(ini, c.mono), qaj::PatchResult::CannotOpen);
+
+        const fs::path video = dir / "videos" / "holiday clip.mp4";
+        fs::create_directories(video.parent_path());
+        ASSERT_TRUE(testsupport::runFfmpeg(
+            {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=3", "-f",
+             "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-ac", "2", "-c:v",
+             "mpeg4", "-c:a", "aac", "-shortest", video.string()}));
+
+        // What start-up reads: the language the patch set, on a machine of any locale.
+        const int setting = platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, ini);
+        const sonoxa::StartupLanguage language{sonoxa::UiLanguageFor(setting, false), false};
+        EXPECT_EQ(language.uiLanguage, 1);
+        sonoxa::gui::SkinnedWindow window({app, ini, dir / "system"}, language);
+        std::vector<sonoxa::MessageBoxRequest> boxes;
+        window.setAnswerer([&](const sonoxa::MessageBoxRequest& box) {
+            boxes.push_back(box);
+            return sonoxa::BoxAnswer::Ok;
+        });
+        window.create({});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.logic().OnDrop({video.string()});
+        ASSERT_EQ(window.logic().lists().songList().rowCount(), 1);
+
+        QRect wav;
+        for (const auto& button : window.logic().skin()->buttons().records()) {
+            if (button.command == sonoxa::cmd::kToWav) {
+                wav = button.region.boundingRect();
+            }
+        }
+        ASSERT_TRUE(wav.isValid());
+        QTest::mouseMove(&window, wav.center());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, wav.center());
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        do {
+            QTest::qWait(50);
+        } while (window.logic().flags().converting.load() &&
+                 std::chrono::steady_clock::now() < deadline);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes[0].text.find("转换为 WAV"), std::string::npos) << boxes[0].text;
+
+        const fs::path out = home / "QAJ" / "holiday clip.wav";
+        ASSERT_TRUE(fs::exists(out));
+        const platform::media::WavReader reader(out);
+        EXPECT_EQ(reader.format().sampleRate, 11025);
+        EXPECT_EQ(reader.format().bitsPerSample, 16);
+        EXPECT_EQ(reader.format().channels, c.channels);
+        const double seconds =
+            static_cast<double>(reader.dataBytes()) / (11025.0 * reader.format().bytesPerFrame());
+        EXPECT_NEAR(seconds, 3.0, 0.1);
+        EXPECT_EQ(window.logic().lists().songList().text(0, 6), "100%");
+    }
+}
+
+}  // namespace
