@@ -227,6 +227,8 @@ void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
         return;
     }
     syncListFlags();
+    // The buttons that need songs light up at once, not at the next command.
+    skin_->buttons().RefreshButtons(true);
     if (refused > 0) {
         MessageBoxRequest box;
         box.icon = MessageBoxRequest::Icon::Warning;

@@ -1,0 +1,163 @@
+// Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL
+// dialog and the splash pictures, for review.
+//   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "platform/media/WavFile.h"
+#include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/gui/WindowMenus.h"
+#include "sonoxa/skin/Skin.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/StartupChoices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool save(const QImage& image, const QDir& out, const char* name) {
+    const QString file = out.filePath(QString::fromLatin1(name));
+    const bool ok = image.save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", file.toUtf8().constData());
+    return ok;
+}
+
+// The window as the screen shows it: nothing outside its outline.
+QImage shaped(sonoxa::gui::SkinnedWindow& window) {
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(window.mask());
+    painter.drawPixmap(0, 0, window.grab());
+    return image;
+}
+
+std::vector<std::string> makeSongs(const fs::path& folder, int seconds) {
+    fs::create_directories(folder);
+    std::vector<std::string> files;
+    for (const char* name : {"Morning Rain.wav", "Harbour Lights.wav", "Old Road.wav",
+                             "Paper Boats.wav", "Slow River.wav", "Last Train.wav"}) {
+        const fs::path file = folder / name;
+        platform::media::WavWriter writer(file, {44100, 2, 16});
+        std::vector<std::uint8_t> second(44100 * 4);
+        for (std::size_t i = 0; i < second.size(); ++i) {
+            second[i] = static_cast<std::uint8_t>((i * 7) & 0x3F);
+        }
+        for (int s = 0; s < seconds; ++s) {
+            writer.write(second);
+        }
+        writer.finish();
+        files.push_back(file.string());
+    }
+    return files;
+}
+
+// A window on a fresh copy of the converter's folder, answering its questions with OK.
+struct Scene {
+    Scene(const fs::path& app, const fs::path& scratch, sonoxa::StartupLanguage language)
+        : window({app, app / "sonoxa.ini", scratch / "system"}, language) {
+        window.setAnswerer([](const sonoxa::MessageBoxRequest&) { return sonoxa::BoxAnswer::Ok; });
+        window.create({});
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fprintf(stderr, "the window was not shown\n");
+        }
+    }
+    sonoxa::gui::SkinnedWindow window;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QAJ_AUDIO", "null", 0);
+    QApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: render_window OUT_DIR APP_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    const fs::path scratch = fs::temp_directory_path() / "sonoxa-render-window";
+    fs::remove_all(scratch);
+    const fs::path app = scratch / "Dav2idi";
+    fs::create_directories(app);
+    fs::copy(fs::absolute(argv[2]), app, fs::copy_options::recursive);
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch / "home" / ".local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch / "home" / ".config").c_str(), 1);
+    const auto songs = makeSongs(scratch / "songs", 40);
+    bool ok = true;
+
+    {
+        Scene scene(app, scratch, {});
+        ok &= save(shaped(scene.window), out, "sonoxa-window-empty.png");
+        scene.window.logic().OnDrop(songs);
+        scene.window.logic().lists().songList().selectAndFocus(1);
+        QTest::qWait(50);
+        ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
+
+        scene.window.logic().OnContextMenu(true);
+        QTest::qWait(50);
+        ok &= save(scene.window.menus().popup(4).grab().toImage(), out, "sonoxa-menu.png");
+        scene.window.menus().popup(4).close();
+
+        QTimer::singleShot(100, [&] {
+            if (auto* dialog =
+                    dynamic_cast<sonoxa::gui::AddUrlDialog*>(QApplication::activeModalWidget())) {
+                dialog->edit().setText(QStringLiteral("http://radio.example.org/live/news.rm"));
+                ok &= save(dialog->grab().toImage(), out, "sonoxa-add-url.png");
+                dialog->reject();
+            }
+        });
+        scene.window.logic().OnCommand(40005);
+
+        // Caught while the first songs are done and the last still wait.
+        scene.window.logic().OnCommand(sonoxa::cmd::kToMp3);
+        const auto& lists = scene.window.logic().lists();
+        for (int wait = 0; wait < 500 && lists.SongProgress(2) < 2; ++wait) {
+            QTest::qWait(10);
+        }
+        ok &= save(shaped(scene.window), out, "sonoxa-window-converting.png");
+        scene.window.logic().OnCommand(sonoxa::cmd::kStopConversion);
+    }
+    {
+        auto catalogue = std::make_unique<QTranslator>();
+        const bool loaded =
+            catalogue->load(QString::fromStdString((app / "Sonoxa936.qm").string()));
+        if (loaded) {
+            QCoreApplication::installTranslator(catalogue.get());
+        }
+        Scene scene(app, scratch, {1, loaded});
+        scene.window.logic().OnDrop(songs);
+        QTest::qWait(50);
+        ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
+        scene.window.logic().OnContextMenu(true);
+        QTest::qWait(50);
+        ok &= save(scene.window.menus().popup(4).grab().toImage(), out, "sonoxa-menu-chinese.png");
+        scene.window.menus().popup(4).close();
+        if (loaded) {
+            QCoreApplication::removeTranslator(catalogue.get());
+        }
+    }
+    for (int language : {0, 1}) {
+        if (const auto picture = sonoxa::SplashPicture(app, language)) {
+            ok &= save(QImage(QString::fromStdString(picture->string())), out,
+                       language == 0 ? "sonoxa-splash-en.png" : "sonoxa-splash-cn.png");
+        }
+    }
+    fs::remove_all(scratch);
+    return ok ? 0 : 1;
+}
