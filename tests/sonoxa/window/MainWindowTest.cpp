@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ini/PrivateProfile.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
@@ -330,6 +331,32 @@ TEST_F(MainWindowLogic, QuestionsAskInTheirLanguageAndOnlyYesActs) {
     window.OnCommand(40007);
     EXPECT_EQ(view_.boxes.back().caption, "Notise");
     EXPECT_EQ(view_.catalogue, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainWindowLogic, HelpOpensTheLanguagesTargetOnlyWhenItIsThere) {
+    MainWindow& window = create();
+    const struct {
+        const char* target;  // HELP/TARGET; null: as shipped
+        std::vector<std::string> opened;
+    } cases[] = {
+        {nullptr, {(app_ / "help/index.html").string()}},
+        {"https://example.org/sonoxa", {"https://example.org/sonoxa"}},
+        {"help/missing.html", {}},
+        {"hhttp://a", {}},  // not a web address: a file that is not there
+    };
+    for (const auto& c : cases) {
+        if (c.target != nullptr) {
+            ASSERT_TRUE(platform::writePrivateProfileString("HELP", "TARGET", c.target,
+                                                            app_ / "sonoxa.ini"));
+        }
+        view_.opened.clear();
+        window.OnCommand(40008);
+        EXPECT_EQ(view_.opened, c.opened) << (c.target != nullptr ? c.target : "shipped");
+    }
+    window.OnCommand(40012);
+    view_.opened.clear();
+    window.OnCommand(40008);
+    EXPECT_EQ(view_.opened, std::vector<std::string>{(app_ / "help/index936.html").string()});
 }
 
 TEST_F(MainWindowLogic, OtherProcessesAddSongsAndProgressCountsOnlyInABatch) {
