@@ -75,11 +75,15 @@ int SongLists::AddSong(const std::string& path) {
 
 bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& decoder,
                               std::string_view extension) {
+    // Only regular files: the decoder would wait for ever on a pipe named like a song.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
     const auto bitRate = SongBitrate(decoder, path, extension);
     if (!bitRate) {
         return false;
     }
-    std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || static_cast<std::uint32_t>(size) == 0) {
         return false;

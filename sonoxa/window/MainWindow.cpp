@@ -318,6 +318,10 @@ void MainWindow::PumpWorkerCalls() {
     }
 }
 
+const PreparedBatch& MainWindow::preparedBatch() const {
+    return preparation_->batch();
+}
+
 bool MainWindow::paused() const {
     return preview_ != nullptr && preview_->paused();
 }

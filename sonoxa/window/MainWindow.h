@@ -27,6 +27,7 @@ namespace sonoxa {
 
 class ConversionWorkers;
 class JobPreparation;
+struct PreparedBatch;
 class MainWindowView;
 class PreviewControl;
 class Skin;
@@ -125,6 +126,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     Skin* skin() { return skin_.get(); }
     SkinInput* input() { return input_.get(); }
     const Preferences& preferences() const { return preferences_; }
+    // The batch last prepared: its target files by row.
+    const PreparedBatch& preparedBatch() const;
     int uiLanguage() const { return uiLanguage_; }
     bool paused() const;
     bool adding() const { return adding_; }

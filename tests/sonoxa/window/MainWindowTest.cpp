@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -357,6 +358,53 @@ TEST_F(MainWindowLogic, HelpOpensTheLanguagesTargetOnlyWhenItIsThere) {
     view_.opened.clear();
     window.OnCommand(40008);
     EXPECT_EQ(view_.opened, std::vector<std::string>{(app_ / "help/index936.html").string()});
+}
+
+TEST_F(MainWindowLogic, BadFilesSettingsAndAddressesNeitherCrashNorHang) {
+    // Junk settings read as the defaults.
+    fs::remove(app_ / "sonoxa.ini");
+    std::ofstream(app_ / "sonoxa.ini", std::ios::binary) << std::string("\xff\xfe[[\x00=\n\x01", 8);
+    MainWindow& window = create();
+    const fs::path bad = dir_ / "bad";
+    fs::create_directories(bad / "folder.wav");
+    std::ofstream(bad / "empty.wav").flush();
+    std::string noise(5000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    std::ofstream(bad / "noise.mp3", std::ios::binary) << noise;
+    std::ofstream(bad / "noextension", std::ios::binary) << noise;
+    ASSERT_EQ(mkfifo((bad / "pipe.wav").c_str(), 0600), 0);
+    // A path longer than the old 259-character limit is kept whole.
+    fs::path deep = dir_ / "songs";
+    while (deep.string().size() < 300) {
+        deep /= "a folder with a rather long name";
+    }
+    fs::create_directories(deep);
+    const std::string longPath =
+        makeWav("../" + fs::relative(deep, dir_ / "songs").string() + "/song.wav");
+    window.OnDrop({(bad / "folder.wav").string(), (bad / "empty.wav").string(),
+                   (bad / "noise.mp3").string(), (bad / "noextension").string(),
+                   (bad / "pipe.wav").string(), (bad / "missing.wav").string(),
+                   fs::weakly_canonical(longPath).string()});
+    // A file its decoder cannot open is listed at 0 kbps; the rest are passed over silently.
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(0), (bad / "noise.mp3").string());
+    EXPECT_EQ(songs().text(0, sonoxa::songcol::kBitrate), "0 kbps");
+    EXPECT_EQ(songs().songPath(1), fs::weakly_canonical(longPath).string());
+    EXPECT_GT(songs().songPath(1).size(), 300u);
+    EXPECT_TRUE(view_.boxes.empty());
+
+    // Addresses that are not .rm or .ra streams are refused and the dialog stays open.
+    view_.urls = {"", "ftp://example.org/a.mp3", "http://example.org/a.", "rm"};
+    window.OnCommand(40005);
+    EXPECT_EQ(view_.boxes.size(), 4u);
+    ASSERT_NE(window.lists().urlList(), nullptr);
+    EXPECT_EQ(window.lists().urlList()->rowCount(), 0);
+    // Another process's junk: no song, no crash.
+    window.OnCopyData({2, 0, noise});
+    window.OnCopyData({1, 0xFFFFFFFFu, noise});
+    EXPECT_EQ(songs().rowCount(), 2);
 }
 
 TEST_F(MainWindowLogic, OtherProcessesAddSongsAndProgressCountsOnlyInABatch) {
