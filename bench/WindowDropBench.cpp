@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         const fs::path file = scratch / "songs" / ("song" + std::to_string(i) + ".wav");
         fs::create_directories(file.parent_path());
         platform::media::WavWriter writer(file, {8000, 1, 16});
-        writer.write(std::vector<std::uint8_t>(static_cast<std::size_t>(2 + 2 * ((i * 7919) % 2000))));
+        writer.write(
+            std::vector<std::uint8_t>(static_cast<std::size_t>(2 + 2 * ((i * 7919) % 2000))));
         writer.finish();
         files.push_back(file.string());
     }
@@ -51,14 +52,14 @@ int main(int argc, char** argv) {
     qint64 longestStall = 0;
     QTimer heartbeat;
     heartbeat.setInterval(5);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, beat.restart());
-    });
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, beat.restart()); });
     QElapsedTimer took;
     took.start();
     beat.start();
     heartbeat.start();
     window.logic().OnDrop(files);
+    window.logic().RunQueuedAdds();
     const double addSeconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
     heartbeat.stop();
     longestStall = std::max(longestStall, beat.elapsed());

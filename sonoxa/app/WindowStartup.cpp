@@ -1,10 +1,11 @@
 #include "sonoxa/app/WindowStartup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <filesystem>
 #include <iostream>
@@ -60,12 +61,9 @@ void showSplash(const std::filesystem::path& appFolder, int uiLanguage) {
     }
     auto* splash = new gui::SplashWindow(std::move(image));
     splash->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < kSplashWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
-                                        static_cast<int>(kSplashWaitMs - waited.elapsed()));
-    }
+    QEventLoop wait;
+    QTimer::singleShot(kSplashWaitMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void failed(const std::string& text) {

@@ -73,6 +73,11 @@ SkinnedWindow::SkinnedWindow(ConverterFolders folders, StartupLanguage language,
 
 SkinnedWindow::~SkinnedWindow() {
     logic_.OnDestroy();
+    // The views follow rows the window logic owns: they go first.
+    for (SongListView*& view : lists_) {
+        delete view;
+        view = nullptr;
+    }
 }
 
 void SkinnedWindow::create(const std::vector<std::string>& commandLineFiles) {
@@ -163,6 +168,11 @@ void SkinnedWindow::postCommand(int command) {
         this, [this, command] { logic_.OnCommand(command); }, Qt::QueuedConnection);
 }
 
+void SkinnedWindow::scheduleAdd() {
+    QMetaObject::invokeMethod(
+        this, [this] { logic_.RunQueuedAdds(); }, Qt::QueuedConnection);
+}
+
 void SkinnedWindow::scheduleWorkerCalls() {
     QMetaObject::invokeMethod(
         this, [this] { logic_.PumpWorkerCalls(); }, Qt::QueuedConnection);
@@ -230,7 +240,8 @@ void SkinnedWindow::minimize() {
 }
 
 void SkinnedWindow::closeWindow() {
-    close();
+    // After the command that asked for it, never inside it.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void SkinnedWindow::beep() {

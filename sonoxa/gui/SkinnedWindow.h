@@ -61,6 +61,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void startTimer() override;
     void stopTimer() override;
     void postCommand(int command) override;
+    void scheduleAdd() override;
     void scheduleWorkerCalls() override;
     void turnEventLoop() override;
     std::optional<std::vector<std::string>> askLocalFiles(const std::vector<std::string>& filters,

@@ -25,6 +25,7 @@ MainWindow::MainWindow(MainWindowView& view, ConverterFolders folders, StartupLa
       folders_(std::move(folders)),
       uiLanguage_(language.uiLanguage),
       chineseCatalogue_(language.catalogueLoaded),
+      startupCatalogue_(language.catalogueLoaded),
       headingLanguage_(language.uiLanguage),
       seams_(std::move(seams)),
       realCodecs_(folders_),
@@ -69,7 +70,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles) {
     if (!createListView(kSongListView)) {
         return false;
     }
-    addSongs(commandLineFiles, false);
+    queueSongs(commandLineFiles, false);
     return true;
 }
 
@@ -99,7 +100,14 @@ bool MainWindow::createListView(int which) {
         return false;
     }
     SongRows& rows = which == kSongListView ? lists_->songList() : lists_->CreateUrlList();
-    return view_.createListView(which, rows, skin_->listViewPlaces().front(), headingLanguage_);
+    if (!view_.createListView(which, rows, skin_->listViewPlaces().front(), headingLanguage_)) {
+        return false;
+    }
+    // The URL list shows itself when it is made; the view and the flags say the same.
+    if (which == kUrlListView) {
+        showList(kUrlListView);
+    }
+    return true;
 }
 
 void MainWindow::OnDestroy() {
@@ -186,21 +194,38 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
         return;
     }
     const auto songs = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
-    addSongs(songs, false);
+    if (!songs.empty()) {
+        queueSongs(songs, false);
+    }
 }
 
 void MainWindow::OnDrop(const std::vector<std::string>& paths) {
     if (!tearingDown_ && created_) {
-        addSongs(paths, false);
+        queueSongs(paths, false);
     }
 }
 
-void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
+void MainWindow::queueSongs(const std::vector<std::string>& paths, bool bulk) {
     for (const auto& path : paths) {
         addQueue_.emplace_back(path, bulk);
     }
+    // An add under way takes them in turn.
+    if (!adding_ && !addScheduled_ && !addQueue_.empty()) {
+        addScheduled_ = true;
+        view_.scheduleAdd();
+    }
+}
+
+void MainWindow::RunQueuedAdds() {
+    addScheduled_ = false;
+    if (!tearingDown_ && created_) {
+        runAdds();
+    }
+}
+
+void MainWindow::runAdds() {
     if (adding_) {
-        return;  // the add under way takes them in turn
+        return;
     }
     adding_ = true;
     auto sliceStart = std::chrono::steady_clock::now();
@@ -208,12 +233,13 @@ void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
     while (!addQueue_.empty() && !tearingDown_) {
         const auto [path, bulkMode] = addQueue_.front();
         addQueue_.pop_front();
-        lists_->BulkAddMode = bulkMode;
         const SongRows& target = bulkMode ? lists_->songList() : lists_->shownList();
         if (target.rowCount() >= SongLists::kProgressSlots) {
             ++refused;
         } else {
+            lists_->BulkAddMode = bulkMode;
             lists_->AddSong(path);
+            lists_->BulkAddMode = false;
         }
         if (std::chrono::steady_clock::now() - sliceStart >= addSlice_) {
             syncListFlags();
@@ -221,7 +247,6 @@ void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
             sliceStart = std::chrono::steady_clock::now();
         }
     }
-    lists_->BulkAddMode = false;
     adding_ = false;
     if (tearingDown_) {
         return;
@@ -244,10 +269,10 @@ void MainWindow::addSongs(const std::vector<std::string>& paths, bool bulk) {
         }
         view_.ask(box);
     }
-    while (!waitingCommands_.empty() && !adding_ && !tearingDown_) {
-        const int command = waitingCommands_.front();
+    // The commands that waited run now, in order, each from the event loop.
+    while (!waitingCommands_.empty()) {
+        view_.postCommand(waitingCommands_.front());
         waitingCommands_.pop_front();
-        OnCommand(command);
     }
 }
 

@@ -92,6 +92,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     void OnSongEnd();
     // The workers' calls that wait for this thread.
     void PumpWorkerCalls();
+    // Adds the songs waiting to be added, the event loop turning between slices.
+    void RunQueuedAdds();
 
     // SkinHost
     void showSurface(const QRect& box) override;
@@ -147,15 +149,17 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     void endOfBatch();
     void showFinalProgress();
     bool volumeKey(bool up);
-    void addLocalFiles();
     void addUrl();
     void showList(int which);
     void switchLanguage(int language);
     void openHelp();
     bool askSearch();
     void clearList();
-    // Songs added a slice at a time, the event loop turning between slices.
-    void addSongs(const std::vector<std::string>& paths, bool bulk);
+    // Songs for the add queue; the add runs from the event loop.
+    void queueSongs(const std::vector<std::string>& paths, bool bulk);
+    void runAdds();
+    // False when the command ended early (the song to resume is missing).
+    bool addLocalFiles();
     void rewindSlider(int command);
     void syncListFlags();
     int shownListWhich() const;
@@ -167,6 +171,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     ConverterFolders folders_;
     int uiLanguage_;
     bool chineseCatalogue_;    // a Chinese catalogue is in use
+    bool startupCatalogue_;    // start-up loaded the Chinese catalogue
     int headingLanguage_ = 0;  // the language the lists are headed in
     WindowSeamSet seams_;
 
@@ -195,6 +200,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     // Songs waiting to be added, with their add mode; while they are added, commands wait.
     std::deque<std::pair<std::string, bool>> addQueue_;
     bool adding_ = false;
+    bool addScheduled_ = false;
     std::chrono::milliseconds addSlice_{40};
     bool listFullSaid_ = false;
     std::deque<int> waitingCommands_;

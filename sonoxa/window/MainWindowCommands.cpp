@@ -63,8 +63,7 @@ bool MainWindow::runCommand(int command) {
     DialogSeams& dialogs = *seams_.dialogs;
     switch (command) {
         case kAddLocalFiles:
-            addLocalFiles();
-            break;
+            return addLocalFiles();
         case kAddUrl:
             addUrl();
             break;
@@ -75,7 +74,7 @@ bool MainWindow::runCommand(int command) {
             }
             if (command == kSearchAll) {
                 dialogs.SetSearchPattern("*.*");
-            } else if (!dialogs.AskSearchPattern()) {
+            } else if (!dialogs.AskSearchPattern() || tearingDown_) {
                 break;
             }
             if (preferences_.isSearchHd) {
@@ -233,8 +232,8 @@ bool MainWindow::convert(int command) {
         return false;
     }
     convertCommand_ = command;
-    if (!seams_.dialogs->ConfirmConversion(command)) {
-        return true;
+    if (!seams_.dialogs->ConfirmConversion(command) || tearingDown_) {
+        return true;  // a close while the question was open ends the command too
     }
     pool_.Clear();
     serial_.Clear();
@@ -297,11 +296,11 @@ bool MainWindow::volumeKey(bool up) {
     return true;
 }
 
-void MainWindow::addLocalFiles() {
+bool MainWindow::addLocalFiles() {
     const auto chosen = view_.askLocalFiles(FileDialogFilters(plugins_.PluginFilter()),
                                             preferences_.searchFavourFolder);
-    if (!chosen || chosen->empty()) {
-        return;
+    if (!chosen || chosen->empty() || tearingDown_) {
+        return true;
     }
     namespace fs = std::filesystem;
     std::string folder = fs::path((*chosen)[0]).parent_path().string();
@@ -311,32 +310,40 @@ void MainWindow::addLocalFiles() {
     preferences_.searchFavourFolder = folder;
     platform::writePrivateProfileString("PREFERENCE", "SEARCHFAVOURFOLDER", folder,
                                         folders_.iniPath);
-    // The player's decoders are the ones the add opens.
-    const bool resume = chosen->size() > 1 && flags_.playing.load();
-    if (chosen->size() > 1) {
+    // Several files: the player's decoders are the ones the add opens, so it stops and then
+    // plays the song at PlayIndex again.
+    const bool several = chosen->size() > 1;
+    if (several) {
         seams_.player->StopSong();
     }
-    addSongs(*chosen, true);
-    if (chosen->size() > 1) {
-        const SongRows& list = lists_->shownList();
+    queueSongs(*chosen, true);
+    runAdds();
+    if (tearingDown_) {
+        return false;
+    }
+    if (several) {
+        SongRows& list = lists_->shownList();
         const int row = lists_->PlayIndex;
         std::error_code error;
-        if (resume && row < list.rowCount() &&
-            (list.kind() != ListKind::Song || fs::exists(list.songPath(row), error))) {
-            const bool started = seams_.player->PlaySong(list.songPath(row));
-            lists_->shownList().selectAndFocus(row);
-            flags_.playing.store(started);
-        } else if (resume) {
-            flags_.playing.store(false);
+        if (row >= list.rowCount() ||
+            (list.kind() == ListKind::Song && !fs::exists(list.songPath(row), error))) {
+            return true;  // no song to resume: the lists stay as they are
         }
+        const bool started = seams_.player->PlaySong(list.songPath(row));
+        list.selectAndFocus(row);
+        flags_.playing.store(started);
     }
     if (!songViewVisible_) {
         showList(kSongListView);
     }
+    return true;
 }
 
 void MainWindow::addUrl() {
     const bool ended = view_.askUrl([this](const std::string& text) {
+        if (tearingDown_) {
+            return true;
+        }
         if (lists_->urlList() == nullptr && !createListView(kUrlListView)) {
             return true;
         }
@@ -348,7 +355,7 @@ void MainWindow::addUrl() {
         if (extension != "rm" && extension != "ra") {
             MessageBoxRequest box;
             // Strings 10 and 12 come from the start-up language's catalogue when one is loaded.
-            if (uiLanguage_ == 0 || !chineseCatalogue_) {
+            if (uiLanguage_ == 0 || !startupCatalogue_) {
                 box.text = "Error URL name";
                 box.caption = "Title Explaination";
             } else {
@@ -363,7 +370,7 @@ void MainWindow::addUrl() {
         }
         return true;
     });
-    if (ended && lists_->urlList() != nullptr && !urlViewVisible_) {
+    if (ended && !tearingDown_ && lists_->urlList() != nullptr && !urlViewVisible_) {
         showList(kUrlListView);
     }
 }
@@ -426,7 +433,7 @@ bool MainWindow::askSearch() {
         box.text = "搜索新的文件将清空当前文件列表，确实要这样做吗?";
         box.caption = "提示";
     }
-    return view_.ask(box) == BoxAnswer::Yes;
+    return view_.ask(box) == BoxAnswer::Yes && !tearingDown_;
 }
 
 void MainWindow::clearList() {
@@ -439,7 +446,7 @@ void MainWindow::clearList() {
         box.text = "Empty Song List?";
         box.caption = "Qelo Audio Convert";
     }
-    if (view_.ask(box) == BoxAnswer::Yes) {
+    if (view_.ask(box) == BoxAnswer::Yes && !tearingDown_) {
         lists_->ClearSongs(lists_->shownList());
     }
 }

@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         Scene scene(app, scratch, {});
         ok &= save(shaped(scene.window), out, "sonoxa-window-empty.png");
         scene.window.logic().OnDrop(songs);
+        scene.window.logic().RunQueuedAdds();
         scene.window.logic().lists().songList().selectAndFocus(1);
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
         }
         Scene scene(app, scratch, {1, loaded});
         scene.window.logic().OnDrop(songs);
+        scene.window.logic().RunQueuedAdds();
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
         scene.window.logic().OnContextMenu(true);

@@ -66,7 +66,8 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.logic().OnDrop({video.string()});
-        ASSERT_EQ(window.logic().lists().songList().rowCount(), 1);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.logic().lists().songList().rowCount() == 1; }));
 
         QRect wav;
         for (const auto& button : window.logic().skin()->buttons().records()) {

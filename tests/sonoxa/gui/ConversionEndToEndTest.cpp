@@ -91,6 +91,8 @@ class ConversionEndToEnd : public ::testing::Test {
 
 TEST_F(ConversionEndToEnd, EachFormatButtonConvertsEverySongToAFileFfmpegReads) {
     window_->logic().OnDrop(makeSongs(2, 2));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window_->logic().lists().songList().rowCount() == 2; }));
     const struct {
         int command;
         sonoxa::TargetType target;
@@ -139,6 +141,8 @@ TEST_F(ConversionEndToEnd, StoppingOrClosingMidBatchLeavesNoServerAndNoPartialTa
             openWindow();
         }
         window_->logic().OnDrop(songs);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->logic().lists().songList().rowCount() == 6; }));
         click(cmd::kToMp3);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return window_->logic().lists().SongProgress(0) >= 2 || !converting(); }, 60000));

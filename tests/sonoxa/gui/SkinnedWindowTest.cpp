@@ -23,6 +23,7 @@
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/window/ScriptedPlayer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -40,9 +41,11 @@ class SkinnedWindowTest : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
         app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+        auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
+        player_ = player.get();
         window_ = std::make_unique<SkinnedWindow>(
             sonoxa::ConverterFolders{app_, app_ / "sonoxa.ini", dir_ / "system"},
-            sonoxa::StartupLanguage{});
+            sonoxa::StartupLanguage{}, sonoxa::WindowSeamSet{std::move(player), nullptr, nullptr});
         window_->setAnswerer([this](const sonoxa::MessageBoxRequest& box) {
             boxes_.push_back(box);
             return box.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes
@@ -119,11 +122,13 @@ class SkinnedWindowTest : public ::testing::Test {
         QApplication::sendEvent(onto, &enter);
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(onto, &dropped);
+        settle();  // the songs are added from the event loop
     }
 
     testsupport::TempDir dir_;
     fs::path app_;
     std::unique_ptr<SkinnedWindow> window_;
+    sonoxatest::ScriptedPlayer* player_ = nullptr;
     std::vector<sonoxa::MessageBoxRequest> boxes_;
 };
 
@@ -242,8 +247,11 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
 }
 
 TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100), makeWav("c.wav", 100)}, window_.get(),
+         {5, 5});
     sonoxa::gui::SongListView& view = *window_->listView(0);
     view.setFocus();
+    auto& lists = window_->logic().lists();
     const struct {
         const char* name;
         int key;
@@ -257,6 +265,15 @@ TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
          [&] { return window_->logic().flags().continuePlay.load(); }},
         {"Ctrl+Delete mutes", Qt::Key_Delete, Qt::ControlModifier, QString(),
          [&] { return !window_->logic().flags().soundOn.load(); }},
+        // Keys the list would take for itself: the window's come first.
+        {"Ctrl+Down plays the next song", Qt::Key_Down, Qt::ControlModifier, QString(),
+         [&] { return lists.PlayIndex == 1 && player_->played.size() == 1; }},
+        {"Ctrl+Up plays the previous song", Qt::Key_Up, Qt::ControlModifier, QString(),
+         [&] { return lists.PlayIndex == 0 && player_->played.size() == 2; }},
+        {"Ctrl+PgUp jumps forward", Qt::Key_PageUp, Qt::ControlModifier, QString(),
+         [&] { return player_->seeksForward == 1; }},
+        {"Ctrl+PgDown jumps back", Qt::Key_PageDown, Qt::ControlModifier, QString(),
+         [&] { return player_->seeksBack == 1; }},
     };
     for (const auto& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);

@@ -56,6 +56,7 @@ class MainWindowLogic : public ::testing::Test {
         sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), nullptr,
                                     wmaEncoderAvailable_};
         window_ = std::make_unique<MainWindow>(view_, folders(), language, std::move(seams));
+        view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
         EXPECT_TRUE(window_->OnCreate(files));
         return *window_;
     }
@@ -291,6 +292,8 @@ TEST_F(MainWindowLogic, RightClickMenuAppearsOnlyOnTheShownListAndFollowsTheBatc
     // After a language command hid the URL list, no list is shown and no menu comes.
     view_.urls = {"http://example.org/live/a.rm"};
     window.OnCommand(40005);
+    EXPECT_TRUE(view_.listShown[sonoxa::kUrlListView]);
+    EXPECT_FALSE(view_.listShown[sonoxa::kSongListView]);
     view_.popups.clear();
     window.OnCommand(40012);
     EXPECT_EQ(window.flags().GetMainState(sonoxa::kStateUrlListShowing), 1);
@@ -401,6 +404,14 @@ TEST_F(MainWindowLogic, BadFilesSettingsAndAddressesNeitherCrashNorHang) {
     EXPECT_EQ(view_.boxes.size(), 4u);
     ASSERT_NE(window.lists().urlList(), nullptr);
     EXPECT_EQ(window.lists().urlList()->rowCount(), 0);
+    // The URL list was made and shows itself; the view, the flags and the lists agree.
+    EXPECT_TRUE(view_.listShown[sonoxa::kUrlListView]);
+    EXPECT_FALSE(view_.listShown[sonoxa::kSongListView]);
+    EXPECT_EQ(window.flags().GetMainState(sonoxa::kStateUrlListShowing), 1);
+    EXPECT_FALSE(window.lists().songListShown());
+    window.OnCommand(cmd::kShowSongList);
+    EXPECT_TRUE(window.lists().songListShown());
+    EXPECT_TRUE(view_.listShown[sonoxa::kSongListView]);
     // Another process's junk: no song, no crash.
     window.OnCopyData({2, 0, noise});
     window.OnCopyData({1, 0xFFFFFFFFu, noise});
@@ -436,8 +447,42 @@ TEST_F(MainWindowLogic, CommandsWaitForAnAddInProgress) {
     window.OnDrop(files);
     EXPECT_EQ(view_.turns, 5);
     EXPECT_FALSE(clearedDuringAdd);
+    EXPECT_EQ(songs().rowCount(), 5);
+    runPosted();
     EXPECT_EQ(songs().rowCount(), 0);  // cleared after every song was in
     EXPECT_EQ(view_.boxes.size(), 1u);
+
+    // A close while songs are being added stops the add; nothing is touched afterwards.
+    files.push_back(makeWav("after.wav", 8));
+    view_.onTurn = [&] { window.OnDestroy(); };
+    window.OnDrop(files);
+    EXPECT_EQ(songs().rowCount(), 1);
+    EXPECT_FALSE(view_.timerRunning);
+}
+
+TEST_F(MainWindowLogic, AWindowWithoutItsListStaysHarmless) {
+    // A skin without a list place: the song list cannot be made and creation reports it.
+    const fs::path ini = app_ / "SKINS" / "skin.ini";
+    const auto bytes = testsupport::readFileBytes(ini);
+    std::string text(bytes.begin(), bytes.end());
+    for (std::size_t at = text.find("LISTVIEW"); at != std::string::npos;
+         at = text.find("LISTVIEW", at + 1)) {
+        text[at] = 'X';
+    }
+    fs::remove(ini);
+    testsupport::writeFileBytes(ini, {text.begin(), text.end()});
+    window_ = std::make_unique<MainWindow>(view_, folders(), sonoxa::StartupLanguage{});
+    view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
+    EXPECT_FALSE(window_->OnCreate({makeWav("a.wav")}));
+    EXPECT_TRUE(view_.listsMade.empty());
+    window_->OnDrop({makeWav("b.wav")});
+    window_->OnContextMenu(true);
+    for (const int command : {cmd::kPlayPause, cmd::kNext, cmd::kToWav, cmd::kClearList, 40005}) {
+        window_->OnCommand(command);
+    }
+    window_->OnTimer();
+    window_->OnDestroy();
+    EXPECT_FALSE(view_.timerRunning);
 }
 
 TEST_F(MainWindowLogic, TipsSayWhatPlayWillDoOnlyWhileActive) {

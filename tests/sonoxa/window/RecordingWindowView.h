@@ -50,6 +50,13 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     void startTimer() override { timerRunning = true; }
     void stopTimer() override { timerRunning = false; }
     void postCommand(int command) override { posted.push_back(command); }
+    // Adds run at once, as the event loop would run them next.
+    void scheduleAdd() override {
+        ++addsScheduled;
+        if (onScheduleAdd) {
+            onScheduleAdd();
+        }
+    }
     void scheduleWorkerCalls() override {}
     void turnEventLoop() override {
         ++turns;
@@ -97,6 +104,8 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     bool timerRunning = false;
     std::vector<int> posted;
     int turns = 0;
+    int addsScheduled = 0;
+    std::function<void()> onScheduleAdd;
     std::function<void()> onTurn;
     std::optional<std::vector<std::string>> localFiles;
     std::vector<std::string> fileFilters;
