@@ -147,6 +147,14 @@ TEST_F(ConversionEndToEnd, StoppingOrClosingMidBatchLeavesNoServerAndNoPartialTa
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return window_->logic().lists().SongProgress(0) >= 2 || !converting(); }, 60000));
         ASSERT_TRUE(converting()) << "the batch ended before it could be stopped";
+        // The running batch's button is lit.
+        for (const auto& button : window_->logic().skin()->buttons().records()) {
+            if (button.command == cmd::kToMp3) {
+                const QPoint at = button.region.boundingRect().center();
+                EXPECT_EQ(window_->grab().toImage().pixel(at),
+                          window_->logic().skin()->mainFace().over.pixel(at));
+            }
+        }
         const fs::path folder = window_->logic().preparedBatch().outputFolder;
         if (c.close) {
             window_->close();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
@@ -261,10 +262,6 @@ TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
     } cases[] = {
         {"'+' raises the volume", Qt::Key_Plus, Qt::ShiftModifier, QStringLiteral("+"),
          [&] { return window_->logic().masterVolume().left == 32768 + 511; }},
-        {"'/' switches continue play", Qt::Key_Slash, Qt::NoModifier, QStringLiteral("/"),
-         [&] { return window_->logic().flags().continuePlay.load(); }},
-        {"Ctrl+Delete mutes", Qt::Key_Delete, Qt::ControlModifier, QString(),
-         [&] { return !window_->logic().flags().soundOn.load(); }},
         // Keys the list would take for itself: the window's come first.
         {"Ctrl+Down plays the next song", Qt::Key_Down, Qt::ControlModifier, QString(),
          [&] { return lists.PlayIndex == 1 && player_->played.size() == 1; }},
@@ -274,6 +271,10 @@ TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
          [&] { return player_->seeksForward == 1; }},
         {"Ctrl+PgDown jumps back", Qt::Key_PageDown, Qt::ControlModifier, QString(),
          [&] { return player_->seeksBack == 1; }},
+        {"'/' switches continue play", Qt::Key_Slash, Qt::NoModifier, QStringLiteral("/"),
+         [&] { return window_->logic().flags().continuePlay.load(); }},
+        {"Ctrl+Delete mutes", Qt::Key_Delete, Qt::ControlModifier, QString(),
+         [&] { return !window_->logic().flags().soundOn.load(); }},
     };
     for (const auto& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
@@ -286,6 +287,42 @@ TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
     settle();
     EXPECT_EQ(window_->logic().input()->keyboardCommand(), cmd::kPlayPause);
     EXPECT_TRUE(window_->logic().input()->keyboardMode());
+}
+
+TEST_F(SkinnedWindowTest, TheVolumeThumbFollowsTheMouseAndSetsTheVolume) {
+    auto& sliders = skin().sliders();
+    const int index = sliders.FindSlider(cmd::kVolumeSlider);
+    ASSERT_GE(index, 0);
+    const QRect thumb = skin().thumbRects()[static_cast<std::size_t>(index)];
+    const QPoint grip = thumb.center();
+    const int before = window_->logic().masterVolume().left;
+    QTest::mouseMove(window_.get(), grip);
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(window_.get(), grip + QPoint(5 * step, 0));
+    }
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, grip + QPoint(20, 0));
+    settle();
+    EXPECT_GT(window_->logic().masterVolume().left, before);
+    EXPECT_EQ(skin().thumbRects()[static_cast<std::size_t>(index)].x(), thumb.x() + 20);
+}
+
+TEST_F(SkinnedWindowTest, TheKeyboardWalksTheButtonsAndTipsNameThem) {
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(window_->logic().input()->keyboardMode());
+    EXPECT_EQ(window_->logic().input()->keyboardCommand(), cmd::kAddFiles);
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    EXPECT_EQ(window_->logic().input()->keyboardCommand(), cmd::kSearch);
+
+    // A tip where the play button lies, once the mouse has rested on the window.
+    const QPoint at = inside(cmd::kPlayPause);
+    QTest::mouseMove(window_.get(), at);
+    settle();
+    window_->logic().setTipActive(true);
+    QHelpEvent help(QEvent::ToolTip, at, window_->mapToGlobal(at));
+    QApplication::sendEvent(window_.get(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Play"));
 }
 
 TEST_F(SkinnedWindowTest, AddUrlRefusesOtherStreamsAndShowsTheUrlListForAnRmOne) {

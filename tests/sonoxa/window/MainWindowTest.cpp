@@ -511,7 +511,7 @@ TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
 
     window.OnCommand(cmd::kToWav);
     EXPECT_NE(view_.boxes.back().text.find("3 song(s) to WAV"), std::string::npos);
-    EXPECT_TRUE(window.flags().converting.load());
+    // Small songs may be done before the command returns: it pumps the workers' calls.
     EXPECT_EQ(window.flags().GetListInfo(sonoxa::kListOutputFormat), 3);
     runBatch();
     EXPECT_FALSE(window.flags().converting.load());
