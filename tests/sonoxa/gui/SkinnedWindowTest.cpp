@@ -152,6 +152,28 @@ TEST_F(SkinnedWindowTest, TheWindowIsTheSkinFramelessShapedAndPaintedPixelForPix
     EXPECT_GT(compared, 100);
 }
 
+TEST_F(SkinnedWindowTest, AtDeviceRatioTwoEachSkinPixelFillsTwoByTwo) {
+    QImage shown(window_->size() * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    window_->render(&shown);
+    const QRect listBox = window_->listView(0)->geometry();
+    int compared = 0;
+    for (int y = 1; y < skin().height(); y += 11) {
+        for (int x = 1; x < skin().width(); x += 11) {
+            if (listBox.contains(x, y)) {
+                continue;
+            }
+            const QRgb pixel = skin().surface().pixel(x, y);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(1, 1)}) {
+                ASSERT_EQ(shown.pixel(2 * x + corner.x(), 2 * y + corner.y()), pixel)
+                    << x << "," << y;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
 TEST_F(SkinnedWindowTest, ButtonsLightUnderTheMouseGoDownWhenPressedAndPostOnlyOnRelease) {
     const QPoint at = inside(cmd::kAddFiles);
     const QRgb resting = screenPixel(at);

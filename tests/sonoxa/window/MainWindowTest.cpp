@@ -337,6 +337,32 @@ TEST_F(MainWindowLogic, QuestionsAskInTheirLanguageAndOnlyYesActs) {
     EXPECT_EQ(view_.catalogue, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MainWindowLogic, AddFilesListsTheChosenSongsOnceByNameAndRemembersTheirFolder) {
+    MainWindow& window = create();
+    const std::string a = makeWav("x/Song.wav");
+    const std::string b = makeWav("y/song.wav");  // the same name in another folder
+    const std::string c = makeWav("x/other.wav");
+    view_.localFiles = std::vector<std::string>{a, b, c};
+    window.OnCommand(40004);
+    EXPECT_EQ(view_.fileFolder, "");
+    EXPECT_FALSE(view_.fileFilters.empty());
+    EXPECT_NE(view_.fileFilters[0].find("*.wav"), std::string::npos);
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(0), a);
+    EXPECT_EQ(songs().songPath(1), c);
+    // Several files: the preview stopped and played the song at its place again.
+    EXPECT_EQ(player_->stops, 1);
+    EXPECT_EQ(player_->played, std::vector<std::string>{a});
+    // The folder is remembered, in the settings too, and the next dialog opens there.
+    const std::string folder = (dir_ / "songs" / "x").string() + "/";
+    EXPECT_EQ(platform::getPrivateProfileString("PREFERENCE", "SEARCHFAVOURFOLDER", "", 4096,
+                                                app_ / "sonoxa.ini"),
+              folder);
+    view_.localFiles.reset();
+    window.OnCommand(40004);
+    EXPECT_EQ(view_.fileFolder, folder);
+}
+
 TEST_F(MainWindowLogic, HelpOpensTheLanguagesTargetOnlyWhenItIsThere) {
     MainWindow& window = create();
     const struct {
