@@ -12,6 +12,7 @@
 
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ipc/SingleInstance.h"
+#include "platform/media/Encoders.h"
 #include "sonoxa/gui/AppIcon.h"
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/SkinnedWindow.h"
@@ -117,7 +118,9 @@ int RunConverterWindow(int& argc, char** argv) {
     }
     showSplash(folders.appFolder, language.uiLanguage);
 
-    gui::SkinnedWindow main(folders, language);
+    WindowSeamSet seams;
+    seams.wmaEncoderAvailable = platform::media::HasAudioEncoder("wmav2");
+    gui::SkinnedWindow main(folders, language, std::move(seams));
     if (language.catalogueLoaded) {
         main.keepStartupCatalogue(std::move(catalogue));
     }

@@ -53,7 +53,7 @@ struct WindowSeamSet {
     std::unique_ptr<PreviewPlayerSeam> player;
     std::unique_ptr<MixerSeam> mixer;
     std::unique_ptr<DialogSeams> dialogs;
-    // What the stand-in dialogs answer for the WMA encoder.
+    // What the stand-in dialogs answer for the WMA encoder: whether FFmpeg's is there.
     bool wmaEncoderAvailable = true;
 };
 

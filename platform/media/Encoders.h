@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform::media {
+
+// Whether this FFmpeg can encode with the named audio encoder ("wmav2", "libmp3lame").
+bool HasAudioEncoder(const char* name);
+
+}  // namespace platform::media
