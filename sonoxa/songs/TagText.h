@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonoxa {
+
+// The text of a fixed-width tag field as UTF-8: taken as UTF-8 when it is valid, else as GBK
+// in a Simplified Chinese locale (where tagging tools wrote it), else as Latin-1.
+std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale);
+
+// A UTF-8 text for a field of `width` bytes: Latin-1 when every character has one, else UTF-8,
+// cut at a whole character.
+std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width);
+
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace sonoxa
