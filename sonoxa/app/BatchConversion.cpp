@@ -1,7 +1,6 @@
 #include "sonoxa/app/BatchConversion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <system_error>
 
@@ -21,19 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kTimerPeriod = std::chrono::milliseconds(100);
-
-// "MP3" for mp3: the target as the summary names it.
-std::string targetName(TargetType target) {
-    std::string name;
-    for (const auto& each : targetCommands()) {
-        if (each.target == target) {
-            name = each.extension;
-        }
-    }
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(c)); });
-    return name;
-}
 
 std::vector<FileProgress> snapshot(const SongLists& lists) {
     std::vector<FileProgress> files;
@@ -89,7 +75,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     lists.DeselectAll(lists.songList());
     if (preparation.PrepareJobs(options.command, lists) != 0) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
-             << targetName(options.target) << " in " << preparation.batch().outputFolder.string()
+             << TargetName(options.target) << " in " << preparation.batch().outputFolder.string()
              << "\n";
     }
     workers.PendingJobs.store(pool.Count() + serial.Count());
@@ -213,14 +199,7 @@ void BatchConversion::reportProgress(const std::string& sourcePath, int value) {
 }
 
 void BatchConversion::selectRow(int row, bool selected) {
-    calls_.call([&] {
-        SongRows& list = lists_->shownList();
-        if (selected) {
-            list.selectAndFocus(row);
-        } else {
-            list.setSelected(row, false);
-        }
-    });
+    calls_.call([&] { lists_->SelectBatchRow(row, selected); });
 }
 
 void BatchConversion::batchEnded() {

@@ -1,6 +1,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <system_error>
 
@@ -66,6 +67,18 @@ std::string orBlank(const std::string& text) {
 
 std::span<const TargetCommand> targetCommands() {
     return kTargets;
+}
+
+std::string TargetName(TargetType target) {
+    std::string name;
+    for (const auto& each : kTargets) {
+        if (each.target == target) {
+            name = each.extension;
+        }
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
 }
 
 JobPreparation::JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,

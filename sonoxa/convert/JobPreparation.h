@@ -63,5 +63,7 @@ struct TargetCommand {
     const char* extension;
 };
 std::span<const TargetCommand> targetCommands();
+// "MP3" for mp3: the target as messages name it.
+std::string TargetName(TargetType target);
 
 }  // namespace sonoxa

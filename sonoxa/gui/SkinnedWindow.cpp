@@ -269,23 +269,24 @@ void SkinnedWindow::showCursor(const SkinCursor* cursor) {
 }
 
 void SkinnedWindow::setTipActive(bool active) {
-    tipActive_ = active;
     if (!active) {
         QToolTip::hideText();
     }
 }
 
 void SkinnedWindow::updateTip() {
-    if (!tipActive_) {
-        return;
-    }
-    const QPoint at = mapFromGlobal(QCursor::pos());
+    showTipAt(mapFromGlobal(QCursor::pos()), QCursor::pos());
+}
+
+bool SkinnedWindow::showTipAt(QPoint at, QPoint global) {
+    // The logic answers an empty tip while tips are not active, which hides the tip.
     const QString text = QString::fromStdString(logic_.OnToolTip(at.x(), at.y()));
     if (text.isEmpty()) {
         QToolTip::hideText();
-    } else {
-        QToolTip::showText(QCursor::pos(), text, this);
+        return false;
     }
+    QToolTip::showText(global, text, this);
+    return true;
 }
 
 // Events
@@ -293,12 +294,8 @@ void SkinnedWindow::updateTip() {
 bool SkinnedWindow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = QString::fromStdString(logic_.OnToolTip(help->x(), help->y()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
+        if (!showTipAt(help->pos(), help->globalPos())) {
             event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
         }
         return true;
     }

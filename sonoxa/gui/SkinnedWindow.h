@@ -94,6 +94,8 @@ class SkinnedWindow : public QWidget, public MainWindowView {
 
   private:
     bool handleListKey(QKeyEvent* event);
+    // The tip for a point of the window; false when there is none.
+    bool showTipAt(QPoint at, QPoint global);
     void installAccelerators();
 
     std::filesystem::path appFolder_;
@@ -108,7 +110,6 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     // Following the mouse by hand where the window system cannot move the window itself.
     bool movingByHand_ = false;
     QPoint grabOffset_;
-    bool tipActive_ = false;
 };
 
 }  // namespace sonoxa::gui

@@ -147,6 +147,15 @@ void SongLists::DeselectAll(SongRows& list) {
     }
 }
 
+void SongLists::SelectBatchRow(int row, bool selected) {
+    SongRows& list = shownList();
+    if (selected) {
+        list.selectAndFocus(row);
+    } else {
+        list.setSelected(row, false);
+    }
+}
+
 void SongLists::ReportProgress(int code, const std::string& path, int value) {
     if (code == 4) {
         SetSongProgress(path, value);

@@ -41,6 +41,8 @@ class SongLists {
     void ClearSongs(SongRows& list);
     void SortSongList(int column, bool converting);
     void DeselectAll(SongRows& list);
+    // A worker's row of the shown list: selected and focused while it converts, then not.
+    void SelectBatchRow(int row, bool selected);
 
     // Only code 4 does anything.
     void ReportProgress(int code, const std::string& path, int value);

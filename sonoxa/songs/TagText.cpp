@@ -10,13 +10,18 @@ namespace sonoxa {
 
 namespace {
 
-// The length of the UTF-8 sequence at `at`, 0 when it is not a valid one.
-std::size_t sequenceLength(std::string_view text, std::size_t at) {
+// The UTF-8 sequence at `at`: its length (0 when it is not a valid one) and code point.
+struct Sequence {
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+};
+
+Sequence sequenceAt(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 0;
     std::uint32_t lowest = 0;
     if (lead < 0x80) {
-        return 1;
+        return {1, lead};
     } else if ((lead & 0xE0) == 0xC0) {
         length = 2;
         lowest = 0x80;
@@ -27,33 +32,24 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
         length = 4;
         lowest = 0x10000;
     } else {
-        return 0;
+        return {};
     }
     if (at + length > text.size()) {
-        return 0;
+        return {};
     }
     std::uint32_t code = lead & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[at + i]);
         if ((next & 0xC0) != 0x80) {
-            return 0;
+            return {};
         }
         code = (code << 6) | (next & 0x3Fu);
     }
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < lowest || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
-std::uint32_t codePoint(std::string_view text, std::size_t at, std::size_t length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (length == 1) {
-        return lead;
+    if (code < lowest || code > 0x10FFFF || surrogate) {
+        return {};
     }
-    std::uint32_t code = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    }
-    return code;
+    return {length, code};
 }
 
 std::optional<std::string> fromGbk(std::string_view bytes) {
@@ -94,7 +90,7 @@ std::string fromLatin1(std::string_view bytes) {
 
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequenceLength(text, at);
+        const std::size_t length = sequenceAt(text, at).length;
         if (length == 0) {
             return false;
         }
@@ -121,11 +117,10 @@ std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width) {
     std::vector<char> latin1;
     bool fits = IsValidUtf8(utf8);
     for (std::size_t at = 0; fits && at < utf8.size();) {
-        const std::size_t length = sequenceLength(utf8, at);
-        const std::uint32_t code = codePoint(utf8, at, length);
-        fits = code <= 0xFF;
-        latin1.push_back(static_cast<char>(code));
-        at += length;
+        const Sequence one = sequenceAt(utf8, at);
+        fits = one.code <= 0xFF;
+        latin1.push_back(static_cast<char>(one.code));
+        at += one.length;
     }
     if (fits) {
         latin1.resize(std::min(latin1.size(), width));
@@ -134,7 +129,7 @@ std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width) {
     // UTF-8, never half a character: invalid bytes are dropped.
     std::vector<char> out;
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = sequenceLength(utf8, at);
+        const std::size_t length = sequenceAt(utf8, at).length;
         if (length == 0) {
             ++at;
             continue;

@@ -44,7 +44,6 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles) {
     if (!seams_.mixer) {
         seams_.mixer = std::make_unique<MemoryMixer>();
     }
-    startVolume_ = seams_.mixer->GetMasterVolume();
     if (!seams_.dialogs) {
         seams_.dialogs = std::make_unique<StandInDialogs>(
             view_, *lists_, preferences_, [this] { return uiLanguage_; },
@@ -434,14 +433,8 @@ void MainWindow::reportProgress(const std::string& sourcePath, int value) {
 
 void MainWindow::selectRow(int row, bool selected) {
     calls_.call([&] {
-        if (tearingDown_) {
-            return;
-        }
-        SongRows& list = lists_->shownList();
-        if (selected) {
-            list.selectAndFocus(row);
-        } else {
-            list.setSelected(row, false);
+        if (!tearingDown_) {
+            lists_->SelectBatchRow(row, selected);
         }
     });
 }

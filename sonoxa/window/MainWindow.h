@@ -191,8 +191,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     std::unique_ptr<ConversionWorkers> workers_;
     std::unique_ptr<PreviewControl> preview_;
 
-    MasterVolume startVolume_;
-    int convertCommand_ = 0;
     bool continuePlayJustOn_ = false;
     bool tipActive_ = false;
     bool created_ = false;

@@ -231,7 +231,6 @@ bool MainWindow::convert(int command) {
         view_.ask(box);
         return false;
     }
-    convertCommand_ = command;
     if (!seams_.dialogs->ConfirmConversion(command) || tearingDown_) {
         return true;  // a close while the question was open ends the command too
     }

@@ -1,7 +1,6 @@
 #include "sonoxa/window/StandInSeams.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/settings/Preferences.h"
@@ -26,9 +25,7 @@ bool StandInDialogs::ConfirmConversion(int command) {
     if (target == targets.end()) {
         return false;
     }
-    std::string name = target->extension;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string name = TargetName(target->target);
     const std::string count = std::to_string(lists_.songList().rowCount());
     const std::string& folder = preferences_.outputFolder(target->target);
     MessageBoxRequest box;

@@ -78,6 +78,16 @@ struct Scene {
     sonoxa::gui::SkinnedWindow window;
 };
 
+// The lists' right-click menu as the window shows it.
+bool saveRightClickMenu(Scene& scene, const QDir& out, const char* name) {
+    scene.window.logic().OnContextMenu(true);
+    QTest::qWait(50);
+    QMenu& menu = scene.window.menus().popup(4);
+    const bool ok = save(menu.grab().toImage(), out, name);
+    menu.close();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,10 +120,7 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
 
-        scene.window.logic().OnContextMenu(true);
-        QTest::qWait(50);
-        ok &= save(scene.window.menus().popup(4).grab().toImage(), out, "sonoxa-menu.png");
-        scene.window.menus().popup(4).close();
+        ok &= saveRightClickMenu(scene, out, "sonoxa-menu.png");
 
         QTimer::singleShot(100, [&] {
             if (auto* dialog =
@@ -146,10 +153,7 @@ int main(int argc, char** argv) {
         scene.window.logic().RunQueuedAdds();
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
-        scene.window.logic().OnContextMenu(true);
-        QTest::qWait(50);
-        ok &= save(scene.window.menus().popup(4).grab().toImage(), out, "sonoxa-menu-chinese.png");
-        scene.window.menus().popup(4).close();
+        ok &= saveRightClickMenu(scene, out, "sonoxa-menu-chinese.png");
         if (loaded) {
             QCoreApplication::removeTranslator(catalogue.get());
         }

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "platform/ipc/SingleInstance.h"
-#include "platform/media/WavFile.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/support/ConverterSandbox.h"
 #include "tests/support/MediaFixtures.h"
-#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -30,14 +29,9 @@ using namespace std::chrono_literals;
 class SonoxaWindowProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(dir_ / "home");
         fs::create_directories(dir_ / "run");
         chmod((dir_ / "run").c_str(), 0700);
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
     }
     void TearDown() override {
         for (pid_t pid : started_) {
@@ -82,30 +76,22 @@ class SonoxaWindowProgram : public ::testing::Test {
             std::this_thread::sleep_for(10ms);
         }
     }
-    std::string makeWav(const fs::path& file) {
-        fs::create_directories(file.parent_path());
-        platform::media::WavWriter writer(file, {8000, 1, 16});
-        writer.write(std::vector<std::uint8_t>(800, 0x11));
-        writer.finish();
-        return file.string();
-    }
-
-    testsupport::TempDir dir_;
-    fs::path app_;
+    testsupport::ConverterSandbox dir_;
+    const fs::path& app_ = dir_.app();
     std::vector<pid_t> started_;
 };
 
 TEST_F(SonoxaWindowProgram, ALaterStartHandsItsFilesToTheRunningWindowByFolderAndEnds) {
-    sonoxa::gui::SkinnedWindow window({app_, app_ / "sonoxa.ini", dir_ / "system"}, {});
+    sonoxa::gui::SkinnedWindow window(dir_.folders(), {});
     window.create({});
     const auto instance = platform::SingleInstance::claim(
         QStringLiteral("Sonoxa_Wnd"),
         [&](const platform::CopyData& message) { window.logic().OnCopyData(message); });
     ASSERT_NE(instance, nullptr);
     const fs::path songs = dir_ / "songs";
-    const std::string x = makeWav(songs / "a" / "x.wav");
-    const std::string y = makeWav(songs / "b b" / "y.wav");
-    const std::string z = makeWav(songs / "a" / "z.wav");
+    const std::string x = dir_.makeWav("a/x.wav", 400);
+    const std::string y = dir_.makeWav("b b/y.wav", 400);
+    const std::string z = dir_.makeWav("a/z.wav", 400);
 
     const pid_t later = start({"a/x.wav", "b b/y.wav", "a/../a/z.wav"}, songs);
     EXPECT_EQ(exitCode(later, 20s), 0);

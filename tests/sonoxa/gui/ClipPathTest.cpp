@@ -15,8 +15,8 @@
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/StartupChoices.h"
+#include "tests/support/ConverterSandbox.h"
 #include "tests/support/MediaFixtures.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -32,15 +32,10 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
     } cases[] = {{false, 2}, {true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mono ? "mono" : "stereo");
-        testsupport::TempDir dir;
-        const fs::path home = dir / "home";
-        fs::create_directories(home);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        const fs::path app = testsupport::copyOfAppFolder("Dav2idi", dir / "app");
+        const testsupport::ConverterSandbox dir;
+        const fs::path home = dir.home();
         // The patch writes into the file: it gets a copy of its own, not the build's.
-        const fs::path ini = app / "sonoxa.ini";
+        const fs::path ini = dir.app() / "sonoxa.ini";
         fs::remove(ini);
         fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini", ini);
         ASSERT_NE(qaj::patchConverterSettingsFile(ini, c.mono), qaj::PatchResult::CannotOpen);
@@ -56,7 +51,7 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         const int setting = platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, ini);
         const sonoxa::StartupLanguage language{sonoxa::UiLanguageFor(setting, false), false};
         EXPECT_EQ(language.uiLanguage, 1);
-        sonoxa::gui::SkinnedWindow window({app, ini, dir / "system"}, language);
+        sonoxa::gui::SkinnedWindow window(dir.folders(), language);
         std::vector<sonoxa::MessageBoxRequest> boxes;
         window.setAnswerer([&](const sonoxa::MessageBoxRequest& box) {
             boxes.push_back(box);

@@ -17,8 +17,7 @@
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
 #include "tests/support/AudioProbe.h"
-#include "tests/support/MediaFixtures.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ConverterSandbox.h"
 
 namespace {
 
@@ -28,18 +27,10 @@ using namespace std::chrono_literals;
 
 class ConversionEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir_ / "home");
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
-        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
-        openWindow();
-    }
+    void SetUp() override { openWindow(); }
     void openWindow() {
-        window_ = std::make_unique<sonoxa::gui::SkinnedWindow>(
-            sonoxa::ConverterFolders{app_, app_ / "sonoxa.ini", dir_ / "system"},
-            sonoxa::StartupLanguage{});
+        window_ =
+            std::make_unique<sonoxa::gui::SkinnedWindow>(dir_.folders(), sonoxa::StartupLanguage{});
         window_->setAnswerer(
             [](const sonoxa::MessageBoxRequest&) { return sonoxa::BoxAnswer::Ok; });
         window_->create({});
@@ -84,8 +75,7 @@ class ConversionEndToEnd : public ::testing::Test {
         return static_cast<int>(platform::childProcessesNamed("XevoSvr").size());
     }
 
-    testsupport::TempDir dir_;
-    fs::path app_;
+    testsupport::ConverterSandbox dir_;
     std::unique_ptr<sonoxa::gui::SkinnedWindow> window_;
 };
 

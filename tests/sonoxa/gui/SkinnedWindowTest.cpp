@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
@@ -25,8 +24,7 @@
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/SongLists.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
-#include "tests/support/MediaFixtures.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ConverterSandbox.h"
 
 namespace {
 
@@ -37,16 +35,11 @@ using sonoxa::gui::SkinnedWindow;
 class SkinnedWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(dir_ / "home");
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
-        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
         auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
         player_ = player.get();
         window_ = std::make_unique<SkinnedWindow>(
-            sonoxa::ConverterFolders{app_, app_ / "sonoxa.ini", dir_ / "system"},
-            sonoxa::StartupLanguage{}, sonoxa::WindowSeamSet{std::move(player), nullptr, nullptr});
+            dir_.folders(), sonoxa::StartupLanguage{},
+            sonoxa::WindowSeamSet{std::move(player), nullptr, nullptr});
         window_->setAnswerer([this](const sonoxa::MessageBoxRequest& box) {
             boxes_.push_back(box);
             return box.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes
@@ -65,14 +58,7 @@ class SkinnedWindowTest : public ::testing::Test {
         window_.reset();
     }
 
-    std::string makeWav(const std::string& name, int frames) {
-        const fs::path file = dir_ / "songs" / name;
-        fs::create_directories(file.parent_path());
-        platform::media::WavWriter writer(file, {8000, 1, 16});
-        writer.write(std::vector<std::uint8_t>(static_cast<std::size_t>(frames) * 2, 0x22));
-        writer.finish();
-        return file.string();
-    }
+    std::string makeWav(const std::string& name, int frames) { return dir_.makeWav(name, frames); }
     // Lets posted commands and paints run.
     static void settle() {
         for (int i = 0; i < 3; ++i) {
@@ -126,8 +112,7 @@ class SkinnedWindowTest : public ::testing::Test {
         settle();  // the songs are added from the event loop
     }
 
-    testsupport::TempDir dir_;
-    fs::path app_;
+    testsupport::ConverterSandbox dir_;
     std::unique_ptr<SkinnedWindow> window_;
     sonoxatest::ScriptedPlayer* player_ = nullptr;
     std::vector<sonoxa::MessageBoxRequest> boxes_;

@@ -14,13 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/WavFile.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
-#include "tests/support/MediaFixtures.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ConverterSandbox.h"
 
 namespace {
 
@@ -65,14 +63,8 @@ class FileSource : public QWidget {
 class WindowUnderX : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(dir_ / "home");
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
-        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
-        window_ = std::make_unique<sonoxa::gui::SkinnedWindow>(
-            sonoxa::ConverterFolders{app_, app_ / "sonoxa.ini", dir_ / "system"},
-            sonoxa::StartupLanguage{});
+        window_ =
+            std::make_unique<sonoxa::gui::SkinnedWindow>(dir_.folders(), sonoxa::StartupLanguage{});
         window_->create({});
         window_->move(300, 200);
         window_->show();
@@ -107,8 +99,7 @@ class WindowUnderX : public ::testing::Test {
         return std::nullopt;
     }
 
-    testsupport::TempDir dir_;
-    fs::path app_;
+    testsupport::ConverterSandbox dir_;
     std::unique_ptr<sonoxa::gui::SkinnedWindow> window_;
 };
 
@@ -151,13 +142,8 @@ TEST_F(WindowUnderX, FilesDraggedFromAnotherWindowAreAddedInOrder) {
     std::vector<std::string> files;
     QList<QUrl> urls;
     for (const char* name : {"second.wav", "first.wav", "third.wav"}) {
-        const fs::path file = dir_ / "songs" / name;
-        fs::create_directories(file.parent_path());
-        platform::media::WavWriter writer(file, {8000, 1, 16});
-        writer.write(std::vector<std::uint8_t>(400, 0x10));
-        writer.finish();
-        files.push_back(file.string());
-        urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+        files.push_back(dir_.makeWav(name, 200));
+        urls << QUrl::fromLocalFile(QString::fromStdString(files.back()));
     }
     FileSource source(urls);
     source.move(20, 20);

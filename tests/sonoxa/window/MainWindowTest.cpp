@@ -19,6 +19,7 @@
 #include "sonoxa/window/StandInSeams.h"
 #include "tests/sonoxa/window/RecordingWindowView.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
+#include "tests/support/ConverterSandbox.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -31,22 +32,13 @@ using sonoxa::MainWindow;
 
 class MainWindowLogic : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir_ / "home");
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "home" / ".local/share").c_str(), 1);
-        app_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
-    }
     void TearDown() override {
         if (window_) {
             window_->OnDestroy();
         }
     }
 
-    sonoxa::ConverterFolders folders() const {
-        return {app_, app_ / "sonoxa.ini", dir_ / "system"};
-    }
+    sonoxa::ConverterFolders folders() const { return dir_.folders(); }
     MainWindow& create(sonoxa::StartupLanguage language = {},
                        const std::vector<std::string>& files = {}) {
         auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
@@ -61,12 +53,7 @@ class MainWindowLogic : public ::testing::Test {
         return *window_;
     }
     std::string makeWav(const std::string& name, int frames = 1600) {
-        const fs::path file = dir_ / "songs" / name;
-        fs::create_directories(file.parent_path());
-        platform::media::WavWriter writer(file, {8000, 1, 16});
-        writer.write(std::vector<std::uint8_t>(static_cast<std::size_t>(frames) * 2, 0x10));
-        writer.finish();
-        return file.string();
+        return dir_.makeWav(name, frames);
     }
     void addSongs(int count) {
         std::vector<std::string> files;
@@ -106,8 +93,8 @@ class MainWindowLogic : public ::testing::Test {
         runPosted();
     }
 
-    testsupport::TempDir dir_;
-    fs::path app_;
+    testsupport::ConverterSandbox dir_;
+    const fs::path& app_ = dir_.app();
     sonoxatest::RecordingWindowView view_;
     sonoxatest::ScriptedPlayer* player_ = nullptr;
     sonoxa::MemoryMixer* mixer_ = nullptr;
