@@ -13,6 +13,7 @@ packages=(
   ffmpeg lame
   fonts-wqy-microhei
   xvfb xdotool
+  libtag1-dev xdg-utils desktop-file-utils shared-mime-info
 )
 
 missing=()

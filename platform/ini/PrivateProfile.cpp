@@ -5,6 +5,7 @@
 #include "platform/ini/AsciiText.h"
 #include "platform/ini/FileContents.h"
 #include "platform/ini/ProfileEdit.h"
+#include "platform/ini/Utf8Text.h"
 
 namespace platform {
 
@@ -21,17 +22,7 @@ std::string_view withoutQuotes(std::string_view value) {
 // A buffer of `limit` bytes held limit - 1 characters and the NUL; characters are UTF-8 code
 // points here, so a cut never splits one.
 std::string_view cutForBuffer(std::string_view text, std::size_t limit) {
-    if (limit == 0) {
-        return {};
-    }
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U;
-        if (startsCharacter && ++characters == limit) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
+    return limit == 0 ? std::string_view() : utf8Prefix(text, limit - 1);
 }
 
 std::optional<int> leadingInteger(std::string_view text) {

@@ -84,7 +84,7 @@ std::optional<std::string> applyProfileWrite(const ProfileText& profile, std::st
         insertAfter(text, lastFilledLine(profile, *found), newLine);
         return text;
     }
-    if (!text.empty() && !text.ends_with('\n')) {
+    if (!text.empty() && !text.ends_with('\n') && !text.ends_with('\r')) {
         text.append(kNewLine);
     }
     return text.append("[")

@@ -1,5 +1,7 @@
 #include "platform/ini/ProfileText.h"
 
+#include <algorithm>
+
 #include "platform/ini/AsciiText.h"
 
 namespace platform {
@@ -50,14 +52,18 @@ ProfileText::ProfileText(std::string text) : text_(std::move(text)) {
     const std::string_view all = text_;
     std::size_t begin = all.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     while (begin < all.size()) {
-        const auto newline = all.find('\n', begin);
-        const std::size_t end = newline == std::string_view::npos ? all.size() : newline + 1;
-        std::size_t contentEnd = newline == std::string_view::npos ? all.size() : newline;
-        if (contentEnd > begin && all[contentEnd - 1] == '\r') {
-            --contentEnd;
+        // Windows' reader ends a line at a bare CR too, and other tools write such files.
+        const auto contentEnd = std::min(all.find_first_of("\r\n", begin), all.size());
+        std::size_t end = contentEnd;
+        if (end < all.size()) {
+            end += all.substr(end).starts_with("\r\n") ? 2U : 1U;
         }
         ProfileLine line = classify(all, begin, contentEnd);
         line.end = end;
+        if (line.kind == ProfileLine::Kind::Section) {
+            firstHeader_.try_emplace(foldedAsciiCase(name(line)), headers_.size());
+            headers_.push_back(lines_.size());
+        }
         lines_.push_back(line);
         begin = end;
     }
@@ -72,19 +78,13 @@ std::string_view ProfileText::value(const ProfileLine& line) const {
 }
 
 std::optional<ProfileText::Section> ProfileText::findSection(std::string_view name) const {
-    const std::string_view wanted = trimBlanks(name);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != ProfileLine::Kind::Section ||
-            !sameIgnoringAsciiCase(this->name(lines_[i]), wanted)) {
-            continue;
-        }
-        std::size_t next = i + 1;
-        while (next < lines_.size() && lines_[next].kind != ProfileLine::Kind::Section) {
-            ++next;
-        }
-        return Section{i, next};
+    const auto found = firstHeader_.find(foldedAsciiCase(trimBlanks(name)));
+    if (found == firstHeader_.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::size_t place = found->second;
+    const std::size_t next = place + 1 < headers_.size() ? headers_[place + 1] : lines_.size();
+    return Section{headers_[place], next};
 }
 
 const ProfileLine* ProfileText::findEntry(const Section& section, std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -13,7 +14,7 @@ struct ProfileLine {
     enum class Kind { Section, Entry, Other };
     Kind kind = Kind::Other;
     std::size_t begin = 0;       // first byte of the line
-    std::size_t contentEnd = 0;  // where its line end (LF or CRLF) starts
+    std::size_t contentEnd = 0;  // where its line end (CRLF, LF or a bare CR) starts
     std::size_t end = 0;         // after its line end
     std::size_t nameBegin = 0;   // section name or key, blanks trimmed
     std::size_t nameEnd = 0;
@@ -38,13 +39,18 @@ class ProfileText {
     std::string_view name(const ProfileLine& line) const;
     std::string_view value(const ProfileLine& line) const;
 
-    // The first section and the first key in it win, as with Windows.
+    // The first section and the first key in it win, as with Windows. Sections are indexed,
+    // so a file of many sections is read in linear time.
     std::optional<Section> findSection(std::string_view name) const;
     const ProfileLine* findEntry(const Section& section, std::string_view key) const;
 
   private:
     std::string text_;
     std::vector<ProfileLine> lines_;
+    // Line indices of the headers, in order.
+    std::vector<std::size_t> headers_;
+    // Folded section name -> its first header's place in headers_.
+    std::unordered_map<std::string, std::size_t> firstHeader_;
 };
 
 }  // namespace platform

@@ -105,9 +105,9 @@ CQAJToolsDlg::CQAJToolsDlg(WizardPaths paths, DialogPrompter& prompter, QWidget*
     QFont font = this->font();
     font.setPointSize(9);
     setFont(font);
-    base_ = baseUnitsOf(font);
+    base_ = platform::baseUnitsOf(font);
     setWindowTitle(QStringLiteral("QAJTolls"));
-    setFixedSize(toPixels(QRect(QPoint(0, 0), kDialogUnits), base_).size());
+    setFixedSize(platform::toPixels(QRect(QPoint(0, 0), kDialogUnits), base_).size());
     setWindowIcon(applicationIcon());
     buildControls();
     connectControls();
@@ -136,7 +136,7 @@ CQAJToolsDlg::~CQAJToolsDlg() = default;
 
 void CQAJToolsDlg::buildControls() {
     for (const TemplateItem& item : kTemplate) {
-        const QRect rect = toPixels(item.du, base_);
+        const QRect rect = platform::toPixels(item.du, base_);
         const QString text = QString::fromUtf8(item.text);
         QWidget* widget = nullptr;
         switch (item.kind) {

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/widgets/DialogUnits.h"
 #include "qajtools/core/ClipWizard.h"
 #include "qajtools/gui/DialogPrompter.h"
-#include "qajtools/gui/DialogUnits.h"
 #include "qajtools/gui/FollowedProgram.h"
 #include "qajtools/player/CWMPPlayer4.h"
 
@@ -28,7 +28,7 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     QWidget* control(int id) const;
     CWMPPlayer4& sourcePlayer() { return *m_source; }
     CWMPPlayer4& previewPlayer() { return *m_preview; }
-    DialogBaseUnits baseUnits() const { return base_; }
+    platform::DialogBaseUnits baseUnits() const { return base_; }
 
     // The handlers, named as the buttons and timers know them.
     void OnStep1GetWav();
@@ -78,7 +78,7 @@ class CQAJToolsDlg : public QDialog, public WizardView {
     WizardPaths paths_;
     DialogPrompter& prompter_;
     ClipWizard wizard_;
-    DialogBaseUnits base_;
+    platform::DialogBaseUnits base_;
     std::map<int, QWidget*> controls_;
     CWMPPlayer4* m_source = nullptr;
     CWMPPlayer4* m_preview = nullptr;

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/widgets/DialogUnits.h"
 #include "qajtools/core/UserTexts.h"
 #include "qajtools/gui/DialogArtwork.h"
-#include "qajtools/gui/DialogUnits.h"
 
 namespace qaj::gui {
 
@@ -25,24 +25,24 @@ CSettingsDlg::CSettingsDlg(QajSettings& settings, QWidget* parent)
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     setFont(font);
-    const DialogBaseUnits base = baseUnitsOf(font);
+    const platform::DialogBaseUnits base = platform::baseUnitsOf(font);
     setWindowTitle(QStringLiteral("Set QAJTools"));
-    setFixedSize(toPixels({0, 0, 239, 85}, base).size());
+    setFixedSize(platform::toPixels({0, 0, 239, 85}, base).size());
 
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon().pixmap(32, 32));
-    icon->setGeometry(toPixels({11, 17, 20, 20}, base));
+    icon->setGeometry(platform::toPixels({11, 17, 20, 20}, base));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    ok->setGeometry(toPixels({182, 7, 50, 14}, base));
+    ok->setGeometry(platform::toPixels({182, 7, 50, 14}, base));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     colour_ = new QCheckBox(QString::fromUtf8(texts::kColourCheckBox), this);
-    colour_->setGeometry(toPixels({41, 37, 64, 10}, base));
+    colour_->setGeometry(platform::toPixels({41, 37, 64, 10}, base));
     mono_ = new QCheckBox(QString::fromUtf8(texts::kMonoCheckBox), this);
-    mono_->setGeometry(toPixels({41, 49, 128, 10}, base));
+    mono_->setGeometry(platform::toPixels({41, 49, 128, 10}, base));
     xp_ = new QCheckBox(QString::fromUtf8(texts::kXpCheckBox), this);
-    xp_->setGeometry(toPixels({41, 62, 128, 10}, base));
+    xp_->setGeometry(platform::toPixels({41, 62, 128, 10}, base));
     xp_->hide();
     copyToCheckBoxes();
 

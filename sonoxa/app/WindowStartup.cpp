@@ -19,6 +19,7 @@
 #include "sonoxa/gui/SplashWindow.h"
 #include "sonoxa/settings/ConverterFolders.h"
 #include "sonoxa/songs/SongPathList.h"
+#include "sonoxa/window/CommandLine.h"
 #include "sonoxa/window/IncomingMessages.h"
 #include "sonoxa/window/StartupChoices.h"
 
@@ -30,18 +31,23 @@ const QString kInstanceName = QStringLiteral("Sonoxa_Wnd");
 constexpr int kSendTimeoutMs = 10000;
 constexpr int kSplashWaitMs = 1500;
 
-// A later start: its files go to the running copy, one message per folder.
-int handOver(const std::vector<std::string>& files) {
-    if (files.empty()) {
-        return 0;
-    }
+// A later start: its files go to the running copy, one message per folder, and its song-list
+// file after them.
+int handOver(const CommandLineFiles& files) {
     std::vector<std::string> unlisted;
     std::vector<platform::CopyData> messages;
-    for (auto& list : SongPathListsByFolder(files, unlisted)) {
+    for (auto& list : SongPathListsByFolder(files.songs, unlisted)) {
         messages.push_back({kAddSongsMessage, static_cast<std::uint32_t>(list.size() + 1), list});
+    }
+    if (!files.acuFile.empty()) {
+        messages.push_back(
+            {kOpenAcuMessage, static_cast<std::uint32_t>(files.acuFile.size() + 1), files.acuFile});
     }
     for (const auto& file : unlisted) {
         std::cerr << "Sonoxa: " << file << ": a name holding byte 0x01 cannot be handed over\n";
+    }
+    if (messages.empty()) {
+        return 0;
     }
     if (!platform::SingleInstance::sendToRunning(kInstanceName, messages, kSendTimeoutMs)) {
         std::cerr << "Sonoxa: the running converter did not take the files\n";
@@ -80,12 +86,11 @@ void failed(const std::string& text) {
 
 int RunConverterWindow(int& argc, char** argv) {
     QApplication application(argc, argv);
-    std::vector<std::string> files;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const std::string argument = arguments[i].toStdString();
-        files.push_back(std::filesystem::absolute(argument).lexically_normal().string());
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        arguments.push_back(argument.toStdString());
     }
+    const CommandLineFiles files = CheckCommandLine(arguments, std::filesystem::current_path());
     std::vector<platform::CopyData> early;  // messages that came before the window
     gui::SkinnedWindow* window = nullptr;
     std::unique_ptr<platform::SingleInstance> instance;
@@ -125,7 +130,7 @@ int RunConverterWindow(int& argc, char** argv) {
         main.keepStartupCatalogue(std::move(catalogue));
     }
     try {
-        main.create(files);
+        main.create(files.songs, files.acuFile);
     } catch (const InitializationError& error) {
         failed(error.what());
         return 1;

@@ -17,6 +17,7 @@
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/SongListView.h"
+#include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
 #include "sonoxa/skin/CursorFile.h"
 #include "sonoxa/skin/Skin.h"
@@ -80,9 +81,10 @@ SkinnedWindow::~SkinnedWindow() {
     }
 }
 
-void SkinnedWindow::create(const std::vector<std::string>& commandLineFiles) {
+void SkinnedWindow::create(const std::vector<std::string>& commandLineFiles,
+                           const std::string& commandLineAcu) {
     installAccelerators();
-    logic_.OnCreate(commandLineFiles);
+    logic_.OnCreate(commandLineFiles, commandLineAcu);
 }
 
 void SkinnedWindow::installAccelerators() {
@@ -201,6 +203,35 @@ std::optional<std::vector<std::string>> SkinnedWindow::askLocalFiles(
         files.push_back(file.toStdString());
     }
     return files;
+}
+
+std::optional<std::string> SkinnedWindow::askFileName(const FileNameRequest& request) {
+    if (fileNameChooser_) {
+        return fileNameChooser_(request);
+    }
+    // Qt's own dialog: it matches the pattern without regard to case, as the type's files are
+    // named either way.
+    QFileDialog dialog(this, QString(), QString::fromStdString(request.folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QString::fromStdString(request.filterName + "(" + request.pattern + ")"));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.suffix));
+    dialog.selectFile(QString::fromStdString(request.name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
+bool SkinnedWindow::askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
+                                      bool hasYear) {
+    SongPropertyDialog dialog(this, fields, genres, hasYear);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    fields = dialog.fields();
+    return true;
 }
 
 bool SkinnedWindow::askUrl(const std::function<bool(const std::string&)>& accept) {

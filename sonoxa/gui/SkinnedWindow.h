@@ -24,9 +24,10 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     SkinnedWindow(ConverterFolders folders, StartupLanguage language, WindowSeamSet seams = {});
     ~SkinnedWindow() override;
 
-    // Creates the window's parts and adds the files; throws InitializationError when no window
-    // can be shown.
-    void create(const std::vector<std::string>& commandLineFiles);
+    // Creates the window's parts, adds the files and opens the song-list file; throws
+    // InitializationError when no window can be shown.
+    void create(const std::vector<std::string>& commandLineFiles,
+                const std::string& commandLineAcu = {});
     MainWindow& logic() { return logic_; }
     SongListView* listView(int which) { return lists_.at(static_cast<std::size_t>(which)); }
     WindowMenus& menus() { return *menus_; }
@@ -42,6 +43,10 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     }
     void setFileChooser(std::function<std::optional<std::vector<std::string>>()> chooser) {
         fileChooser_ = std::move(chooser);
+    }
+    void setFileNameChooser(
+        std::function<std::optional<std::string>(const FileNameRequest&)> chooser) {
+        fileNameChooser_ = std::move(chooser);
     }
     // Where the window opens external targets; the desktop's program when unset.
     void setOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
@@ -66,6 +71,9 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void turnEventLoop() override;
     std::optional<std::vector<std::string>> askLocalFiles(const std::vector<std::string>& filters,
                                                           const std::string& folder) override;
+    std::optional<std::string> askFileName(const FileNameRequest& request) override;
+    bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
+                           bool hasYear) override;
     bool askUrl(const std::function<bool(const std::string&)>& accept) override;
     void openExternal(const std::string& target) override;
     void useChineseCatalogue(bool use) override;
@@ -106,6 +114,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     std::unique_ptr<QTranslator> kept_;  // the Chinese catalogue the language commands use
     std::function<BoxAnswer(const MessageBoxRequest&)> answerer_;
     std::function<std::optional<std::vector<std::string>>()> fileChooser_;
+    std::function<std::optional<std::string>(const FileNameRequest&)> fileNameChooser_;
     std::function<void(const std::string&)> opener_;
     // Following the mouse by hand where the window system cannot move the window itself.
     bool movingByHand_ = false;

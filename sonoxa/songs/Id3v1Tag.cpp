@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/ini/AsciiText.h"
 #include "sonoxa/songs/TagText.h"
 
 namespace sonoxa {
@@ -95,6 +96,12 @@ bool writable(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+bool HasMp3Extension(std::string_view path) {
+    const auto dot = path.rfind('.');
+    return dot != std::string_view::npos &&
+           platform::sameIgnoringAsciiCase(path.substr(dot + 1), "mp3");
+}
 
 std::optional<TagFields> ParseId3v1Tag(std::span<const char, kTagSize> bytes, bool chineseLocale) {
     TagBytes tag{};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace sonoxa {
 
@@ -21,6 +22,9 @@ struct TagFields {
 };
 
 inline constexpr int kNoGenre = 255;
+
+// The songs whose ID3v1 tags the converter reads and writes: ".mp3" in any case.
+bool HasMp3Extension(std::string_view path);
 
 // The fields of a tag's 128 bytes; none when they do not begin with "TAG".
 std::optional<TagFields> ParseId3v1Tag(std::span<const char, 128> tag, bool chineseLocale);

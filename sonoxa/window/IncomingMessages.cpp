@@ -9,18 +9,27 @@ bool IsSongProgressValue(unsigned value) {
     return value <= 100 || value == 1000;
 }
 
-std::vector<std::string> HandleIncomingMessage(const platform::CopyData& message, bool converting,
-                                               SongLists& lists) {
-    if (message.code == kProgressMessage) {
-        if (converting && IsSongProgressValue(message.value)) {
-            lists.SetSongProgress(message.text, static_cast<int>(message.value));
-        }
-        return {};
+IncomingWork HandleIncomingMessage(const platform::CopyData& message, bool converting,
+                                   SongLists& lists) {
+    IncomingWork work;
+    switch (message.code) {
+        case kProgressMessage:
+            if (converting && IsSongProgressValue(message.value)) {
+                lists.SetSongProgress(message.text, static_cast<int>(message.value));
+            }
+            break;
+        case kAddSongsMessage:
+            work.songs = ParseSongPathList(message.text, true);
+            break;
+        case kOpenAcuMessage:
+            if (message.text.starts_with('/')) {
+                work.songListFile = message.text;
+            }
+            break;
+        default:
+            break;
     }
-    if (message.code != kAddSongsMessage) {
-        return {};
-    }
-    return ParseSongPathList(message.text, true);
+    return work;
 }
 
 }  // namespace sonoxa

@@ -9,6 +9,7 @@
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/ContextMenuRules.h"
@@ -35,7 +36,8 @@ MainWindow::~MainWindow() {
     OnDestroy();
 }
 
-bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles) {
+bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
+                          const std::string& commandLineAcu) {
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
     if (!seams_.player) {
@@ -70,6 +72,9 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles) {
         return false;
     }
     queueSongs(commandLineFiles, false);
+    if (!commandLineAcu.empty()) {
+        openAcuFile(commandLineAcu);
+    }
     return true;
 }
 
@@ -192,9 +197,12 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
     if (tearingDown_ || !created_) {
         return;
     }
-    const auto songs = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
-    if (!songs.empty()) {
-        queueSongs(songs, false);
+    const IncomingWork work = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
+    if (!work.songs.empty()) {
+        queueSongs(work.songs, false);
+    }
+    if (work.songListFile) {
+        openAcuFile(*work.songListFile);
     }
 }
 
@@ -206,7 +214,7 @@ void MainWindow::OnDrop(const std::vector<std::string>& paths) {
 
 void MainWindow::queueSongs(const std::vector<std::string>& paths, bool bulk) {
     for (const auto& path : paths) {
-        addQueue_.emplace_back(path, bulk);
+        addQueue_.push_back({path, bulk, std::nullopt, {}});
     }
     // An add under way takes them in turn.
     if (!adding_ && !addScheduled_ && !addQueue_.empty()) {
@@ -230,14 +238,24 @@ void MainWindow::runAdds() {
     auto sliceStart = std::chrono::steady_clock::now();
     int refused = 0;
     while (!addQueue_.empty() && !tearingDown_) {
-        const auto [path, bulkMode] = addQueue_.front();
+        const QueuedSong song = std::move(addQueue_.front());
         addQueue_.pop_front();
-        const SongRows& target = bulkMode ? lists_->songList() : lists_->shownList();
-        if (target.rowCount() >= SongLists::kProgressSlots) {
+        const SongRows* target = &lists_->shownList();
+        if (song.acuKind == AcuKind::Urls) {
+            target = lists_->urlList();
+        } else if (song.bulk || song.acuKind) {
+            target = &lists_->songList();
+        }
+        if (target == nullptr) {
+            continue;  // the URL list could not be made
+        }
+        if (target->rowCount() >= SongLists::kProgressSlots) {
             ++refused;
+        } else if (song.acuKind) {
+            AddAcuEntry(*lists_, *song.acuKind, song.acuEntry);
         } else {
-            lists_->BulkAddMode = bulkMode;
-            lists_->AddSong(path);
+            lists_->BulkAddMode = song.bulk;
+            lists_->AddSong(song.path);
             lists_->BulkAddMode = false;
         }
         if (std::chrono::steady_clock::now() - sliceStart >= addSlice_) {

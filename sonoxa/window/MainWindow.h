@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "sonoxa/settings/RealCodecEnvironment.h"
 #include "sonoxa/skin/SkinHost.h"
 #include "sonoxa/skin/SkinInputHost.h"
+#include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/window/WindowFlags.h"
 #include "sonoxa/window/WindowSeams.h"
 
@@ -70,9 +72,11 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     MainWindow& operator=(const MainWindow&) = delete;
 
     // Preferences, seams, skin, plug-ins, menus, timer, the song list, then the files named
-    // on the command line (absolute paths). Throws InitializationError when no window can be
-    // shown; false when a part could not be set up, the window staying without it.
-    bool OnCreate(const std::vector<std::string>& commandLineFiles);
+    // on the command line (absolute paths), then the song-list file named there, if any.
+    // Throws InitializationError when no window can be shown; false when a part could not be
+    // set up, the window staying without it.
+    bool OnCreate(const std::vector<std::string>& commandLineFiles,
+                  const std::string& commandLineAcu = {});
     // Stops what runs (batch, search, timer, player) and drops what the skin holds; after it,
     // posted commands, worker calls and ticks do nothing.
     void OnDestroy();
@@ -157,6 +161,11 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     void clearList();
     // Songs for the add queue; the add runs from the event loop.
     void queueSongs(const std::vector<std::string>& paths, bool bulk);
+    // A song-list file's songs for the add queue, its URL list made and shown first.
+    void openAcuFile(const std::string& file);
+    void askAcuFileToOpen();
+    void saveAcuFile();
+    void showSongProperties();
     void runAdds();
     // False when the command ended early (the song to resume is missing).
     bool addLocalFiles();
@@ -195,8 +204,19 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     bool tipActive_ = false;
     bool created_ = false;
     bool tearingDown_ = false;
-    // Songs waiting to be added, with their add mode; while they are added, commands wait.
-    std::deque<std::pair<std::string, bool>> addQueue_;
+    // A song waiting to be added: a path with its add mode, or a song of a song-list file.
+    struct QueuedSong {
+        std::string path;
+        bool bulk = false;
+        std::optional<AcuKind> acuKind;
+        AcuEntry acuEntry;
+    };
+    // While songs are added, commands wait.
+    std::deque<QueuedSong> addQueue_;
+    // The song-list files last read or written, per list, and the folder of the last one read.
+    std::string lastSongsAcu_;
+    std::string lastUrlsAcu_;
+    std::string lastAcuFolder_;
     bool adding_ = false;
     bool addScheduled_ = false;
     std::chrono::milliseconds addSlice_{40};

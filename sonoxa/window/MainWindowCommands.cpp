@@ -96,7 +96,7 @@ bool MainWindow::runCommand(int command) {
             preview_->PlaySelected();
             break;
         case cmd::kEditSong:
-            dialogs.ShowSongPropertyDialog();
+            showSongProperties();
             break;
         case cmd::kDeleteSelected:
             lists_->RemoveSelectedSongs(lists_->shownList());
@@ -106,7 +106,7 @@ bool MainWindow::runCommand(int command) {
             break;
         case kSaveListMenu:
         case cmd::kSaveList:
-            dialogs.SaveAcuFile();
+            saveAcuFile();
             break;
         case cmd::kAddFiles:
             view_.showPopup(0, nullptr);
@@ -119,7 +119,7 @@ bool MainWindow::runCommand(int command) {
             }
             break;
         case cmd::kOpenList:
-            dialogs.OpenAcuFile(false);
+            askAcuFileToOpen();
             break;
         case cmd::kOptions:
             dialogs.ShowOptions();

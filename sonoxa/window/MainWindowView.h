@@ -12,9 +12,21 @@
 namespace sonoxa {
 
 class SongRows;
+struct GenreChoices;
+struct SongPropertyFields;
 struct ContextMenuLooks;
 struct SkinCursor;
 struct SkinListViewPlace;
+
+// A file dialog for one file.
+struct FileNameRequest {
+    bool save = false;       // a save asks before it replaces a file
+    std::string filterName;  // "ACU files", shown followed by the pattern in brackets
+    std::string pattern;     // "*.acu", matched without regard to case
+    std::string folder;      // where it opens; the current folder when empty
+    std::string name;        // the name field's first text
+    std::string suffix;      // given to a saved name typed without one ("acu")
+};
 
 // The lists of the window.
 enum ListWhich : int { kSongListView = 0, kUrlListView = 1 };
@@ -59,6 +71,12 @@ class MainWindowView : public Prompter {
     // `folder`. Nothing when it was cancelled.
     virtual std::optional<std::vector<std::string>> askLocalFiles(
         const std::vector<std::string>& filterEntries, const std::string& folder) = 0;
+    // One file; nothing when the dialog was cancelled.
+    virtual std::optional<std::string> askFileName(const FileNameRequest& request) = 0;
+    // The Song Property dialog over the fields, the genre chosen from `genres`; true when it
+    // ended by OK. hasYear: the list has a year column.
+    virtual bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
+                                   bool hasYear) = 0;
     // The Add URL dialog: `accept` answers each OK, true ending the dialog. True when it ended
     // by OK.
     virtual bool askUrl(const std::function<bool(const std::string&)>& accept) = 0;

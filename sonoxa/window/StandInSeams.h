@@ -46,9 +46,6 @@ class StandInDialogs : public DialogSeams {
 
     bool WmaEncoderAvailable() override { return wmaEncoderAvailable_; }
     bool ConfirmConversion(int command) override;
-    void ShowSongPropertyDialog() override {}
-    void OpenAcuFile(bool) override {}
-    void SaveAcuFile() override {}
     void ShowOptions() override {}
     bool AskSearchPattern() override { return false; }
     void SetSearchPattern(const std::string&) override {}

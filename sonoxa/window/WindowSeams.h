@@ -42,19 +42,14 @@ struct AlbumBuildPoll {
     std::optional<std::filesystem::path> finished;
 };
 
-// The dialogs and the work behind the window's other commands: song properties, song-list
-// files, the disk search, the options, the confirmation of a batch and the album output.
-// GUI thread.
+// The dialogs and the work behind the window's other commands: the disk search, the options,
+// the confirmation of a batch and the album output. GUI thread.
 class DialogSeams {
   public:
     virtual ~DialogSeams() = default;
     virtual bool WmaEncoderAvailable() = 0;
     // Before a batch of `command` (50056 ... 50060) is prepared; false: the user cancelled.
     virtual bool ConfirmConversion(int command) = 0;
-    virtual void ShowSongPropertyDialog() = 0;
-    // commandLine: the list named on the command line, without a dialog.
-    virtual void OpenAcuFile(bool commandLine) = 0;
-    virtual void SaveAcuFile() = 0;
     virtual void ShowOptions() = 0;
     // The Search Song dialog; false when it was cancelled.
     virtual bool AskSearchPattern() = 0;

@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-// Lines end in LF here; the tests also read it with CRLF everywhere and with both mixed.
+// Lines end in LF here; the tests also read it with CRLF everywhere, with both mixed and with
+// a bare CR, which other tools write.
 constexpr const char* kSettings =
     "; settings of the converter\n"
     "[Config_Info]\n"
@@ -47,7 +48,11 @@ std::string withLineEnds(std::string text, int style) {
     std::string out;
     int line = 0;
     for (const char c : text) {
-        // style 0: LF, 1: CRLF, 2: every other line CRLF
+        // style 0: LF, 1: CRLF, 2: every other line CRLF, 3: CR only
+        if (c == '\n' && style == 3) {
+            out += '\r';
+            continue;
+        }
         if (c == '\n' && (style == 1 || (style == 2 && ++line % 2 == 0))) {
             out += '\r';
         }
@@ -67,7 +72,7 @@ class ProfileString : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(ProfileString, ReadsLikeWindowsWithAnyLineEnds) {
     const auto& c = GetParam();
-    for (int style = 0; style < 3; ++style) {
+    for (int style = 0; style < 4; ++style) {
         SCOPED_TRACE(style);
         const auto profile = PrivateProfile::fromText(withLineEnds(kSettings, style));
         EXPECT_EQ(profile.getString(c.section, c.key, "dflt  ", c.limit), c.expected);

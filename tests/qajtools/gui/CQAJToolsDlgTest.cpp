@@ -71,7 +71,7 @@ TEST_F(DialogTest, StartsWithTheTemplateLayoutAndChineseTexts) {
     EXPECT_EQ(edit(1007)->text(), QStringLiteral("00:00:00"));
     const auto base = dialog->baseUnits();
     EXPECT_EQ(dialog->width(), (353 * base.x + 2) / 4);
-    EXPECT_EQ(button(qaj::kIdExit)->geometry(), qaj::gui::toPixels(QRect(280, 244, 50, 17), base));
+    EXPECT_EQ(button(qaj::kIdExit)->geometry(), platform::toPixels(QRect(280, 244, 50, 17), base));
     for (int id : {qaj::kIdStep1, qaj::kIdStep2, qaj::kIdStep3, qaj::kIdStep4}) {
         // No caption is cut: each fits its button.
         const QPushButton* b = button(id);
@@ -97,7 +97,7 @@ TEST_F(DialogTest, StartsWithTheTemplateLayoutAndChineseTexts) {
     }
     EXPECT_TRUE(fs::exists(app / "QAJTools.ini"));
     // Dialog units: a quarter of the average character width, an eighth of the height.
-    EXPECT_EQ(qaj::gui::toPixels(QRect(280, 244, 50, 17), {7, 15}), QRect(490, 458, 88, 32));
+    EXPECT_EQ(platform::toPixels(QRect(280, 244, 50, 17), {7, 15}), QRect(490, 458, 88, 32));
 }
 
 TEST_F(DialogTest, EnterOnAStepButtonPressesThatButtonNotExit) {

@@ -40,7 +40,7 @@ class MainWindowLogic : public ::testing::Test {
 
     sonoxa::ConverterFolders folders() const { return dir_.folders(); }
     MainWindow& create(sonoxa::StartupLanguage language = {},
-                       const std::vector<std::string>& files = {}) {
+                       const std::vector<std::string>& files = {}, const std::string& acu = {}) {
         auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
         player_ = player.get();
         auto mixer = std::make_unique<sonoxa::MemoryMixer>();
@@ -49,7 +49,7 @@ class MainWindowLogic : public ::testing::Test {
                                     wmaEncoderAvailable_};
         window_ = std::make_unique<MainWindow>(view_, folders(), language, std::move(seams));
         view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
-        EXPECT_TRUE(window_->OnCreate(files));
+        EXPECT_TRUE(window_->OnCreate(files, acu));
         return *window_;
     }
     std::string makeWav(const std::string& name, int frames = 1600) {
@@ -440,6 +440,64 @@ TEST_F(MainWindowLogic, OtherProcessesAddSongsAndProgressCountsOnlyInABatch) {
     EXPECT_EQ(songs().songPath(1), (dir_ / "songs" / "b.wav").string());
     window.OnCopyData({1, 50, a});
     EXPECT_EQ(window.lists().SongProgress(0), 0);
+}
+
+TEST_F(MainWindowLogic, SongListFilesAreSavedAndOpenedByCommandAnotherStartAndTheCommandLine) {
+    const std::string a = makeWav("a.wav");
+    const std::string b = makeWav("b.wav");
+    const fs::path lists = dir_ / "lists";
+    fs::create_directory(lists);
+    const std::string urlList = (lists / "radio.ACU").string();
+    std::ofstream(urlList) << "!ACU\r\n[Song0]\r\nNAME=rtsp://h.example/a.rm\r\nTITLE=Radio\r\n"
+                              "URL=1\r\n";
+    const std::string songList = (lists / "first.acu").string();
+    std::ofstream(songList) << "[Song0]\nNAME=" << b << "\nTITLE=From the file\n";
+
+    // Named on the command line: opened once the song list exists, after the files.
+    MainWindow& window = create({}, {a}, songList);
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "From the file");
+    songs().setText(0, sonoxa::songcol::kArtist, " Band = B ");
+
+    // Saved under a bare name: the type's extension is added.
+    view_.fileName = (lists / "mine").string();
+    window.OnCommand(cmd::kSaveList);
+    ASSERT_EQ(view_.fileRequests.size(), 1U);
+    EXPECT_TRUE(view_.fileRequests[0].save);
+    EXPECT_EQ(view_.fileRequests[0].pattern, "*.acu");
+    EXPECT_EQ(view_.fileRequests[0].name, songList);
+    EXPECT_EQ(view_.fileRequests[0].folder, lists.string());
+    ASSERT_TRUE(fs::exists(lists / "mine.acu"));
+
+    // Opened by its command: the URL list is made and shown, the name field says "Untitled".
+    view_.fileName = urlList;
+    window.OnCommand(cmd::kOpenList);
+    EXPECT_EQ(view_.fileRequests.back().name, "Untitled");
+    EXPECT_FALSE(view_.fileRequests.back().save);
+    ASSERT_NE(window.lists().urlList(), nullptr);
+    EXPECT_FALSE(window.lists().songListShown());
+    EXPECT_TRUE(view_.listShown[sonoxa::kUrlListView]);
+    EXPECT_EQ(window.lists().urlList()->text(0, sonoxa::urlcol::kWebsite), "Radio");
+
+    // Another start hands over the saved list: the emptied song list gets its songs back with
+    // their texts.
+    window.lists().ClearSongs(songs());
+    window.OnCopyData({4, 0, (lists / "mine.acu").string()});
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().text(0, sonoxa::songcol::kArtist), " Band = B ");
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "From the file");
+
+    // A list that cannot be read, or cannot be written, is said so; nothing else changes.
+    const auto boxes = view_.boxes.size();
+    window.OnCopyData({4, 0, (lists / "gone.acu").string()});
+    window.OnCopyData({4, 0, "relative.acu"});
+    ASSERT_EQ(view_.boxes.size(), boxes + 1);
+    EXPECT_NE(view_.boxes.back().text.find("gone.acu"), std::string::npos);
+    view_.fileName = (lists / "no folder" / "x.acu").string();
+    window.OnCommand(cmd::kSaveList);
+    ASSERT_EQ(view_.boxes.size(), boxes + 2);
+    EXPECT_NE(view_.boxes.back().text.find("could not be saved"), std::string::npos);
+    EXPECT_FALSE(fs::exists(lists / "no folder"));
 }
 
 TEST_F(MainWindowLogic, CommandsWaitForAnAddInProgress) {

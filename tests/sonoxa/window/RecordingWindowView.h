@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sonoxa/songs/SongProperties.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/MainWindowView.h"
 
@@ -70,6 +71,24 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         fileFolder = folder;
         return localFiles;
     }
+    std::optional<std::string> askFileName(const sonoxa::FileNameRequest& request) override {
+        fileRequests.push_back(request);
+        return fileName;
+    }
+    bool askSongProperties(sonoxa::SongPropertyFields& fields, const sonoxa::GenreChoices& genres,
+                           bool hasYear) override {
+        propertiesShown = fields;
+        genresShown = genres;
+        yearShown = hasYear;
+        if (onProperties) {
+            onProperties();
+        }
+        if (!propertiesAnswer) {
+            return false;
+        }
+        fields = *propertiesAnswer;
+        return true;
+    }
     bool askUrl(const std::function<bool(const std::string&)>& accept) override {
         for (const auto& url : urls) {
             if (accept(url)) {
@@ -110,6 +129,13 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     std::optional<std::vector<std::string>> localFiles;
     std::vector<std::string> fileFilters;
     std::string fileFolder;
+    std::optional<std::string> fileName;
+    std::vector<sonoxa::FileNameRequest> fileRequests;
+    std::optional<sonoxa::SongPropertyFields> propertiesShown;
+    sonoxa::GenreChoices genresShown;
+    bool yearShown = false;
+    std::optional<sonoxa::SongPropertyFields> propertiesAnswer;  // none: Cancel
+    std::function<void()> onProperties;
     std::vector<std::string> urls;
     std::vector<std::string> opened;
     std::vector<bool> catalogue;

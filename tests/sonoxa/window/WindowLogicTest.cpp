@@ -67,7 +67,7 @@ TEST_F(WindowLogic, BatchProgressCountsTheRowsBeforeItsWindowAsDone) {
 // Delivers another process's message and adds the songs it names; the number added.
 int deliver(const platform::CopyData& message, bool converting, SongLists& lists) {
     int added = 0;
-    for (const auto& path : sonoxa::HandleIncomingMessage(message, converting, lists)) {
+    for (const auto& path : sonoxa::HandleIncomingMessage(message, converting, lists).songs) {
         added += lists.AddSong(path);
     }
     return added;

@@ -1,9 +1,9 @@
-#include "qajtools/gui/DialogUnits.h"
+#include "platform/widgets/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QString>
 
-namespace qaj::gui {
+namespace platform {
 
 DialogBaseUnits baseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -20,4 +20,4 @@ QRect toPixels(const QRect& du, DialogBaseUnits base) {
             px(du.height(), base.y, 8)};
 }
 
-}  // namespace qaj::gui
+}  // namespace platform

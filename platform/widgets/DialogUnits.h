@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QRect>
 
-namespace qaj::gui {
+namespace platform {
 
 // Dialog templates are laid out in dialog units: a quarter of the font's average character
 // width across, an eighth of its height down.
@@ -15,4 +15,4 @@ struct DialogBaseUnits {
 DialogBaseUnits baseUnitsOf(const QFont& font);
 QRect toPixels(const QRect& dialogUnits, DialogBaseUnits base);
 
-}  // namespace qaj::gui
+}  // namespace platform

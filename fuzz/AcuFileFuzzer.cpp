@@ -1,0 +1,46 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sonoxa/songs/AcuFile.h"
+#include "sonoxa/songs/TagText.h"
+
+namespace {
+
+bool sameLists(const sonoxa::AcuList& a, const sonoxa::AcuList& b) {
+    if (a.kind != b.kind || a.entries.size() != b.entries.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.entries.size(); ++i) {
+        if (a.entries[i].name != b.entries[i].name || a.entries[i].texts != b.entries[i].texts) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Any text as a song-list file, in both locales: every value comes out as UTF-8, and what is
+// read is written and read back unchanged but for line breaks, which cannot be kept.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const bool chinese : {false, true}) {
+        const sonoxa::AcuList list = sonoxa::ParseAcu(text, chinese);
+        for (const auto& entry : list.entries) {
+            if (entry.name.empty() || !sonoxa::IsValidUtf8(entry.name)) {
+                __builtin_trap();
+            }
+            for (const auto& value : entry.texts) {
+                if (!sonoxa::IsValidUtf8(value)) {
+                    __builtin_trap();
+                }
+            }
+        }
+        const sonoxa::AcuList back = sonoxa::ParseAcu(sonoxa::AcuText(list), false);
+        if (!sameLists(list, back)) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "sonoxa/songs/AcuFile.h"
+
+#include <cstddef>
+#include <span>
+
+#include "platform/ini/AsciiText.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ini/Utf8Text.h"
+#include "sonoxa/songs/TagText.h"
+
+namespace sonoxa {
+
+namespace {
+
+// How many characters of each text a reader keeps.
+constexpr std::array<std::size_t, kAcuTextCount> kReadLengths = {259, 259, 259, 259, 259, 127, 511};
+
+std::string sectionName(std::size_t index) {
+    return "Song" + std::to_string(index);
+}
+
+std::string readValue(const platform::PrivateProfile& profile, const std::string& section,
+                      std::string_view key, bool chineseLocale) {
+    const std::string raw = profile.getString(section, key, {}, std::string::npos);
+    return DecodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
+}
+
+void appendValue(std::string& text, std::string_view key, std::string_view value) {
+    std::string line(value);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    // A reader drops outer blanks and one pair of matching quotes; one more pair keeps both.
+    const bool losesBlanks = platform::trimBlanks(line).size() != line.size();
+    const bool losesQuotes = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') &&
+                             line.back() == line.front();
+    if (losesBlanks || losesQuotes) {
+        line = '"' + line + '"';
+    }
+    text.append(key).append("=").append(line).append("\r\n");
+}
+
+}  // namespace
+
+AcuList ParseAcu(std::string text, bool chineseLocale) {
+    const auto profile = platform::PrivateProfile::fromText(std::move(text));
+    AcuList list;
+    const std::string first = sectionName(0);
+    if (platform::sameIgnoringAsciiCase(profile.getString(first, "URL", {}, 260), "1")) {
+        list.kind = AcuKind::Urls;
+    }
+    for (std::size_t index = 0;; ++index) {
+        const std::string section = sectionName(index);
+        AcuEntry entry;
+        entry.name = readValue(profile, section, "NAME", chineseLocale);
+        if (entry.name.empty()) {
+            break;
+        }
+        for (int key = 0; key < kAcuTextCount; ++key) {
+            const auto k = static_cast<std::size_t>(key);
+            const std::string value = readValue(profile, section, kAcuTextKeys[k], chineseLocale);
+            entry.texts[k] = platform::utf8Prefix(value, kReadLengths[k]);
+        }
+        list.entries.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::string AcuText(const AcuList& list) {
+    std::string text = "!ACU\r\n";
+    const std::string_view url = list.kind == AcuKind::Urls ? "1" : "0";
+    for (std::size_t index = 0; index < list.entries.size(); ++index) {
+        const AcuEntry& entry = list.entries[index];
+        text.append("[").append(sectionName(index)).append("]\r\n");
+        appendValue(text, "NAME", entry.name);
+        for (std::size_t key = 0; key < kAcuTextKeys.size(); ++key) {
+            appendValue(text, kAcuTextKeys[key], entry.texts[key]);
+        }
+        appendValue(text, "URL", url);
+    }
+    return text;
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonoxa {
+
+// Which list a song-list file fills.
+enum class AcuKind { Songs, Urls };
+
+// The keys of a song's section after NAME, in the order they are written.
+inline constexpr int kAcuTextCount = 7;
+inline constexpr std::array<std::string_view, kAcuTextCount> kAcuTextKeys = {
+    "TITLE", "ARTIST", "ALBUM", "GENRE", "ACQUISITION_TIME", "COPYRIGHT", "COMMENT"};
+
+// One song of a song-list file: its path (or URL) and its texts in kAcuTextKeys' order, in
+// UTF-8.
+struct AcuEntry {
+    std::string name;
+    std::array<std::string, kAcuTextCount> texts;
+};
+
+struct AcuList {
+    AcuKind kind = AcuKind::Songs;
+    std::vector<AcuEntry> entries;
+};
+
+// A song-list file's text: [Song0], [Song1], ... up to the first without a NAME; [Song0]'s
+// URL=1 makes it a URL list. Texts are cut to the lengths the format keeps; NAME is kept whole,
+// since a cut path names another file. Values that are not UTF-8 read as GBK in a Chinese
+// locale, else as Latin-1.
+AcuList ParseAcu(std::string text, bool chineseLocale);
+
+// The text of a song-list file: "!ACU", then a section of nine keys per song, lines ending in
+// CRLF. A line break inside a value becomes a blank, and a value whose outer blanks or quotes
+// a reader would drop is quoted once more, so it reads back as it was.
+std::string AcuText(const AcuList& list);
+
+}  // namespace sonoxa

@@ -1,0 +1,80 @@
+#include "sonoxa/songs/AcuLists.h"
+
+#include "platform/ini/FileContents.h"
+#include "sonoxa/songs/Id3v1Genres.h"
+#include "sonoxa/songs/Id3v1Tag.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/songs/SongRows.h"
+
+namespace sonoxa {
+
+namespace {
+
+TagFields tagOf(const SongRows& rows, int row) {
+    TagFields fields;
+    fields.title = rows.text(row, songcol::kTitle);
+    fields.artist = rows.text(row, songcol::kArtist);
+    fields.album = rows.text(row, songcol::kAlbum);
+    fields.year = rows.text(row, songcol::kAcquisitionTime);
+    fields.comment = rows.text(row, songcol::kComment);
+    // A genre the row does not name keeps the tag's.
+    fields.genre = Id3v1GenreNumber(rows.text(row, songcol::kGenre));
+    return fields;
+}
+
+}  // namespace
+
+int AcuTextColumn(ListKind kind, int key) {
+    return (kind == ListKind::Song ? songcol::kTitle : urlcol::kWebsite) + key;
+}
+
+AcuList AcuListOf(const SongRows& rows) {
+    AcuList list;
+    list.kind = rows.kind() == ListKind::Song ? AcuKind::Songs : AcuKind::Urls;
+    list.entries.resize(static_cast<std::size_t>(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        AcuEntry& entry = list.entries[static_cast<std::size_t>(row)];
+        entry.name = rows.songPath(row);
+        for (int key = 0; key < kAcuTextCount; ++key) {
+            entry.texts[static_cast<std::size_t>(key)] =
+                rows.text(row, AcuTextColumn(rows.kind(), key));
+        }
+    }
+    return list;
+}
+
+int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry) {
+    const bool urls = kind == AcuKind::Urls;
+    SongRows& target = urls ? lists.CreateUrlList() : lists.songList();
+    lists.UrlLoadMode = urls;
+    lists.BulkAddMode = !urls;
+    const int added = lists.AddSong(entry.name);
+    lists.UrlLoadMode = false;
+    lists.BulkAddMode = false;
+    if (added == 0) {
+        return 0;
+    }
+    const int row = target.rowCount() - 1;
+    for (int key = 0; key < kAcuTextCount; ++key) {
+        target.setText(row, AcuTextColumn(target.kind(), key),
+                       entry.texts[static_cast<std::size_t>(key)]);
+    }
+    return 1;
+}
+
+bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file) {
+    if (!platform::replaceFileContents(file, AcuText(AcuListOf(rows)))) {
+        return false;
+    }
+    if (rows.kind() == ListKind::Song) {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const std::string path = rows.songPath(row);
+            if (HasMp3Extension(path)) {
+                WriteId3v1Tag(path, tagOf(rows, row));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace sonoxa

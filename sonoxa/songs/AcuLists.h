@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+
+#include "sonoxa/songs/AcuFile.h"
+#include "sonoxa/songs/ListColumns.h"
+
+namespace sonoxa {
+
+class SongLists;
+class SongRows;
+
+// The column of a list that holds text `key` of kAcuTextKeys: a URL list's lie six to the left
+// of the song list's, so TITLE carries its website name.
+int AcuTextColumn(ListKind kind, int key);
+
+// The rows of a list as a song-list file holds them.
+AcuList AcuListOf(const SongRows& rows);
+
+// Adds one song of a file to the list it belongs to, with its texts, as opening the file does:
+// songs go to the song list, duplicates recognised by file name; URLs to the URL list, made
+// when needed. A song whose file is gone, a duplicate or a file no decoder reads is skipped.
+// 1 when a row was added.
+int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry);
+
+// Replaces the file with the list at once (the old file stays whole when that fails), then
+// writes the ID3v1 tag of every MP3 song of a song list from its columns. False when the
+// list could not be written; tags that cannot be written are passed over.
+bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file);
+
+}  // namespace sonoxa

@@ -1,0 +1,24 @@
+#include "sonoxa/window/CommandLine.h"
+
+#include "platform/ini/AsciiText.h"
+
+namespace sonoxa {
+
+CommandLineFiles CheckCommandLine(const std::vector<std::string>& arguments,
+                                  const std::filesystem::path& folder) {
+    CommandLineFiles files;
+    for (const auto& argument : arguments) {
+        const std::string path = (folder / argument).lexically_normal().string();
+        const bool acu = argument.size() >= 4 &&
+                         platform::sameIgnoringAsciiCase(
+                             std::string_view(argument).substr(argument.size() - 4), ".acu");
+        if (acu && files.acuFile.empty()) {
+            files.acuFile = path;
+        } else {
+            files.songs.push_back(path);
+        }
+    }
+    return files;
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,104 @@
+// The window's song-list files, opened (by a dialog, the command line or another start) and
+// saved, and the song properties.
+#include <filesystem>
+
+#include "platform/ini/FileContents.h"
+#include "sonoxa/songs/AcuLists.h"
+#include "sonoxa/songs/SongLists.h"
+#include "sonoxa/songs/SongProperties.h"
+#include "sonoxa/window/MainWindow.h"
+#include "sonoxa/window/MainWindowView.h"
+
+namespace sonoxa {
+
+namespace {
+
+FileNameRequest acuDialog(bool save, std::string folder, std::string name) {
+    FileNameRequest request;
+    request.save = save;
+    request.filterName = "ACU files";
+    request.pattern = "*.acu";
+    request.folder = std::move(folder);
+    request.name = std::move(name);
+    request.suffix = "acu";
+    return request;
+}
+
+}  // namespace
+
+void MainWindow::askAcuFileToOpen() {
+    const auto file = view_.askFileName(acuDialog(false, lastAcuFolder_, "Untitled"));
+    if (file && !tearingDown_) {
+        openAcuFile(*file);
+    }
+}
+
+void MainWindow::openAcuFile(const std::string& file) {
+    const auto text = platform::readFileContents(file);
+    if (!text || !std::filesystem::is_regular_file(file)) {
+        MessageBoxRequest box;
+        box.icon = MessageBoxRequest::Icon::Warning;
+        box.caption = uiLanguage_ == 0 ? "Notes" : "注意";
+        box.text =
+            (uiLanguage_ == 0 ? "The song list cannot be read: " : "无法读取歌曲列表：") + file;
+        view_.ask(box);
+        return;
+    }
+    AcuList list = ParseAcu(*text, uiLanguage_ == 1);
+    if (list.kind == AcuKind::Urls) {
+        if (lists_->urlList() == nullptr && !createListView(kUrlListView)) {
+            return;
+        }
+        showList(kUrlListView);
+        lastUrlsAcu_ = file;
+    } else {
+        lastSongsAcu_ = file;
+    }
+    lastAcuFolder_ = std::filesystem::path(file).parent_path().string();
+    for (auto& entry : list.entries) {
+        addQueue_.push_back({{}, false, list.kind, std::move(entry)});
+    }
+    queueSongs({}, false);
+}
+
+void MainWindow::saveAcuFile() {
+    const SongRows& rows = lists_->shownList();
+    const bool songs = rows.kind() == ListKind::Song;
+    auto file =
+        view_.askFileName(acuDialog(true, lastAcuFolder_, songs ? lastSongsAcu_ : lastUrlsAcu_));
+    if (!file || tearingDown_) {
+        return;
+    }
+    // A bare name gets the type's extension, as the dialog gives it.
+    if (std::filesystem::path(*file).filename().string().find('.') == std::string::npos) {
+        *file += ".acu";
+    }
+    (songs ? lastSongsAcu_ : lastUrlsAcu_) = *file;
+    if (SaveAcuList(rows, *file)) {
+        return;
+    }
+    MessageBoxRequest box;
+    box.icon = MessageBoxRequest::Icon::Warning;
+    box.caption = uiLanguage_ == 0 ? "Notes" : "注意";
+    box.text = (uiLanguage_ == 0 ? "The song list could not be saved to " : "无法保存歌曲列表：") +
+               *file + (uiLanguage_ == 0 ? ". The file there was left as it was." : "");
+    view_.ask(box);
+}
+
+void MainWindow::showSongProperties() {
+    auto edit = SongPropertiesFor(lists_->shownList(), uiLanguage_ == 1);
+    SongPropertyFields fields = edit ? edit->fields : SongPropertyFields{};
+    const bool hasYear = lists_->shownList().kind() == ListKind::Song;
+    if (!view_.askSongProperties(fields, GenreChoicesFor(fields.genre), hasYear) || !edit ||
+        tearingDown_) {
+        return;
+    }
+    // The list the song was taken from, which another may have replaced on the screen.
+    SongRows* rows = edit->kind == ListKind::Song ? &lists_->songList() : lists_->urlList();
+    edit->fields = std::move(fields);
+    if (rows != nullptr) {
+        ApplySongProperties(*rows, *edit);
+    }
+}
+
+}  // namespace sonoxa
