@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/DialogUnits.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SongListView.h"
+#include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
@@ -73,6 +79,15 @@ class SkinnedWindowTest : public ::testing::Test {
             }
         }
         throw std::runtime_error("no button " + std::to_string(command));
+    }
+    template <typename Widget>
+    static Widget* findChildWithText(QWidget& parent, const char* text) {
+        for (auto* child : parent.findChildren<Widget*>()) {
+            if (child->text() == QString::fromUtf8(text)) {
+                return child;
+            }
+        }
+        return nullptr;
     }
     // A point inside the button's own shape.
     QPoint inside(int command) {
@@ -359,6 +374,67 @@ TEST_F(SkinnedWindowTest, AddUrlRefusesOtherStreamsAndShowsTheUrlListForAnRmOne)
     EXPECT_TRUE(window_->listView(1)->isVisible());
     EXPECT_FALSE(window_->listView(0)->isVisible());
     EXPECT_EQ(window_->logic().flags().GetMainState(sonoxa::kStateUrlListShowing), 1);
+}
+
+TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) {
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100)}, window_.get(), {5, 5});
+    songs().setText(1, sonoxa::songcol::kGenre, "rock");
+    window_->listView(0)->selectRow(1);
+    QRect titleBox;
+    QString genreShown;
+    bool yearOn = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog =
+            dynamic_cast<sonoxa::gui::SongPropertyDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        titleBox = dialog->titleEdit().geometry();
+        genreShown = dialog->genreList().currentText();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Song Property"));
+        yearOn = findChildWithText<QLabel>(*dialog, "&Year:")->buddy()->isEnabled();
+        QTest::keyClicks(&dialog->titleEdit(), QStringLiteral("Song B"));
+        dialog->commentEdit().setPlainText(QStringLiteral("two\nlines"));
+        dialog->genreList().setCurrentIndex(0);
+        findChildWithText<QPushButton>(*dialog, "OK")->click();
+    });
+    window_->logic().OnCommand(cmd::kEditSong);
+    // 58, 16, 200, 14 dialog units at the dialog font's base units.
+    const auto base = platform::baseUnitsOf(QApplication::font());
+    EXPECT_EQ(titleBox, platform::toPixels({58, 16, 200, 14}, base));
+    EXPECT_EQ(genreShown, QStringLiteral("Rock "));
+    EXPECT_TRUE(yearOn);
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "Song B");
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kComment), "two\nlines");
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kGenre), "");  // the empty entry was chosen
+    EXPECT_EQ(songs().text(0, sonoxa::songcol::kTitle), "");
+
+    // Cancel changes nothing.
+    QTimer::singleShot(0, [&] {
+        auto* dialog =
+            dynamic_cast<sonoxa::gui::SongPropertyDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->titleEdit().setText(QStringLiteral("never"));
+        findChildWithText<QPushButton>(*dialog, "Cancel")->click();
+    });
+    window_->logic().OnCommand(cmd::kEditSong);
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "Song B");
+}
+
+TEST_F(SkinnedWindowTest, ASongListIsSavedThroughTheFileDialogWithItsExtensionAdded) {
+    drop({makeWav("a.wav", 100)}, window_.get(), {5, 5});
+    const fs::path folder = dir_ / "lists";
+    fs::create_directory(folder);
+    QString filter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filter = dialog->selectedNameFilter();
+        dialog->setDirectory(QString::fromStdString(folder.string()));
+        dialog->selectFile(QStringLiteral("saved"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    window_->logic().OnCommand(cmd::kSaveList);
+    EXPECT_EQ(filter, QStringLiteral("ACU files(*.acu)"));
+    EXPECT_TRUE(fs::exists(folder / "saved.acu"));
 }
 
 TEST_F(SkinnedWindowTest, LanguageCommandsRelabelTheListsAndCloseAsksNothing) {

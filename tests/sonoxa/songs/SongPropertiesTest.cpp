@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "sonoxa/songs/Id3v1Tag.h"
+#include "sonoxa/songs/SongProperties.h"
+#include "sonoxa/songs/SongRows.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sonoxa::SongPropertyFields;
+using sonoxa::SongRows;
+namespace songcol = sonoxa::songcol;
+namespace urlcol = sonoxa::urlcol;
+
+class SongProperties : public ::testing::Test {
+  protected:
+    // A row for a file of the folder, selected.
+    int addRow(const std::string& name) {
+        const int row = songs_.appendRow();
+        songs_.setText(row, songcol::kName, name);
+        std::string folder = dir_.path().string();
+        folder += '/';
+        songs_.setText(row, songcol::kPath, folder);
+        songs_.setSelected(row, true);
+        return row;
+    }
+    fs::path taggedMp3(const std::string& name) {
+        const fs::path file = dir_ / name;
+        EXPECT_TRUE(testsupport::runFfmpeg(
+            {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.2", "-c:a",
+             "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", file.string()}));
+        EXPECT_EQ(sonoxa::WriteId3v1Tag(
+                      file, {"Song A", "Band B", "Album C", "1999", "tag comment", 17, {}}),
+                  sonoxa::TagWrite::Written);
+        return file;
+    }
+
+    testsupport::TempDir dir_;
+    SongRows songs_{sonoxa::ListKind::Song};
+};
+
+TEST_F(SongProperties, AnMp3sTagFillsOnlyTheEmptyTitleArtistAlbumAndYear) {
+    const struct {
+        const char* name;
+        const char* titleColumn;
+        SongPropertyFields expected;
+    } cases[] = {
+        {"a.mp3", "", {"Song A", "Band B", "Album C", "1999", "", "", ""}},
+        {"b.MP3", "", {"Song A", "Band B", "Album C", "1999", "", "", ""}},
+        {"c.mp3", "Own Title", {"Own Title", "Band B", "Album C", "1999", "", "", ""}},
+        {"d.mp3.wav", "", {"", "", "", "", "", "", ""}},  // not an MP3: no tag is read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = taggedMp3(c.name);
+        songs_.deleteAll();
+        const int row = addRow(c.name);
+        songs_.setText(row, songcol::kTitle, c.titleColumn);
+        const auto edit = sonoxa::SongPropertiesFor(songs_, false);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->path, file.string());
+        EXPECT_EQ(edit->fields.title, c.expected.title);
+        EXPECT_EQ(edit->fields.artist, c.expected.artist);
+        EXPECT_EQ(edit->fields.album, c.expected.album);
+        EXPECT_EQ(edit->fields.year, c.expected.year);
+        EXPECT_EQ(edit->fields.comment, "");  // never the tag's
+    }
+    songs_.setSelected(0, false);
+    EXPECT_FALSE(sonoxa::SongPropertiesFor(songs_, false));
+}
+
+TEST_F(SongProperties, OkWritesTheRowNowHoldingTheSongOrNone) {
+    addRow("first.wav");
+    addRow("second.wav");
+    songs_.setSelected(0, false);
+    auto edit = sonoxa::SongPropertiesFor(songs_, false);
+    ASSERT_TRUE(edit);
+    edit->fields = {"T", "A", "B", "2001", "Rock ", "C", std::string(300, 'x')};
+    // Rows changed under the dialog: one added before the song.
+    songs_.reorder({1, 0});
+    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    EXPECT_EQ(songs_.text(0, songcol::kTitle), "T");
+    EXPECT_EQ(songs_.text(0, songcol::kAcquisitionTime), "2001");
+    EXPECT_EQ(songs_.text(0, songcol::kGenre), "Rock ");
+    EXPECT_EQ(songs_.text(0, songcol::kCopyright), std::string(259, 'x'));
+    EXPECT_EQ(songs_.text(1, songcol::kTitle), "");
+    // The song removed meanwhile: nothing is written anywhere.
+    songs_.deleteRow(0);
+    EXPECT_FALSE(sonoxa::ApplySongProperties(songs_, *edit));
+    EXPECT_EQ(songs_.text(0, songcol::kTitle), "");
+}
+
+TEST_F(SongProperties, TheUrlListHasNoYear) {
+    SongRows urls{sonoxa::ListKind::Url};
+    const int row = urls.appendRow();
+    urls.setText(row, urlcol::kUrl, "rtsp://h/a.rm");
+    urls.setText(row, urlcol::kTitle, "Show");
+    urls.setSelected(row, true);
+    auto edit = sonoxa::SongPropertiesFor(urls, false);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->fields.title, "Show");
+    EXPECT_EQ(edit->fields.year, "");
+    const sonoxa::SongPropertyEdit changed{
+        edit->kind, edit->path, {"Show", "", "", "2001", "", "c", ""}};
+    ASSERT_TRUE(sonoxa::ApplySongProperties(urls, changed));
+    EXPECT_EQ(urls.text(row, urlcol::kComment), "c");
+    for (int column = 0; column < urlcol::kCount; ++column) {
+        EXPECT_NE(urls.text(row, column), "2001") << column;
+    }
+}
+
+TEST(SongPropertyGenres, NoGenreIsChosenForTheUserAndUnknownOnesAreKept) {
+    const struct {
+        const char* current;
+        const char* selected;
+    } cases[] = {
+        {"", ""},
+        {"Rock ", "Rock "},
+        {"rock", "Rock "},    // from a song-list file, which drops the blank
+        {"Bebob", "Bebob "},  // the dialog's own spelling
+        {"Synthwave", "Synthwave"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        const auto choices = sonoxa::GenreChoicesFor(c.current);
+        EXPECT_EQ(choices.entries.front(), "");
+        EXPECT_TRUE(std::is_sorted(choices.entries.begin() + 1, choices.entries.begin() + 116));
+        EXPECT_EQ(choices.entries.at(static_cast<std::size_t>(choices.selected)), c.selected);
+    }
+    EXPECT_EQ(sonoxa::GenreChoicesFor("").entries.size(), 116U);
+}
+
+}  // namespace
