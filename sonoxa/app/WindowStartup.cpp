@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/fs/AppFolder.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ipc/SingleInstance.h"
 #include "platform/media/Encoders.h"
@@ -17,6 +18,7 @@
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SplashWindow.h"
+#include "sonoxa/settings/AcuAssociation.h"
 #include "sonoxa/settings/ConverterFolders.h"
 #include "sonoxa/songs/SongPathList.h"
 #include "sonoxa/window/CommandLine.h"

@@ -2,11 +2,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sonoxa/songs/Id3v1Genres.h"
@@ -111,6 +117,18 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
         if (c.read.genre && *c.read.genre != sonoxa::kNoGenre) {
             EXPECT_EQ(probe.tags.at("genre"), sonoxa::Id3v1GenreName(*c.read.genre));
         }
+
+        // TagLib reads ID3v1 texts as Latin-1 too.
+        TagLib::MPEG::File taglib(file.c_str(), false);
+        const TagLib::ID3v1::Tag* tag = taglib.ID3v1Tag();
+        ASSERT_NE(tag, nullptr);
+        if (c.ffmpegReadsTheTexts) {
+            EXPECT_EQ(tag->title().to8Bit(true), c.read.title);
+            EXPECT_EQ(tag->album().to8Bit(true), c.read.album);
+            EXPECT_EQ(tag->year(), static_cast<unsigned>(std::stoi(c.read.year)));
+        }
+        EXPECT_EQ(tag->genreNumber(), static_cast<unsigned>(c.read.genre.value_or(255)));
+        EXPECT_EQ(tag->track(), static_cast<unsigned>(c.read.track.value_or(0)));
     }
 }
 
@@ -165,6 +183,49 @@ TEST_F(Id3v1, FilesThatMustNotChangeDoNot) {
     const fs::path tiny = dir_ / "tiny.mp3";
     testsupport::writeFileBytes(tiny, {'T', 'A', 'G', 'x'});
     EXPECT_EQ(sonoxa::ReadId3v1Tag(tiny, read, false), 0);
+}
+
+TEST_F(Id3v1, AKilledTaggerLeavesEachFileWithItsOldTagOrTheWholeNewOne) {
+    const TagFields first{"First", "A", "B", "1999", "one", 1, 1};
+    const TagFields second{"Second", "C", "D", "2001", "two", 2, 2};
+    std::vector<fs::path> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(copy("kill" + std::to_string(i) + ".mp3"));
+    }
+    // A file's tag bytes with each field set, and the song bytes before them.
+    const auto songBytes = testsupport::readFileBytes(files[0]);
+    std::vector<std::vector<std::uint8_t>> tags;
+    for (const TagFields& fields : {first, second}) {
+        const fs::path probe = copy("probe" + std::to_string(tags.size()) + ".mp3");
+        ASSERT_EQ(sonoxa::WriteId3v1Tag(probe, fields), TagWrite::Written);
+        const auto bytes = testsupport::readFileBytes(probe);
+        tags.emplace_back(bytes.end() - 128, bytes.end());
+    }
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                for (const auto& file : files) {
+                    sonoxa::WriteId3v1Tag(file, i % 2 == 0 ? first : second);
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (const auto& file : files) {
+            const auto bytes = testsupport::readFileBytes(file);
+            ASSERT_TRUE(std::equal(songBytes.begin(), songBytes.end(), bytes.begin()));
+            if (bytes.size() == songBytes.size()) {
+                continue;  // killed before its first tag
+            }
+            ASSERT_EQ(bytes.size(), songBytes.size() + 128) << file;
+            const std::vector<std::uint8_t> tag(bytes.end() - 128, bytes.end());
+            EXPECT_TRUE(tag == tags[0] || tag == tags[1]) << file << " round " << round;
+        }
+    }
 }
 
 TEST_F(Id3v1, AnAppendThatCannotCompleteLeavesTheFileAsItWas) {
