@@ -93,6 +93,10 @@ int RunConverterWindow(int& argc, char** argv) {
         arguments.push_back(argument.toStdString());
     }
     const CommandLineFiles files = CheckCommandLine(arguments, std::filesystem::current_path());
+    if (const auto executable = platform::executablePath(); !executable.empty()) {
+        platform::RegistryStore registry;
+        RegisterAcuType(executable, registry, userAcuAssociationPlaces());
+    }
     std::vector<platform::CopyData> early;  // messages that came before the window
     gui::SkinnedWindow* window = nullptr;
     std::unique_ptr<platform::SingleInstance> instance;

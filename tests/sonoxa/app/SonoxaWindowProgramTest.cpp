@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/ini/FileContents.h"
 #include "platform/ipc/SingleInstance.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/songs/SongLists.h"
@@ -107,6 +109,36 @@ TEST_F(SonoxaWindowProgram, ALaterStartHandsItsFilesToTheRunningWindowByFolderAn
     // Without files a later start changes nothing.
     EXPECT_EQ(exitCode(start({}), 20s), 0);
     EXPECT_EQ(list.rowCount(), 3);
+}
+
+TEST_F(SonoxaWindowProgram, ASongListOpenedFromTheFileManagerLoadsIntoTheRunningWindow) {
+    sonoxa::gui::SkinnedWindow window(dir_.folders(), {});
+    window.create({});
+    const auto instance = platform::SingleInstance::claim(
+        QStringLiteral("Sonoxa_Wnd"),
+        [&](const platform::CopyData& message) { window.logic().OnCopyData(message); });
+    ASSERT_NE(instance, nullptr);
+    const std::string song = dir_.makeWav("x.wav", 400);
+    fs::create_directories(dir_ / "lists");
+    std::ofstream(dir_ / "lists" / "My List.ACU")
+        << "!ACU\r\n[Song0]\r\nNAME=" << song << "\r\nTITLE=Listed\r\n";
+
+    // The desktop runs the entry's command with the file's path.
+    const pid_t later = start({"My List.ACU"}, dir_ / "lists");
+    EXPECT_EQ(exitCode(later, 20s), 0);
+    const auto& list = window.logic().lists().songList();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (list.rowCount() < 1 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.text(0, sonoxa::songcol::kTitle), "Listed");
+    // Every start registers the type for this program.
+    const std::string text =
+        platform::readFileContents(dir_.home() / ".local/share/applications/sonoxa.desktop")
+            .value_or(std::string());
+    EXPECT_NE(text.find("Exec=\"" + (app_ / "Sonoxa").string() + "\" %F"), std::string::npos)
+        << text;
 }
 
 TEST_F(SonoxaWindowProgram, TenStartsAtOnceGiveOneWindowAndAKilledOneBlocksNoStart) {
