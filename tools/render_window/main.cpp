@@ -1,5 +1,5 @@
 // Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL
-// dialog and the splash pictures, for review.
+// and Song Property dialogs and the splash pictures, for review.
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
@@ -88,6 +89,18 @@ bool saveRightClickMenu(Scene& scene, const QDir& out, const char* name) {
     return ok;
 }
 
+// The Song Property dialog of the selected song, as the Edit command opens it.
+void saveSongProperty(Scene& scene, const QDir& out, const char* name, bool& ok) {
+    QTimer::singleShot(100, [&] {
+        if (auto* dialog =
+                dynamic_cast<sonoxa::gui::SongPropertyDialog*>(QApplication::activeModalWidget())) {
+            ok &= save(dialog->grab().toImage(), out, name);
+            dialog->reject();
+        }
+    });
+    scene.window.logic().OnCommand(sonoxa::cmd::kEditSong);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +134,12 @@ int main(int argc, char** argv) {
         ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
 
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu.png");
+        auto& rows = scene.window.logic().lists().songList();
+        rows.setText(1, sonoxa::songcol::kTitle, "Harbour Lights");
+        rows.setText(1, sonoxa::songcol::kArtist, "The Quay Singers");
+        rows.setText(1, sonoxa::songcol::kGenre, "Folk ");
+        rows.setText(1, sonoxa::songcol::kComment, "Recorded live, 1998");
+        saveSongProperty(scene, out, "sonoxa-song-property.png", ok);
 
         QTimer::singleShot(100, [&] {
             if (auto* dialog =
@@ -154,6 +173,8 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu-chinese.png");
+        scene.window.logic().lists().songList().selectAndFocus(0);
+        saveSongProperty(scene, out, "sonoxa-song-property-chinese.png", ok);
         if (loaded) {
             QCoreApplication::removeTranslator(catalogue.get());
         }

@@ -112,6 +112,49 @@
     </message>
 </context>
 <context>
+    <name>SongProperty</name>
+    <message>
+        <source>Song Property</source>
+        <translation>歌曲属性</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>标题(&amp;T):</translation>
+    </message>
+    <message>
+        <source>&amp;Artist:</source>
+        <translation>艺术家(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Al&amp;bum:</source>
+        <translation>专辑(&amp;B):</translation>
+    </message>
+    <message>
+        <source>&amp;Year:</source>
+        <translation>年份(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>&amp;Genre:</source>
+        <translation>流派(&amp;G):</translation>
+    </message>
+    <message>
+        <source>&amp;Comment:</source>
+        <translation>注释(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Copyright:</source>
+        <translation>版权:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>Strings</name>
     <message>
         <source>Get Wav Audio</source>
