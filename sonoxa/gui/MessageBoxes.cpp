@@ -4,8 +4,9 @@
 
 namespace sonoxa::gui {
 
-BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
-    QMessageBox box(owner);
+namespace {
+
+void describe(QMessageBox& box, const MessageBoxRequest& request) {
     box.setWindowTitle(QString::fromStdString(request.caption));
     box.setText(QString::fromStdString(request.text));
     switch (request.icon) {
@@ -18,6 +19,22 @@ BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
         case MessageBoxRequest::Icon::None:
             break;
     }
+}
+
+}  // namespace
+
+void ShowNotice(QWidget* owner, const MessageBoxRequest& request) {
+    auto* box = new QMessageBox(owner);
+    describe(*box, request);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
+    QMessageBox box(owner);
+    describe(box, request);
     switch (request.buttons) {
         case MessageBoxRequest::Buttons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

@@ -16,6 +16,7 @@
 
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
+#include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
@@ -232,6 +233,22 @@ bool SkinnedWindow::askSongProperties(SongPropertyFields& fields, const GenreCho
     }
     fields = dialog.fields();
     return true;
+}
+
+std::optional<std::string> SkinnedWindow::askSearchPattern() {
+    SearchSongDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.pattern();
+}
+
+void SkinnedWindow::notify(const MessageBoxRequest& request) {
+    if (answerer_) {
+        answerer_(request);
+        return;
+    }
+    ShowNotice(this, request);
 }
 
 bool SkinnedWindow::askUrl(const std::function<bool(const std::string&)>& accept) {

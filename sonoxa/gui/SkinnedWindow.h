@@ -74,6 +74,8 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     std::optional<std::string> askFileName(const FileNameRequest& request) override;
     bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                            bool hasYear) override;
+    std::optional<std::string> askSearchPattern() override;
+    void notify(const MessageBoxRequest& request) override;
     bool askUrl(const std::function<bool(const std::string&)>& accept) override;
     void openExternal(const std::string& target) override;
     void useChineseCatalogue(bool use) override;

@@ -6,6 +6,7 @@
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
@@ -124,7 +125,11 @@ void MainWindow::OnDestroy() {
     }
     view_.stopTimer();
     seams_.player->StopSong();
-    seams_.dialogs->StopSearchAndJoin();
+    if (search_) {
+        // Its last calls are carried out empty while it ends.
+        search_->stopAndJoin([this](const std::function<bool()>& done,
+                                    std::chrono::milliseconds wait) { waitPumping(done, wait); });
+    }
     // The workers' last calls are carried out empty while they end.
     workers_->ShutdownConversion();
     SetXevoReportSink(nullptr, nullptr);
@@ -186,7 +191,7 @@ void MainWindow::syncListFlags() {
     const SongRows* urls = lists_->urlList();
     flags_.urlRows.store(urls != nullptr ? urls->rowCount() : 0);
     flags_.urlListShowing.store(!songViewVisible_);
-    flags_.searching.store(seams_.dialogs->searching());
+    flags_.searching.store(searching());
 }
 
 int MainWindow::shownListWhich() const {

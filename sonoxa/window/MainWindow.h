@@ -16,6 +16,7 @@
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/JobQueue.h"
 #include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/search/SearchHost.h"
 #include "sonoxa/settings/ConverterFolders.h"
 #include "sonoxa/settings/Preferences.h"
 #include "sonoxa/settings/RealCodecEnvironment.h"
@@ -28,6 +29,7 @@
 namespace sonoxa {
 
 class ConversionWorkers;
+class DiskSearch;
 class JobPreparation;
 struct PreparedBatch;
 class MainWindowView;
@@ -63,7 +65,7 @@ struct WindowSeamSet {
 // timer, the messages of other processes and of the workers. It reaches its widget through
 // MainWindowView. Lives on the GUI thread; the workers reach it through its ConversionHost
 // calls, which run on that thread, and other threads read only its flags.
-class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost {
+class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost, public SearchHost {
   public:
     MainWindow(MainWindowView& view, ConverterFolders folders, StartupLanguage language,
                WindowSeamSet seams = {});
@@ -126,6 +128,11 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     void batchEnded() override;
     void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
 
+    // SearchHost, from the search's thread
+    void addFoundSong(int walk, const std::string& path) override;
+    void searchProgress(int walk, int percent) override;
+    void searchFinished(int walk) override;
+
     // What the widget and the tests look at.
     const WindowFlags& flags() const { return flags_; }
     SongLists& lists() { return *lists_; }
@@ -166,6 +173,11 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     void askAcuFileToOpen();
     void saveAcuFile();
     void showSongProperties();
+    // The disk search: all fixed drives, or one folder; false when none could start.
+    bool startSearch(bool wholeDisk);
+    void stopSearch();
+    bool searching() const { return activeWalk_ != 0; }
+    void setSliderPercent(int command, int percent);
     void runAdds();
     // False when the command ended early (the song to resume is missing).
     bool addLocalFiles();
@@ -217,6 +229,10 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost 
     std::string lastSongsAcu_;
     std::string lastUrlsAcu_;
     std::string lastAcuFolder_;
+    // The disk search, the walk whose calls count (0: none runs) and the next pattern.
+    std::unique_ptr<DiskSearch> search_;
+    int activeWalk_ = 0;
+    std::string searchPattern_ = "*.*";
     bool adding_ = false;
     bool addScheduled_ = false;
     std::chrono::milliseconds addSlice_{40};

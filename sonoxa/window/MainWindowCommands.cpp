@@ -60,7 +60,6 @@ void MainWindow::OnCommand(int command) {
 }
 
 bool MainWindow::runCommand(int command) {
-    DialogSeams& dialogs = *seams_.dialogs;
     switch (command) {
         case kAddLocalFiles:
             return addLocalFiles();
@@ -69,19 +68,21 @@ bool MainWindow::runCommand(int command) {
             break;
         case kSearchSong:
         case kSearchAll:
+            if (searching() || flags_.converting.load()) {
+                view_.beep();
+                break;
+            }
             if (!askSearch()) {
                 break;
             }
             if (command == kSearchAll) {
-                dialogs.SetSearchPattern("*.*");
-            } else if (!dialogs.AskSearchPattern() || tearingDown_) {
+                searchPattern_ = "*.*";
+            } else if (auto pattern = view_.askSearchPattern(); pattern && !tearingDown_) {
+                searchPattern_ = std::move(*pattern);
+            } else {
                 break;
             }
-            if (preferences_.isSearchHd) {
-                dialogs.StartDiskSearch();
-            } else {
-                dialogs.StartFolderSearch(preferences_.searchFavourFolder);
-            }
+            startSearch(preferences_.isSearchHd);
             break;
         case kOpenHelp:
             openHelp();
@@ -112,8 +113,8 @@ bool MainWindow::runCommand(int command) {
             view_.showPopup(0, nullptr);
             break;
         case cmd::kSearch:
-            if (dialogs.searching()) {
-                dialogs.StopSearch();
+            if (searching()) {
+                stopSearch();
             } else {
                 view_.showPopup(1, nullptr);
             }
@@ -122,7 +123,7 @@ bool MainWindow::runCommand(int command) {
             askAcuFileToOpen();
             break;
         case cmd::kOptions:
-            dialogs.ShowOptions();
+            seams_.dialogs->ShowOptions();
             break;
         case cmd::kHelp:
             view_.showPopup(2, nullptr);
@@ -184,10 +185,10 @@ bool MainWindow::runCommand(int command) {
         case kVolumeUp:
             return volumeKey(command == kVolumeUp);
         case kSearchDisk:
-            dialogs.StartDiskSearch();
+            startSearch(true);
             break;
         case kSearchFavourite:
-            dialogs.StartFolderSearch(preferences_.searchFavourFolder);
+            startSearch(false);
             break;
         case cmd::kConversionEnded:
             endOfBatch();

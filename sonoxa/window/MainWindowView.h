@@ -77,6 +77,10 @@ class MainWindowView : public Prompter {
     // ended by OK. hasYear: the list has a year column.
     virtual bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                                    bool hasYear) = 0;
+    // The Search Song dialog: the pattern chosen, nothing when it was cancelled.
+    virtual std::optional<std::string> askSearchPattern() = 0;
+    // A message box that leaves the window usable while it is open.
+    virtual void notify(const MessageBoxRequest& request) = 0;
     // The Add URL dialog: `accept` answers each OK, true ending the dialog. True when it ended
     // by OK.
     virtual bool askUrl(const std::function<bool(const std::string&)>& accept) = 0;

@@ -37,7 +37,7 @@ class MemoryMixer : public MixerSeam {
 };
 
 // The dialogs until they are built: a batch is confirmed by a plain question naming the count,
-// the target and the folder; the other dialogs and the search do nothing.
+// the target and the folder; the options and the album output do nothing.
 class StandInDialogs : public DialogSeams {
   public:
     // language: the window's language when the question is asked.
@@ -47,13 +47,6 @@ class StandInDialogs : public DialogSeams {
     bool WmaEncoderAvailable() override { return wmaEncoderAvailable_; }
     bool ConfirmConversion(int command) override;
     void ShowOptions() override {}
-    bool AskSearchPattern() override { return false; }
-    void SetSearchPattern(const std::string&) override {}
-    void StartDiskSearch() override {}
-    void StartFolderSearch(const std::string&) override {}
-    void StopSearch() override {}
-    bool searching() const override { return false; }
-    void StopSearchAndJoin() override {}
     void StartAlbumOutput(const PreparedBatch&) override {}
     AlbumBuildPoll PollAlbumBuild() override { return {}; }
 

@@ -42,8 +42,8 @@ struct AlbumBuildPoll {
     std::optional<std::filesystem::path> finished;
 };
 
-// The dialogs and the work behind the window's other commands: the disk search, the options,
-// the confirmation of a batch and the album output. GUI thread.
+// The dialogs and the work behind the window's other commands: the options, the confirmation
+// of a batch and the album output. GUI thread.
 class DialogSeams {
   public:
     virtual ~DialogSeams() = default;
@@ -51,15 +51,6 @@ class DialogSeams {
     // Before a batch of `command` (50056 ... 50060) is prepared; false: the user cancelled.
     virtual bool ConfirmConversion(int command) = 0;
     virtual void ShowOptions() = 0;
-    // The Search Song dialog; false when it was cancelled.
-    virtual bool AskSearchPattern() = 0;
-    virtual void SetSearchPattern(const std::string& pattern) = 0;
-    virtual void StartDiskSearch() = 0;
-    virtual void StartFolderSearch(const std::string& folder) = 0;
-    virtual void StopSearch() = 0;
-    virtual bool searching() const = 0;
-    // At exit: stops a search and waits for its thread.
-    virtual void StopSearchAndJoin() = 0;
     // After a batch that ended with every job done.
     virtual void StartAlbumOutput(const PreparedBatch& batch) = 0;
     // Never blocks.

@@ -1,5 +1,5 @@
-// Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL
-// and Song Property dialogs and the splash pictures, for review.
+// Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL,
+// Song Property and Search Song dialogs and the splash pictures, for review.
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
 #include <QApplication>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
@@ -65,11 +66,14 @@ std::vector<std::string> makeSongs(const fs::path& folder, int seconds) {
     return files;
 }
 
-// A window on a fresh copy of the converter's folder, answering its questions with OK.
+// A window on a fresh copy of the converter's folder, answering its questions with OK or Yes.
 struct Scene {
     Scene(const fs::path& app, const fs::path& scratch, sonoxa::StartupLanguage language)
         : window({app, app / "sonoxa.ini", scratch / "system"}, language) {
-        window.setAnswerer([](const sonoxa::MessageBoxRequest&) { return sonoxa::BoxAnswer::Ok; });
+        window.setAnswerer([](const sonoxa::MessageBoxRequest& box) {
+            return box.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes
+                                                                            : sonoxa::BoxAnswer::Ok;
+        });
         window.create({});
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
@@ -89,16 +93,16 @@ bool saveRightClickMenu(Scene& scene, const QDir& out, const char* name) {
     return ok;
 }
 
-// The Song Property dialog of the selected song, as the Edit command opens it.
-void saveSongProperty(Scene& scene, const QDir& out, const char* name, bool& ok) {
+// The modal dialog a command opens, as it first shows.
+template <typename Dialog>
+void saveDialog(Scene& scene, int command, const QDir& out, const char* name, bool& ok) {
     QTimer::singleShot(100, [&] {
-        if (auto* dialog =
-                dynamic_cast<sonoxa::gui::SongPropertyDialog*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
             ok &= save(dialog->grab().toImage(), out, name);
             dialog->reject();
         }
     });
-    scene.window.logic().OnCommand(sonoxa::cmd::kEditSong);
+    scene.window.logic().OnCommand(command);
 }
 
 }  // namespace
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
         rows.setText(1, sonoxa::songcol::kArtist, "The Quay Singers");
         rows.setText(1, sonoxa::songcol::kGenre, "Folk ");
         rows.setText(1, sonoxa::songcol::kComment, "Recorded live, 1998");
-        saveSongProperty(scene, out, "sonoxa-song-property.png", ok);
+        saveDialog<sonoxa::gui::SongPropertyDialog>(scene, sonoxa::cmd::kEditSong, out,
+                                                    "sonoxa-song-property.png", ok);
+        saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out, "sonoxa-search-song.png", ok);
 
         QTimer::singleShot(100, [&] {
             if (auto* dialog =
@@ -174,7 +180,10 @@ int main(int argc, char** argv) {
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu-chinese.png");
         scene.window.logic().lists().songList().selectAndFocus(0);
-        saveSongProperty(scene, out, "sonoxa-song-property-chinese.png", ok);
+        saveDialog<sonoxa::gui::SongPropertyDialog>(scene, sonoxa::cmd::kEditSong, out,
+                                                    "sonoxa-song-property-chinese.png", ok);
+        saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out,
+                                                  "sonoxa-search-song-chinese.png", ok);
         if (loaded) {
             QCoreApplication::removeTranslator(catalogue.get());
         }

@@ -155,6 +155,33 @@
     </message>
 </context>
 <context>
+    <name>SearchSong</name>
+    <message>
+        <source>Search Song</source>
+        <translation>搜索歌曲</translation>
+    </message>
+    <message>
+        <source>Search Song:</source>
+        <translation>搜索歌曲:</translation>
+    </message>
+    <message>
+        <source>File Type:</source>
+        <translation>文件类型:</translation>
+    </message>
+    <message>
+        <source>Music Files</source>
+        <translation>音乐文件</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>Strings</name>
     <message>
         <source>Get Wav Audio</source>

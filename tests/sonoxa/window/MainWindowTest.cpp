@@ -500,6 +500,93 @@ TEST_F(MainWindowLogic, SongListFilesAreSavedAndOpenedByCommandAnotherStartAndTh
     EXPECT_FALSE(fs::exists(lists / "no folder"));
 }
 
+// The disk search over the favourite folder, run to its end or stopped half way.
+class MainWindowSearch : public MainWindowLogic {
+  protected:
+    void SetUp() override {
+        const fs::path ini = app_ / "sonoxa.ini";
+        ASSERT_TRUE(platform::writePrivateProfileString("PREFERENCE", "SEARCHFAVOURFOLDER",
+                                                        (dir_ / "tree").string() + "/", ini));
+        ASSERT_TRUE(platform::writePrivateProfileString("PREFERENCE", "ISSEARCHHD", "0", ini));
+    }
+    void songFiles(int count) {
+        for (int i = 0; i < count; ++i) {
+            const fs::path file =
+                dir_ / "tree" / std::to_string(i % 50) / (std::to_string(i) + ".wav");
+            fs::create_directories(file.parent_path());
+            fs::copy_file(dir_.makeWav("source.wav", 8), file,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    // Runs the search's calls until `done` or 60 s.
+    void pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            window_->PumpWorkerCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
+
+TEST_F(MainWindowSearch, SearchAllListsEachSongNameOnceAndReportsTheCount) {
+    const std::string a = dir_.makeWav("a.wav");
+    songFiles(0);
+    for (const char* folder : {"x", "y"}) {
+        fs::create_directories(dir_ / "tree" / folder);
+        fs::copy_file(a, dir_ / "tree" / folder / "song.wav");
+    }
+    MainWindow& window = create();
+    window.OnDrop({a});
+    view_.answers = {BoxAnswer::Yes};  // the list is emptied
+    window.OnCommand(40007);
+    EXPECT_TRUE(window.flags().searching.load());
+    // A second start while one runs does nothing.
+    window.OnCommand(51006);
+    pumpUntil([&] { return !view_.notices.empty(); });
+    ASSERT_EQ(view_.notices.size(), 1U);
+    EXPECT_EQ(view_.notices[0].text, "Find 1 files");
+    EXPECT_EQ(view_.notices[0].caption, "RudaZevizConvert");
+    ASSERT_EQ(songs().rowCount(), 1);
+    EXPECT_EQ(songs().songPath(0), (dir_ / "tree" / "x" / "song.wav").string());
+    EXPECT_FALSE(window.flags().searching.load());
+    EXPECT_EQ(view_.beeps, 1);
+
+    // Search Song with a pattern; cancelling its dialog starts nothing.
+    view_.answers = {BoxAnswer::Yes};
+    window.OnCommand(40006);
+    EXPECT_FALSE(window.flags().searching.load());
+    view_.answers = {BoxAnswer::Yes};
+    view_.searchPattern = "nothing.*";
+    window.OnCommand(40006);
+    pumpUntil([&] { return view_.notices.size() == 2; });
+    ASSERT_EQ(view_.notices.size(), 2U);
+    EXPECT_EQ(view_.notices[1].text, "Find 0 files");
+    EXPECT_EQ(songs().rowCount(), 0);
+}
+
+TEST_F(MainWindowSearch, AStoppedSearchKeepsItsSongsReportsNothingAndANewOneCanStart) {
+    songFiles(1500);
+    MainWindow& window = create();
+    window.OnCommand(51006);
+    pumpUntil([&] { return songs().rowCount() >= 20; });
+    window.OnCommand(cmd::kSearch);  // the search button stops it
+    EXPECT_FALSE(window.flags().searching.load());
+    const int kept = songs().rowCount();
+    EXPECT_GE(kept, 20);
+    EXPECT_LT(kept, 1500);
+    // Nothing arrives any more, and no report.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window.PumpWorkerCalls();
+    EXPECT_EQ(songs().rowCount(), kept);
+    EXPECT_TRUE(view_.notices.empty());
+
+    window.OnCommand(51006);
+    pumpUntil([&] { return !view_.notices.empty(); });
+    EXPECT_EQ(songs().rowCount(), 1500);
+    ASSERT_EQ(view_.notices.size(), 1U);
+    EXPECT_EQ(view_.notices[0].text, "Find 1500 files");
+}
+
 TEST_F(MainWindowLogic, CommandsWaitForAnAddInProgress) {
     MainWindow& window = create();
     window.setAddSlice(std::chrono::milliseconds(0));

@@ -89,6 +89,11 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         fields = *propertiesAnswer;
         return true;
     }
+    std::optional<std::string> askSearchPattern() override {
+        ++searchDialogs;
+        return searchPattern;
+    }
+    void notify(const sonoxa::MessageBoxRequest& request) override { notices.push_back(request); }
     bool askUrl(const std::function<bool(const std::string&)>& accept) override {
         for (const auto& url : urls) {
             if (accept(url)) {
@@ -136,6 +141,9 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     bool yearShown = false;
     std::optional<sonoxa::SongPropertyFields> propertiesAnswer;  // none: Cancel
     std::function<void()> onProperties;
+    int searchDialogs = 0;
+    std::optional<std::string> searchPattern;  // none: Cancel
+    std::vector<sonoxa::MessageBoxRequest> notices;
     std::vector<std::string> urls;
     std::vector<std::string> opened;
     std::vector<bool> catalogue;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sonoxa {
+
+class PluginTable;
+class SearchHost;
+
+struct SearchRequest {
+    // The fixed drives' mount points, or the favourite folder.
+    std::vector<std::filesystem::path> roots;
+    // The used space of the drives walked: what the progress counts against.
+    std::uint64_t usedBytes = 0;
+    std::string pattern = "*.*";
+};
+
+// Walks the roots depth first, each folder's entries in name order, and hands the host every
+// regular file whose name matches the pattern and which a decoder reads. It enters every
+// folder but "RECYCLED", ".Trash*" and "$RECYCLE.BIN", follows no symbolic link, stays on each
+// root's device, enters a folder (device and inode) once, and passes over what it cannot read.
+// Progress counts the allocated bytes of every file met. Returns false when `stop` ended it.
+bool WalkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
+                  SearchHost& host, const std::atomic<bool>& stop);
+
+}  // namespace sonoxa

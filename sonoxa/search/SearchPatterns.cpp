@@ -1,0 +1,12 @@
+#include "sonoxa/search/SearchPatterns.h"
+
+namespace sonoxa {
+
+std::string SearchPatternFor(std::string_view name, std::size_t type) {
+    std::string pattern(name);
+    pattern += '.';
+    pattern += type == 0 || type >= kSearchFileTypes.size() ? "*" : kSearchFileTypes[type];
+    return pattern;
+}
+
+}  // namespace sonoxa
