@@ -16,6 +16,7 @@
 
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
+#include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
@@ -233,6 +234,11 @@ bool SkinnedWindow::askSongProperties(SongPropertyFields& fields, const GenreCho
     }
     fields = dialog.fields();
     return true;
+}
+
+void SkinnedWindow::showOptions(OptionsSession& session) {
+    OptionsDialog dialog(this, session);
+    dialog.exec();
 }
 
 std::optional<std::string> SkinnedWindow::askSearchPattern() {

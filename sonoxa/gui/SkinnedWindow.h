@@ -74,6 +74,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     std::optional<std::string> askFileName(const FileNameRequest& request) override;
     bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                            bool hasYear) override;
+    void showOptions(OptionsSession& session) override;
     std::optional<std::string> askSearchPattern() override;
     void notify(const MessageBoxRequest& request) override;
     bool askUrl(const std::function<bool(const std::string&)>& accept) override;

@@ -173,6 +173,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void askAcuFileToOpen();
     void saveAcuFile();
     void showSongProperties();
+    void showOptions();
     // The disk search: all fixed drives, or one folder; false when none could start.
     bool startSearch(bool wholeDisk);
     void stopSearch();

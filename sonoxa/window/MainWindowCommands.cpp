@@ -11,6 +11,7 @@
 #include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/OptionsSession.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/VolumeKeys.h"
 
@@ -123,7 +124,7 @@ bool MainWindow::runCommand(int command) {
             askAcuFileToOpen();
             break;
         case cmd::kOptions:
-            seams_.dialogs->ShowOptions();
+            showOptions();
             break;
         case cmd::kHelp:
             view_.showPopup(2, nullptr);
@@ -449,6 +450,12 @@ void MainWindow::clearList() {
     if (view_.ask(box) == BoxAnswer::Yes && !tearingDown_) {
         lists_->ClearSongs(lists_->shownList());
     }
+}
+
+void MainWindow::showOptions() {
+    OptionsSession session(preferences_, folders_.iniPath, registry_, view_, uiLanguage_,
+                           seams_.dialogs->WmaEncoderAvailable());
+    view_.showOptions(session);
 }
 
 }  // namespace sonoxa

@@ -13,6 +13,7 @@ namespace sonoxa {
 
 class SongRows;
 struct GenreChoices;
+class OptionsSession;
 struct SongPropertyFields;
 struct ContextMenuLooks;
 struct SkinCursor;
@@ -77,6 +78,8 @@ class MainWindowView : public Prompter {
     // ended by OK. hasYear: the list has a year column.
     virtual bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                                    bool hasYear) = 0;
+    // The options sheet at its first page; its pages open and save through the session.
+    virtual void showOptions(OptionsSession& session) = 0;
     // The Search Song dialog: the pattern chosen, nothing when it was cancelled.
     virtual std::optional<std::string> askSearchPattern() = 0;
     // A message box that leaves the window usable while it is open.

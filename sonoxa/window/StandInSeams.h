@@ -37,7 +37,7 @@ class MemoryMixer : public MixerSeam {
 };
 
 // The dialogs until they are built: a batch is confirmed by a plain question naming the count,
-// the target and the folder; the options and the album output do nothing.
+// the target and the folder; the album output does nothing.
 class StandInDialogs : public DialogSeams {
   public:
     // language: the window's language when the question is asked.
@@ -46,7 +46,6 @@ class StandInDialogs : public DialogSeams {
 
     bool WmaEncoderAvailable() override { return wmaEncoderAvailable_; }
     bool ConfirmConversion(int command) override;
-    void ShowOptions() override {}
     void StartAlbumOutput(const PreparedBatch&) override {}
     AlbumBuildPoll PollAlbumBuild() override { return {}; }
 

@@ -1,5 +1,5 @@
 // Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL,
-// Song Property and Search Song dialogs and the splash pictures, for review.
+// Song Property, Search Song and options dialogs and the splash pictures, for review.
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
 #include <QApplication>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
         saveDialog<sonoxa::gui::SongPropertyDialog>(scene, sonoxa::cmd::kEditSong, out,
                                                     "sonoxa-song-property.png", ok);
         saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out, "sonoxa-search-song.png", ok);
+        saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
+                                               "sonoxa-options.png", ok);
 
         QTimer::singleShot(100, [&] {
             if (auto* dialog =
@@ -184,6 +187,8 @@ int main(int argc, char** argv) {
                                                     "sonoxa-song-property-chinese.png", ok);
         saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out,
                                                   "sonoxa-search-song-chinese.png", ok);
+        saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
+                                               "sonoxa-options-chinese.png", ok);
         if (loaded) {
             QCoreApplication::removeTranslator(catalogue.get());
         }

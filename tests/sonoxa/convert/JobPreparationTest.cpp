@@ -94,6 +94,21 @@ TEST_F(JobPreparationTest, EachTargetTakesItsStoredFormat) {
     EXPECT_TRUE(fs::is_directory(dir_ / "My Musilc"));
 }
 
+TEST_F(JobPreparationTest, WmaJobsTakeTheBitRateOfTheirProfile) {
+    addSong("/music/", "a.wav");
+    const struct {
+        const char* profile;
+        unsigned bitRate;
+    } cases[] = {{"", 128},
+                 {"Voice for dial-up modems (28 Kbps)", 28},
+                 {"Music for dial-up modems (56 Kbps)", 32},
+                 {"Near CD quality audio (96 Kbps)", 96}};
+    for (const auto& c : cases) {
+        preferences_.outWmaProfile = c.profile;
+        EXPECT_EQ(onlyJob(sonoxa::cmd::kToWma).bitRate, c.bitRate) << c.profile;
+    }
+}
+
 TEST_F(JobPreparationTest, OutputFolderSettingIsCreatedAndUsed) {
     preferences_.outMp3Path = (dir_ / "out" / "mp3").string() + "/";
     addSong("/music/", "a.wav");

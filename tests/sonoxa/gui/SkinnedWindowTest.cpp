@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -10,6 +11,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -19,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/PrivateProfile.h"
 #include "platform/widgets/DialogUnits.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
@@ -435,6 +440,62 @@ TEST_F(SkinnedWindowTest, ASongListIsSavedThroughTheFileDialogWithItsExtensionAd
     window_->logic().OnCommand(cmd::kSaveList);
     EXPECT_EQ(filter, QStringLiteral("ACU files(*.acu)"));
     EXPECT_TRUE(fs::exists(folder / "saved.acu"));
+}
+
+TEST_F(SkinnedWindowTest, OptionsPagesSaveWhenLeftAndTheExeNameRefusesAnEmptyName) {
+    const fs::path ini = dir_.app() / "sonoxa.ini";
+    const auto setting = [&](const char* key) {
+        return platform::getPrivateProfileString("PREFERENCE", key, "-", 260, ini);
+    };
+    QStringList tabs;
+    bool applyAfterChange = false;
+    bool wavSavedWhenLeft = false;
+    bool exeNameStayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<sonoxa::gui::OptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->pages().count(); ++i) {
+            tabs << dialog->pages().tabText(i);
+        }
+        dialog->pages().setCurrentIndex(1);  // leaving General saves it too
+        dialog->findChild<QComboBox*>(QStringLiteral("1025"))->setCurrentIndex(3);
+        applyAfterChange = dialog->applyButton().isEnabled();
+        dialog->pages().setCurrentIndex(2);  // Wave left for Mp3, before any Apply
+        wavSavedWhenLeft = setting("OUTWAVFORMAT") == "3";
+
+        dialog->pages().setCurrentIndex(0);
+        dialog->findChild<QCheckBox*>(QStringLiteral("1020"))->setChecked(true);
+        dialog->findChild<QComboBox*>(QStringLiteral("1061"))->setCurrentIndex(0);
+        dialog->findChild<QCheckBox*>(QStringLiteral("1013"))->setChecked(true);
+        QTimer::singleShot(0, [&] {
+            QWidget* names = QApplication::activeModalWidget();
+            ASSERT_NE(names, nullptr);
+            names->findChild<QRadioButton*>(QStringLiteral("1010"))->setChecked(true);
+            names->findChild<QLineEdit*>(QStringLiteral("1012"))->clear();
+            names->findChild<QLineEdit*>(QStringLiteral("1046"))->setText(QStringLiteral("/x"));
+            findChildWithText<QPushButton>(*names, "OK")->click();
+            exeNameStayedOpen = names->isVisible();
+            findChildWithText<QPushButton>(*names, "Cancel")->click();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("1017"))->click();
+        findChildWithText<QPushButton>(*dialog, "OK")->click();
+    });
+    window_->logic().OnCommand(cmd::kOptions);
+    EXPECT_EQ(tabs,
+              (QStringList{QStringLiteral("General"), QStringLiteral("Wave"), QStringLiteral("Mp3"),
+                           QStringLiteral("Ra"), QStringLiteral("Wma"), QStringLiteral("Dac")}));
+    EXPECT_TRUE(applyAfterChange);
+    EXPECT_TRUE(wavSavedWhenLeft);
+    EXPECT_TRUE(exeNameStayedOpen);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, "Please specify a file name");
+    // Nothing of the refused name was stored, its folder included.
+    EXPECT_EQ(setting("FILENAMESTYLE"), "-");
+    EXPECT_EQ(setting("OUTPUTPATH"), "-");
+    EXPECT_EQ(setting("ISMULTHREAD"), "0");
+    EXPECT_EQ(setting("MULTHREADNUM"), "1");
+    EXPECT_EQ(setting("ISOUTPUTEXE"), "1");
+    EXPECT_EQ(window_->logic().preferences().multiThreadNum, 1);
 }
 
 TEST_F(SkinnedWindowTest, LanguageCommandsRelabelTheListsAndCloseAsksNothing) {

@@ -89,6 +89,11 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         fields = *propertiesAnswer;
         return true;
     }
+    void showOptions(sonoxa::OptionsSession& session) override {
+        if (onOptions) {
+            onOptions(session);
+        }
+    }
     std::optional<std::string> askSearchPattern() override {
         ++searchDialogs;
         return searchPattern;
@@ -141,6 +146,7 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     bool yearShown = false;
     std::optional<sonoxa::SongPropertyFields> propertiesAnswer;  // none: Cancel
     std::function<void()> onProperties;
+    std::function<void(sonoxa::OptionsSession&)> onOptions;
     int searchDialogs = 0;
     std::optional<std::string> searchPattern;  // none: Cancel
     std::vector<sonoxa::MessageBoxRequest> notices;

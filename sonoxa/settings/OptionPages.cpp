@@ -1,0 +1,243 @@
+#include "sonoxa/settings/OptionPages.h"
+
+#include <algorithm>
+
+#include "platform/ini/AsciiText.h"
+#include "platform/ini/FileContents.h"
+#include "platform/ini/ProfileEdit.h"
+#include "platform/ini/Utf8Text.h"
+
+namespace sonoxa {
+
+namespace {
+
+constexpr int kThreadItems = 5;
+constexpr std::size_t kFolderCharacters = 259;
+constexpr std::size_t kNameCharacters = 99;
+
+const char* formatKey(TargetType target) {
+    switch (target) {
+        case TargetType::Wav:
+            return "OUTWAVFORMAT";
+        case TargetType::Mp3:
+            return "OUTMP3FORMAT";
+        case TargetType::Ra:
+            return "OUTRAFORMAT";
+        case TargetType::Wma:
+            return "OUTWMAFORMAT";
+        case TargetType::Dac:
+            return "OUTDACFORMAT";
+    }
+    return "";
+}
+
+const char* folderKey(TargetType target) {
+    switch (target) {
+        case TargetType::Wav:
+            return "OUTWAVPATH";
+        case TargetType::Mp3:
+            return "OUTMP3PATH";
+        case TargetType::Ra:
+            return "OUTRAPATH";
+        case TargetType::Wma:
+            return "OUTWMAPATH";
+        case TargetType::Dac:
+            return "OUTDACPATH";
+    }
+    return "";
+}
+
+std::string flag(bool value) {
+    return value ? "1" : "0";
+}
+
+}  // namespace
+
+bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes) {
+    if (writes.empty()) {
+        return true;
+    }
+    auto text = platform::readFileContents(iniPath);
+    if (!text) {
+        return false;
+    }
+    for (const auto& [key, value] : writes) {
+        auto edited = platform::applyProfileWrite(platform::ProfileText(std::move(*text)),
+                                                  "PREFERENCE", key, value);
+        if (!edited) {
+            return false;
+        }
+        text = std::move(edited);
+    }
+    return platform::replaceFileContents(iniPath, *text);
+}
+
+bool ProcessorHasSse2() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("sse2");
+#else
+    return false;
+#endif
+}
+
+GeneralPage OpenGeneralPage(const Preferences& preferences, bool sse2) {
+    GeneralPage page;
+    page.outputExe = preferences.isOutputExe;
+    page.shellMenu = preferences.isShellMenu;
+    page.autoPlay = preferences.isAutoPlay;
+    page.p4Available = sse2;
+    page.p4 = sse2 && preferences.isP4;
+    page.multiThread = preferences.isMultiThread;
+    page.threadItem =
+        page.multiThread ? std::clamp(preferences.multiThreadNum - 1, 0, kThreadItems - 1) : 0;
+    page.searchHd = preferences.isSearchHd;
+    page.favouriteFolder = preferences.searchFavourFolder;
+    return page;
+}
+
+PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferences) {
+    preferences.isOutputExe = page.outputExe;
+    preferences.isShellMenu = page.shellMenu;
+    preferences.isAutoPlay = page.autoPlay;
+    preferences.isP4 = page.p4Available && page.p4;
+    if (page.multiThread) {
+        preferences.multiThreadNum = std::clamp(page.threadItem, 0, kThreadItems - 1) + 1;
+        preferences.isMultiThread = preferences.multiThreadNum != 1;
+    } else {
+        preferences.isMultiThread = false;
+        preferences.multiThreadNum = 1;
+    }
+    preferences.isSearchHd = page.searchHd;
+    PreferenceWrites writes = {{"ISOUTPUTEXE", flag(preferences.isOutputExe)},
+                               {"ISSHELLMENU", flag(preferences.isShellMenu)},
+                               {"ISAUTOPLAY", flag(preferences.isAutoPlay)},
+                               {"ISP4", flag(preferences.isP4)},
+                               {"ISMULTHREAD", flag(preferences.isMultiThread)},
+                               {"MULTHREADNUM", std::to_string(preferences.multiThreadNum)},
+                               {"ISSEARCHHD", flag(preferences.isSearchHd)}};
+    const std::string folder(platform::utf8Prefix(page.favouriteFolder, kFolderCharacters));
+    if (folder != preferences.searchFavourFolder) {
+        preferences.searchFavourFolder = folder;
+        writes.emplace_back("SEARCHFAVOURFOLDER", folder);
+    }
+    return writes;
+}
+
+FormatPage OpenFormatPage(const Preferences& preferences, TargetType target) {
+    return {target, preferences.formatIndex(target), preferences.outputFolder(target)};
+}
+
+PreferenceWrites SaveFormatPage(const FormatPage& page, Preferences& preferences) {
+    PreferenceWrites writes;
+    const int entries = static_cast<int>(formatTable(page.target).size());
+    if (page.format >= 0 && page.format < entries &&
+        page.format != preferences.formatIndex(page.target)) {
+        preferences.formatIndex(page.target) = page.format;
+        writes.emplace_back(formatKey(page.target), std::to_string(page.format));
+    }
+    const std::string folder(platform::utf8Prefix(page.folder, kFolderCharacters));
+    if (folder != preferences.outputFolder(page.target)) {
+        preferences.outputFolder(page.target) = folder;
+        writes.emplace_back(folderKey(page.target), folder);
+    }
+    return writes;
+}
+
+RaPage OpenRaPage(const Preferences& preferences) {
+    RaPage page;
+    for (std::size_t i = 0; i < kRaAudienceBits.size(); ++i) {
+        page.audiences[i] = (preferences.raAudiences & kRaAudienceBits[i]) != 0;
+    }
+    page.content = std::clamp(preferences.raAudioContent, 0, 3);
+    return page;
+}
+
+PreferenceWrites SaveRaPage(const RaPage& page, Preferences& preferences) {
+    int audiences = 0;
+    for (std::size_t i = 0; i < kRaAudienceBits.size(); ++i) {
+        audiences += page.audiences[i] ? kRaAudienceBits[i] : 0;
+    }
+    preferences.raAudiences = audiences;
+    preferences.raAudioContent = std::clamp(page.content, 0, 3);
+    return {{"RATAUDIENCES", std::to_string(preferences.raAudiences)},
+            {"RAADOCONTENT", std::to_string(preferences.raAudioContent)}};
+}
+
+std::vector<std::string> WmaProfiles() {
+    return {"Voice for dial-up modems (28 Kbps)", "Music for dial-up modems (56 Kbps)",
+            "Music for ISDN and cable (64 Kbps)", "Near CD quality audio (96 Kbps)",
+            "CD quality audio (128 Kbps)"};
+}
+
+int WmaProfileBitRate(const std::string& profile) {
+    const auto open = profile.find('(');
+    int hint = 0;
+    if (open != std::string::npos) {
+        for (std::size_t i = open + 1;
+             i < profile.size() && profile[i] >= '0' && profile[i] <= '9' && hint < 100000; ++i) {
+            hint = hint * 10 + (profile[i] - '0');
+        }
+    }
+    switch (hint) {
+        case 6:
+            return 7;
+        case 28:
+            return 28;
+        case 56:
+            return 32;
+        case 64:
+            return 64;
+        case 96:
+            return 96;
+        default:
+            return 128;
+    }
+}
+
+int WmaProfileIndex(const std::vector<std::string>& profiles, const std::string& stored) {
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (platform::sameIgnoringAsciiCase(profiles[i], stored)) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+PreferenceWrites SaveWmaProfile(const std::string& profile, Preferences& preferences) {
+    if (profile.empty() || platform::sameIgnoringAsciiCase(profile, preferences.outWmaProfile)) {
+        return {};
+    }
+    preferences.outWmaProfile = profile;
+    return {{"OUTWMAPROFILE", profile}};
+}
+
+ExeNameChoice OpenExeName(const Preferences& preferences) {
+    return {preferences.fileNameStyle, preferences.fixedName, preferences.autoPrefixName,
+            preferences.outputPath};
+}
+
+std::optional<std::string> CheckExeName(const ExeNameChoice& choice) {
+    if (choice.style == 1 && choice.fixedName.empty()) {
+        return "Please specify a file name";
+    }
+    if (choice.style == 2 && choice.autoPrefix.empty()) {
+        return "Please specify an auto name prefix";
+    }
+    return std::nullopt;
+}
+
+PreferenceWrites SaveExeName(const ExeNameChoice& choice, Preferences& preferences) {
+    preferences.fileNameStyle = std::clamp(choice.style, 0, 2);
+    preferences.outputPath = choice.outputPath;
+    if (preferences.fileNameStyle == 1) {
+        preferences.fixedName = platform::utf8Prefix(choice.fixedName, kNameCharacters);
+    } else if (preferences.fileNameStyle == 2) {
+        preferences.autoPrefixName = platform::utf8Prefix(choice.autoPrefix, kNameCharacters);
+    }
+    return {{"FILENAMESTYLE", std::to_string(preferences.fileNameStyle)},
+            {"FIXEDNAME", preferences.fixedName},
+            {"AUTOPREFINAME", preferences.autoPrefixName},
+            {"OUTPUTPATH", preferences.outputPath}};
+}
+
+}  // namespace sonoxa

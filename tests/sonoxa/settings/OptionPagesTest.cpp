@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ini/FileContents.h"
+#include "sonoxa/settings/OptionPages.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using sonoxa::Preferences;
+using sonoxa::PreferenceWrites;
+
+TEST(OptionPages, TheThreadChoiceGivesTheStoredThreadCount) {
+    const struct {
+        bool ticked;
+        int item;
+        const char* isMultiThread;
+        const char* threads;
+    } cases[] = {
+        {true, 0, "0", "1"}, {true, 2, "1", "3"}, {true, 4, "1", "5"}, {false, 3, "0", "1"}};
+    for (const auto& c : cases) {
+        Preferences preferences;
+        auto page = sonoxa::OpenGeneralPage(preferences, true);
+        page.multiThread = c.ticked;
+        page.threadItem = c.item;
+        const PreferenceWrites writes = sonoxa::SaveGeneralPage(page, preferences);
+        EXPECT_EQ(writes.at(4),
+                  (std::pair<std::string, std::string>{"ISMULTHREAD", c.isMultiThread}));
+        EXPECT_EQ(writes.at(5), (std::pair<std::string, std::string>{"MULTHREADNUM", c.threads}));
+    }
+}
+
+TEST(OptionPages, FoldersAndFormatsAreWrittenOnlyWhenTheyChangedInAnyCase) {
+    Preferences preferences;
+    preferences.outMp3Path = "/home/me/Music";
+    preferences.searchFavourFolder = "/home/me/Songs";
+    auto page = sonoxa::OpenFormatPage(preferences, sonoxa::TargetType::Mp3);
+    EXPECT_TRUE(sonoxa::SaveFormatPage(page, preferences).empty());
+    page.folder = "/home/me/music";  // another folder on Linux
+    page.format = 7;
+    EXPECT_EQ(sonoxa::SaveFormatPage(page, preferences),
+              (PreferenceWrites{{"OUTMP3FORMAT", "7"}, {"OUTMP3PATH", "/home/me/music"}}));
+    EXPECT_EQ(preferences.outMp3Path, "/home/me/music");
+
+    auto general = sonoxa::OpenGeneralPage(preferences, false);
+    EXPECT_FALSE(general.p4Available);
+    general.p4 = true;  // without SSE2 it cannot be chosen
+    general.favouriteFolder = "/home/me/songs";
+    const PreferenceWrites writes = sonoxa::SaveGeneralPage(general, preferences);
+    EXPECT_EQ(writes.at(3).second, "0");
+    EXPECT_EQ(writes.back(),
+              (std::pair<std::string, std::string>{"SEARCHFAVOURFOLDER", "/home/me/songs"}));
+}
+
+TEST(OptionPages, RaAudiencesAreTheSumOfTheTickedBits) {
+    Preferences preferences;
+    preferences.raAudiences = 18 | 64;  // bits above 32 are not shown
+    auto page = sonoxa::OpenRaPage(preferences);
+    EXPECT_EQ(page.audiences, (std::array<bool, 6>{false, true, false, false, true, false}));
+    EXPECT_EQ(sonoxa::SaveRaPage(page, preferences).at(0).second, "18");
+    page.audiences = {};
+    page.content = 7;
+    EXPECT_EQ(sonoxa::SaveRaPage(page, preferences),
+              (PreferenceWrites{{"RATAUDIENCES", "0"}, {"RAADOCONTENT", "3"}}));
+}
+
+TEST(OptionPages, WmaProfilesCarryTheirBitRates) {
+    const struct {
+        const char* profile;
+        int bitRate;
+    } cases[] = {{"Music (64 Kbps)", 64},
+                 {"Music (56 Kbps)", 32},
+                 {"Voice (6 Kbps)", 7},
+                 {"x (28", 28},
+                 {"(96)", 96},
+                 {"no bracket 64", 128},
+                 {"(200 Kbps)", 128},
+                 {"(99999999999999)", 128},
+                 {"", 128}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(sonoxa::WmaProfileBitRate(c.profile), c.bitRate) << c.profile;
+    }
+    std::vector<int> rates;
+    for (const auto& profile : sonoxa::WmaProfiles()) {
+        rates.push_back(sonoxa::WmaProfileBitRate(profile));
+    }
+    EXPECT_EQ(rates, (std::vector<int>{28, 32, 64, 96, 128}));
+    const auto profiles = sonoxa::WmaProfiles();
+    EXPECT_EQ(sonoxa::WmaProfileIndex(profiles, "cd QUALITY audio (128 kbps)"), 4);
+    EXPECT_EQ(sonoxa::WmaProfileIndex(profiles, "unknown"), 0);
+    Preferences preferences;
+    preferences.outWmaProfile = profiles[4];
+    EXPECT_TRUE(sonoxa::SaveWmaProfile("CD QUALITY AUDIO (128 KBPS)", preferences).empty());
+    EXPECT_TRUE(sonoxa::SaveWmaProfile("", preferences).empty());
+    EXPECT_EQ(sonoxa::SaveWmaProfile(profiles[1], preferences).size(), 1U);
+}
+
+TEST(OptionPages, AnExeNameIsStoredOnlyOnceItsChecksPass) {
+    Preferences preferences;
+    preferences.outputPath = "/old";
+    const struct {
+        sonoxa::ExeNameChoice choice;
+        const char* refusal;
+    } cases[] = {
+        {{1, "", "p", "/new"}, "Please specify a file name"},
+        {{2, "n", "", "/new"}, "Please specify an auto name prefix"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sonoxa::CheckExeName(c.choice), c.refusal);
+    }
+    // The refused choices changed nothing: the caller stores only what passed.
+    EXPECT_EQ(preferences.outputPath, "/old");
+    const sonoxa::ExeNameChoice fixed{1, "Album", "", "/new"};
+    ASSERT_FALSE(sonoxa::CheckExeName(fixed));
+    EXPECT_EQ(sonoxa::SaveExeName(fixed, preferences), (PreferenceWrites{{"FILENAMESTYLE", "1"},
+                                                                         {"FIXEDNAME", "Album"},
+                                                                         {"AUTOPREFINAME", ""},
+                                                                         {"OUTPUTPATH", "/new"}}));
+}
+
+TEST(OptionPages, ASaveIsOneWriteThatKeepsEveryOtherByte) {
+    testsupport::TempDir dir;
+    const auto ini = dir / "sonoxa.ini";
+    const std::string before =
+        "[CONFIG_INFO]\r\nLANGUAGE =0\r\n; kept\r\n[PREFERENCE]\r\nOUTMP3FORMAT=4\r\n"
+        "ISMULTHREAD=1\r\n[HELP]\r\nTARGET=help/index.html\r\n";
+    ASSERT_TRUE(platform::replaceFileContents(ini, before));
+    ASSERT_TRUE(sonoxa::WritePreferences(
+        ini, {{"OUTMP3FORMAT", "7"}, {"ISMULTHREAD", "0"}, {"OUTMP3PATH", "/x"}}));
+    EXPECT_EQ(platform::readFileContents(ini),
+              "[CONFIG_INFO]\r\nLANGUAGE =0\r\n; kept\r\n[PREFERENCE]\r\nOUTMP3FORMAT=7\r\n"
+              "ISMULTHREAD=0\r\nOUTMP3PATH=/x\r\n[HELP]\r\nTARGET=help/index.html\r\n");
+    // A value no line can hold fails the whole save; the file stays as it was.
+    const auto written = platform::readFileContents(ini);
+    EXPECT_FALSE(sonoxa::WritePreferences(ini, {{"OUTMP3FORMAT", "9"}, {"OUTMP3PATH", "a\nb"}}));
+    EXPECT_EQ(platform::readFileContents(ini), written);
+    EXPECT_FALSE(sonoxa::WritePreferences(dir / "missing" / "sonoxa.ini", {{"ISP4", "1"}}));
+}
+
+}  // namespace
