@@ -7,7 +7,7 @@
 
 #include "platform/fs/InstalledLayout.h"
 #include "sonoxa/abi/CommandIds.h"
-#include "sonoxa/settings/OptionPages.h"
+#include "sonoxa/settings/TargetBitRate.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -180,10 +180,8 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         }
         copyField(job.sourcePath, sizeof job.sourcePath, source);
         copyField(job.targetPath, sizeof job.targetPath, target);
-        // WMA's rate is its profile's; the format list gives rate, bits and channels only.
-        job.bitRate = static_cast<std::uint32_t>(batch_.target == TargetType::Wma
-                                                     ? WmaProfileBitRate(preferences_.outWmaProfile)
-                                                     : format.bitRate);
+        job.bitRate = static_cast<std::uint32_t>(
+            JobBitRate(batch_.target, format, preferences_.outWmaProfile));
         job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
         job.channels = static_cast<std::uint16_t>(format.channels);
         job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
@@ -234,6 +235,19 @@ bool SkinnedWindow::askSongProperties(SongPropertyFields& fields, const GenreCho
     }
     fields = dialog.fields();
     return true;
+}
+
+bool SkinnedWindow::askConfirmation(const BatchEstimate& estimate) {
+    if (answerer_) {
+        // Tests answer it as they answer every question.
+        MessageBoxRequest box;
+        box.caption = "Confirm information";
+        box.text = estimate.songs + " " + estimate.type + " " + estimate.finalSize;
+        box.buttons = MessageBoxRequest::Buttons::OkCancel;
+        return answerer_(box) == BoxAnswer::Ok;
+    }
+    ConfirmDialog dialog(this, estimate);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void SkinnedWindow::showOptions(OptionsSession& session) {

@@ -48,9 +48,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         seams_.mixer = std::make_unique<MemoryMixer>();
     }
     if (!seams_.dialogs) {
-        seams_.dialogs = std::make_unique<StandInDialogs>(
-            view_, *lists_, preferences_, [this] { return uiLanguage_; },
-            seams_.wmaEncoderAvailable);
+        seams_.dialogs = std::make_unique<StandInDialogs>(seams_.wmaEncoderAvailable);
     }
     loadSkin();
     input_ = std::make_unique<SkinInput>(*skin_, *this);

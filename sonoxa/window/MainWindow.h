@@ -156,6 +156,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     // Runs a command; false when it ends without the final refresh.
     bool runCommand(int command);
     bool convert(int command);
+    // The Confirm information dialog of the song list's batch; false: cancelled.
+    bool confirmConversion(int command);
     void stopConversion();
     void endOfBatch();
     void showFinalProgress();

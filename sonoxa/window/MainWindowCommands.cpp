@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "platform/ini/PrivateProfile.h"
+#include "platform/media/AudioTrackDecoder.h"
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/BatchEstimate.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
@@ -233,7 +235,7 @@ bool MainWindow::convert(int command) {
         view_.ask(box);
         return false;
     }
-    if (!seams_.dialogs->ConfirmConversion(command) || tearingDown_) {
+    if (!confirmConversion(command) || tearingDown_) {
         return true;  // a close while the question was open ends the command too
     }
     pool_.Clear();
@@ -456,6 +458,27 @@ void MainWindow::showOptions() {
     OptionsSession session(preferences_, folders_.iniPath, registry_, view_, uiLanguage_,
                            seams_.dialogs->WmaEncoderAvailable());
     view_.showOptions(session);
+}
+
+bool MainWindow::confirmConversion(int command) {
+    const auto targets = targetCommands();
+    const auto target = std::find_if(targets.begin(), targets.end(),
+                                     [&](const TargetCommand& t) { return t.command == command; });
+    if (target == targets.end()) {
+        return false;
+    }
+    // Read by FFmpeg's demuxer, so a song the preview is playing stays playing.
+    const SongRows& rows = lists_->songList();
+    std::vector<double> durations;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        try {
+            const platform::media::AudioTrackDecoder song(rows.songPath(row), {});
+            durations.push_back(song.durationSeconds());
+        } catch (const std::exception&) {
+            durations.push_back(0);
+        }
+    }
+    return view_.askConfirmation(EstimateBatch(rows, target->target, preferences_, durations));
 }
 
 }  // namespace sonoxa

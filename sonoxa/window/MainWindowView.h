@@ -14,6 +14,7 @@ namespace sonoxa {
 class SongRows;
 struct GenreChoices;
 class OptionsSession;
+struct BatchEstimate;
 struct SongPropertyFields;
 struct ContextMenuLooks;
 struct SkinCursor;
@@ -78,6 +79,8 @@ class MainWindowView : public Prompter {
     // ended by OK. hasYear: the list has a year column.
     virtual bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                                    bool hasYear) = 0;
+    // The Confirm information dialog; true when it ended by OK.
+    virtual bool askConfirmation(const BatchEstimate& estimate) = 0;
     // The options sheet at its first page; its pages open and save through the session.
     virtual void showOptions(OptionsSession& session) = 0;
     // The Search Song dialog: the pattern chosen, nothing when it was cancelled.

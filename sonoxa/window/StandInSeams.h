@@ -1,14 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "sonoxa/window/WindowSeams.h"
 
 namespace sonoxa {
-
-class Prompter;
-class SongLists;
-struct Preferences;
 
 // The preview player until it is built: no song can be started.
 class RefusingPreviewPlayer : public PreviewPlayerSeam {
@@ -36,24 +30,16 @@ class MemoryMixer : public MixerSeam {
     bool muted_ = false;
 };
 
-// The dialogs until they are built: a batch is confirmed by a plain question naming the count,
-// the target and the folder; the album output does nothing.
+// The album output until it is built: nothing is packed.
 class StandInDialogs : public DialogSeams {
   public:
-    // language: the window's language when the question is asked.
-    StandInDialogs(Prompter& prompter, const SongLists& lists, const Preferences& preferences,
-                   std::function<int()> language, bool wmaEncoderAvailable);
+    explicit StandInDialogs(bool wmaEncoderAvailable) : wmaEncoderAvailable_(wmaEncoderAvailable) {}
 
     bool WmaEncoderAvailable() override { return wmaEncoderAvailable_; }
-    bool ConfirmConversion(int command) override;
     void StartAlbumOutput(const PreparedBatch&) override {}
     AlbumBuildPoll PollAlbumBuild() override { return {}; }
 
   private:
-    Prompter& prompter_;
-    const SongLists& lists_;
-    const Preferences& preferences_;
-    std::function<int()> language_;
     bool wmaEncoderAvailable_;
 };
 

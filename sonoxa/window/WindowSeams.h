@@ -42,14 +42,12 @@ struct AlbumBuildPoll {
     std::optional<std::filesystem::path> finished;
 };
 
-// The dialogs and the work behind the window's other commands: the confirmation of a batch
-// and the album output. GUI thread.
+// What the window asks of the parts still to come: whether WMA can be written, and the album
+// output. GUI thread.
 class DialogSeams {
   public:
     virtual ~DialogSeams() = default;
     virtual bool WmaEncoderAvailable() = 0;
-    // Before a batch of `command` (50056 ... 50060) is prepared; false: the user cancelled.
-    virtual bool ConfirmConversion(int command) = 0;
     // After a batch that ended with every job done.
     virtual void StartAlbumOutput(const PreparedBatch& batch) = 0;
     // Never blocks.

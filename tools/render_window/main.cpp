@@ -1,5 +1,6 @@
 // Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL,
-// Song Property, Search Song and options dialogs and the splash pictures, for review.
+// Song Property, Search Song, options and Confirm information dialogs and the splash pictures, for
+// review.
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"
@@ -149,6 +151,13 @@ int main(int argc, char** argv) {
         saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out, "sonoxa-search-song.png", ok);
         saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
                                                "sonoxa-options.png", ok);
+        {
+            const sonoxa::BatchEstimate estimate = sonoxa::EstimateBatch(
+                rows, sonoxa::TargetType::Mp3, scene.window.logic().preferences(),
+                std::vector<double>(songs.size(), 40.0));
+            sonoxa::gui::ConfirmDialog confirm(&scene.window, estimate);
+            ok &= save(confirm.grab().toImage(), out, "sonoxa-confirm.png");
+        }
 
         QTimer::singleShot(100, [&] {
             if (auto* dialog =

@@ -389,6 +389,61 @@
     </message>
 </context>
 <context>
+    <name>Confirm</name>
+    <message>
+        <source>Confirm information</source>
+        <translation>确认信息</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Song(s) ready to convert</source>
+        <translation>待转换歌曲</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Output path</source>
+        <translation>输出路径</translation>
+    </message>
+    <message>
+        <source>Convert to type</source>
+        <translation>转换类型</translation>
+    </message>
+    <message>
+        <source>Output Quality</source>
+        <translation>输出质量</translation>
+    </message>
+    <message>
+        <source>Final size</source>
+        <translation>最终大小</translation>
+    </message>
+    <message>
+        <source>Time Evaluation</source>
+        <translation>时间估计</translation>
+    </message>
+    <message>
+        <source>Single-Threading</source>
+        <translation>单线程</translation>
+    </message>
+    <message>
+        <source>Hyper-Threading CPU Support</source>
+        <translation>超线程 CPU 支持</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>Strings</name>
     <message>
         <source>Get Wav Audio</source>

@@ -701,4 +701,20 @@ TEST_F(MainWindowLogic, NoBatchWithoutSongsOrWithoutTheWmaEncoder) {
     EXPECT_FALSE(window.flags().converting.load());
 }
 
+TEST_F(MainWindowLogic, TheConfirmationDescribesTheSongListAndCancelStartsNothing) {
+    MainWindow& window = create();
+    // 8000 frames of 8 kHz mono: one second each.
+    window.OnDrop({makeWav("one.wav", 8000), makeWav("two.wav", 8000)});
+    view_.confirm = false;
+    window.OnCommand(cmd::kToWav);
+    EXPECT_FALSE(window.flags().converting.load());
+    ASSERT_EQ(view_.estimates.size(), 1U);
+    const sonoxa::BatchEstimate& estimate = view_.estimates[0];
+    EXPECT_EQ(estimate.songs, "2");
+    EXPECT_EQ(estimate.type, "Wave");
+    // Two seconds at the stored WAV format, 11025 Hz stereo 16-bit: 352 kbit/s.
+    EXPECT_EQ(estimate.finalSize, "0.08 MB");
+    EXPECT_EQ(estimate.originalSize, "31.34KB");
+}
+
 }  // namespace

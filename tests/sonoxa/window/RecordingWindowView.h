@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sonoxa/convert/BatchEstimate.h"
 #include "sonoxa/songs/SongProperties.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/MainWindowView.h"
@@ -89,6 +90,10 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         fields = *propertiesAnswer;
         return true;
     }
+    bool askConfirmation(const sonoxa::BatchEstimate& estimate) override {
+        estimates.push_back(estimate);
+        return confirm;
+    }
     void showOptions(sonoxa::OptionsSession& session) override {
         if (onOptions) {
             onOptions(session);
@@ -147,6 +152,8 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     std::optional<sonoxa::SongPropertyFields> propertiesAnswer;  // none: Cancel
     std::function<void()> onProperties;
     std::function<void(sonoxa::OptionsSession&)> onOptions;
+    std::vector<sonoxa::BatchEstimate> estimates;
+    bool confirm = true;
     int searchDialogs = 0;
     std::optional<std::string> searchPattern;  // none: Cancel
     std::vector<sonoxa::MessageBoxRequest> notices;

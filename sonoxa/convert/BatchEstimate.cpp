@@ -1,0 +1,96 @@
+#include "sonoxa/convert/BatchEstimate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "sonoxa/settings/OutputFormats.h"
+#include "sonoxa/settings/Preferences.h"
+#include "sonoxa/settings/TargetBitRate.h"
+#include "sonoxa/songs/SongRows.h"
+
+namespace sonoxa {
+
+namespace {
+
+constexpr double kMegabyte = 1048576.0;
+
+// "%.2f" followed by the unit.
+std::string twoDecimals(double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return std::string(text) + unit;
+}
+
+const char* typeName(TargetType target) {
+    switch (target) {
+        case TargetType::Wav:
+            return "Wave";
+        case TargetType::Mp3:
+            return "Mp3";
+        case TargetType::Ra:
+            return "Ra";
+        case TargetType::Wma:
+            return "Wma";
+        case TargetType::Dac:
+            return "Dac";
+    }
+    return "";
+}
+
+}  // namespace
+
+double EngineSpeed(TargetType target) {
+    switch (target) {
+        case TargetType::Wav:
+            return 6.5;
+        case TargetType::Mp3:
+            return 1.0;
+        case TargetType::Ra:
+            return 2.5;
+        case TargetType::Wma:
+            return 2.0;
+        case TargetType::Dac:
+            return 0.7;
+    }
+    return 1.0;
+}
+
+BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Preferences& preferences,
+                            const std::vector<double>& durations) {
+    BatchEstimate estimate;
+    estimate.mode = preferences.isMultiThread ? "Hyper-Threading CPU Support" : "Single-Threading";
+    estimate.songs = std::to_string(rows.rowCount());
+
+    double original = 0;
+    double seconds = 0;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(rows.songPath(row), error);
+        original += error ? 0.0 : static_cast<double>(size);
+        const auto at = static_cast<std::size_t>(row);
+        seconds += at < durations.size() ? std::max(durations[at], 0.0) : 0.0;
+    }
+    estimate.originalSize = original <= kMegabyte ? twoDecimals(original / 1024, "KB")
+                                                  : twoDecimals(original / kMegabyte, "MB");
+
+    const auto entries = formatTable(target);
+    const auto index = static_cast<std::size_t>(
+        std::clamp(preferences.formatIndex(target), 0, static_cast<int>(entries.size()) - 1));
+    const AudioFormat format = parseFormat(target, entries[index]);
+    estimate.outputPath = preferences.outputFolder(target);
+    estimate.type = typeName(target);
+    estimate.quality = target == TargetType::Wma && !preferences.outWmaProfile.empty()
+                           ? preferences.outWmaProfile
+                           : entries[index];
+    const double bytes = TargetBitRate(target, format, preferences.outWmaProfile) * 125.0 * seconds;
+    estimate.finalSize = twoDecimals(bytes / kMegabyte, " MB");
+    const auto wholeSeconds = static_cast<long>(bytes / kMegabyte / EngineSpeed(target));
+    char time[64];
+    std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld   h:m:s", wholeSeconds / 3600,
+                  wholeSeconds / 60 % 60, wholeSeconds % 60);
+    estimate.time = time;
+    return estimate;
+}
+
+}  // namespace sonoxa

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sonoxa/abi/TargetType.h"
+
+namespace sonoxa {
+
+class SongRows;
+struct Preferences;
+
+// The texts of the Confirm information dialog.
+struct BatchEstimate {
+    std::string mode;          // "Single-Threading" or "Hyper-Threading CPU Support"
+    std::string songs;         // how many songs the batch converts
+    std::string originalSize;  // "12.34KB" or "1.23MB"
+    std::string outputPath;    // the target's folder setting as stored
+    std::string type;          // "Wave", "Mp3", "Ra", "Wma" or "Dac"
+    std::string quality;       // the chosen format entry (WMA: its profile)
+    std::string finalSize;     // "9.16 MB"
+    std::string time;          // "00:01:16   h:m:s"
+};
+
+// Output megabytes our engine writes per second of conversion, one worker, measured by
+// bench/estimate_speed.sh.
+double EngineSpeed(TargetType target);
+
+// The batch of the song list: sizes from the files themselves, the output from the bit rate
+// the engine writes (TargetBitRate) over the songs' durations (seconds, by row; 0 for a song
+// that cannot be read), the time from the engine's speed.
+BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Preferences& preferences,
+                            const std::vector<double>& durations);
+
+}  // namespace sonoxa

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/media/AudioTrackDecoder.h"
+#include "platform/process/Process.h"
+#include "sonoxa/convert/BatchEstimate.h"
+#include "sonoxa/settings/OptionPages.h"
+#include "sonoxa/settings/Preferences.h"
+#include "sonoxa/settings/TargetBitRate.h"
+#include "sonoxa/songs/SongRows.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sonoxa::TargetType;
+
+sonoxa::SongRows rowsOf(const std::vector<fs::path>& files) {
+    sonoxa::SongRows rows(sonoxa::ListKind::Song);
+    for (const auto& file : files) {
+        const int row = rows.appendRow();
+        rows.setText(row, sonoxa::songcol::kName, file.filename().string());
+        rows.setText(row, sonoxa::songcol::kPath, file.parent_path().string() + "/");
+    }
+    return rows;
+}
+
+double megabytes(const std::string& text) {
+    return std::stod(text);
+}
+
+TEST(BatchEstimate, TenMinutesOfMp3At128GiveNinePointOneSixMegabytes) {
+    std::vector<fs::path> files;
+    for (int i = 0; i < 10; ++i) {
+        files.push_back("/nowhere/song" + std::to_string(i) + ".mp3");
+    }
+    sonoxa::Preferences preferences;
+    preferences.outMp3Format = 4;  // 44100 Hz, 128 kbit/s, stereo
+    preferences.outMp3Path = "/out";
+    preferences.isMultiThread = false;
+    const auto estimate = sonoxa::EstimateBatch(rowsOf(files), TargetType::Mp3, preferences,
+                                                std::vector<double>(10, 60.0));
+    EXPECT_EQ(estimate.finalSize, "9.16 MB");
+    EXPECT_EQ(estimate.songs, "10");
+    EXPECT_EQ(estimate.mode, "Single-Threading");
+    EXPECT_EQ(estimate.type, "Mp3");
+    EXPECT_EQ(estimate.outputPath, "/out");
+    EXPECT_EQ(estimate.quality, "44100Hz, 128 kbps, Stereo");
+    EXPECT_EQ(estimate.originalSize, "0.00KB");  // the files are not there
+    const long seconds = static_cast<long>(9.1553 / sonoxa::EngineSpeed(TargetType::Mp3));
+    char time[64];
+    std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld   h:m:s", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    EXPECT_EQ(estimate.time, time);
+}
+
+TEST(BatchEstimate, TheBitRateIsWhatTheEngineWrites) {
+    const struct {
+        TargetType target;
+        sonoxa::AudioFormat format;
+        const char* profile;
+        int bitRate;
+    } cases[] = {
+        {TargetType::Wav, {11025, 2, 16, 128}, "", 352},
+        {TargetType::Mp3, {11025, 2, 16, 128}, "", 64},  // LAME's highest at 11 kHz
+        {TargetType::Mp3, {22050, 2, 16, 160}, "", 160},
+        {TargetType::Mp3, {44100, 1, 16, 160}, "", 160},
+        {TargetType::Ra, {44100, 2, 8, 128}, "", 128},    // AC-3 at the job's rate
+        {TargetType::Wma, {44100, 2, 16, 128}, "", 138},  // ASF's packets and wmav2's blocks
+        {TargetType::Wma, {44100, 2, 16, 128}, "Music for dial-up modems (56 Kbps)", 38},
+        {TargetType::Dac, {48000, 2, 16, 100}, "", 200},
+        {TargetType::Dac, {44100, 2, 16, 140}, "", 226},  // as much as the AAC encoder gives
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sonoxa::TargetBitRate(c.target, c.format, c.profile), c.bitRate)
+            << static_cast<int>(c.target) << " " << c.format.sampleRate;
+    }
+}
+
+// Songs of every kind converted by the engine: the estimate against what it wrote.
+class EstimateAgainstTheEngine : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir;
+        fs::create_directories(*dir_ / "in");
+        const struct {
+            const char* name;
+            int seconds;
+            std::vector<std::string> encoding;
+        } sources[] = {
+            {"a.wav", 20, {"-ar", "44100"}},
+            {"b.mp3", 30, {"-c:a", "libmp3lame", "-b:a", "192k"}},
+            {"c.mp3", 25, {"-c:a", "libmp3lame", "-q:a", "4"}},
+            {"d.wma", 40, {"-c:a", "wmav2", "-b:a", "96k"}},
+            {"e.avi", 22, {"-c:a", "pcm_s16le", "-c:v", "mpeg4"}},
+        };
+        for (const auto& s : sources) {
+            std::vector<std::string> arguments = {
+                "-v",  "error",
+                "-f",  "lavfi",
+                "-i",  "anoisesrc=color=pink:amplitude=0.3:duration=" + std::to_string(s.seconds),
+                "-ac", "2"};
+            if (std::string(s.name).ends_with(".avi")) {
+                arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
+                                                   "testsrc=size=160x120:rate=10:duration=" +
+                                                       std::to_string(s.seconds)});
+            }
+            arguments.insert(arguments.end(), s.encoding.begin(), s.encoding.end());
+            arguments.push_back((*dir_ / "in" / s.name).string());
+            ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+            files_.push_back(*dir_ / "in" / s.name);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline std::vector<fs::path> files_;
+};
+
+TEST_F(EstimateAgainstTheEngine, TheFinalSizeIsWithinThreePercentOfTheOutputs) {
+    setenv("XDG_CONFIG_HOME", (*dir_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (*dir_ / "data").c_str(), 1);
+    const fs::path converter = testsupport::copyOfAppFolder("Dav2idi", *dir_ / "app") / "Sonoxa";
+    std::vector<double> durations;
+    for (const auto& file : files_) {
+        durations.push_back(platform::media::AudioTrackDecoder(file, {}).durationSeconds());
+    }
+    const auto rows = rowsOf(files_);
+    const struct {
+        TargetType target;
+        const char* name;
+        int format;
+        double tolerance;
+    } cases[] = {
+        {TargetType::Wav, "wav", 4, 0.03}, {TargetType::Wav, "wav", 12, 0.03},
+        {TargetType::Mp3, "mp3", 4, 0.03}, {TargetType::Mp3, "mp3", 21, 0.03},
+        {TargetType::Ra, "ra", 4, 0.03},   {TargetType::Ra, "ra", 13, 0.03},
+        {TargetType::Wma, "wma", 4, 0.03}, {TargetType::Wma, "wma", 9, 0.03},
+        {TargetType::Dac, "dac", 0, 0.10}, {TargetType::Dac, "dac", 7, 0.10},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = *dir_ / (std::string(c.name) + std::to_string(c.format));
+        std::vector<std::string> arguments = {
+            "--convert", c.name, "--format-index", std::to_string(c.format), "--out", out.string()};
+        for (const auto& file : files_) {
+            arguments.push_back(file.string());
+        }
+        const auto run = platform::runCapturingOutput({converter, arguments, {}});
+        ASSERT_EQ(run.exitCode, 0) << run.text;
+        double written = 0;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            written += static_cast<double>(fs::file_size(entry.path()));
+        }
+        sonoxa::Preferences preferences;
+        preferences.formatIndex(c.target) = c.format;
+        const auto estimate = sonoxa::EstimateBatch(rows, c.target, preferences, durations);
+        const double estimated = megabytes(estimate.finalSize) * 1048576;
+        EXPECT_NEAR(estimated / written, 1.0, c.tolerance)
+            << c.name << " entry " << c.format << ": estimated " << estimate.finalSize
+            << ", written " << written / 1048576 << " MB";
+    }
+}
+
+}  // namespace
