@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sonoxa/gui/DialogButtons.h"
+
 namespace sonoxa::gui {
 
 namespace {
@@ -29,12 +31,9 @@ AddUrlDialog::AddUrlDialog(QWidget* owner, std::function<bool(const std::string&
     edit_->setMaxLength(kMaxUrlCharacters);
     edit_->setMinimumWidth(360);
     layout->addWidget(edit_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = OkCancelButtons(*this, "AddUrl", false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void AddUrlDialog::ok() {

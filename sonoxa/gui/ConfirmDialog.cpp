@@ -1,13 +1,13 @@
 #include "sonoxa/gui/ConfirmDialog.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <string>
 #include <utility>
+
+#include "sonoxa/gui/DialogButtons.h"
 
 namespace sonoxa::gui {
 
@@ -38,14 +38,9 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const BatchEstimate& estimate) : QD
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(translated(row.first) + QStringLiteral(":"), value);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this, "Confirm"));
 }
 
 }  // namespace sonoxa::gui

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "sonoxa/gui/DialogButtons.h"
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/window/OptionsSession.h"
 
@@ -63,12 +64,9 @@ ExeNameDialog::ExeNameDialog(QWidget* owner, OptionsSession& session)
     grid->addWidget(new QLabel(translated("Folder:"), this), 5, 0);
     grid->addWidget(folder_, 5, 1);
     grid->addWidget(browse, 5, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = OkCancelButtons(*this, "Options", false);
     grid->addWidget(buttons, 6, 0, 1, 3);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QRadioButton* style : {ask_, fixed_, automatic_}) {
         connect(style, &QRadioButton::toggled, this, [this] { follow(); });
     }

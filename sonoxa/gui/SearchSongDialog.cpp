@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "sonoxa/gui/DialogButtons.h"
 #include "sonoxa/search/SearchPatterns.h"
 
 namespace sonoxa::gui {
@@ -34,14 +34,9 @@ SearchSongDialog::SearchSongDialog(QWidget* owner)
     auto* form = new QFormLayout;
     form->addRow(translated("Search Song:"), name_);
     form->addRow(translated("File Type:"), type_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this, "SearchSong"));
     name_->setFocus();
 }
 

@@ -78,6 +78,14 @@ class SonoxaWindowProgram : public ::testing::Test {
             std::this_thread::sleep_for(10ms);
         }
     }
+    // The window of this process as the running copy later starts hand their files to.
+    static std::unique_ptr<platform::SingleInstance> runningCopy(
+        sonoxa::gui::SkinnedWindow& window) {
+        return platform::SingleInstance::claim(
+            QStringLiteral("Sonoxa_Wnd"),
+            [&window](const platform::CopyData& message) { window.logic().OnCopyData(message); });
+    }
+
     testsupport::ConverterSandbox dir_;
     const fs::path& app_ = dir_.app();
     std::vector<pid_t> started_;
@@ -86,9 +94,7 @@ class SonoxaWindowProgram : public ::testing::Test {
 TEST_F(SonoxaWindowProgram, ALaterStartHandsItsFilesToTheRunningWindowByFolderAndEnds) {
     sonoxa::gui::SkinnedWindow window(dir_.folders(), {});
     window.create({});
-    const auto instance = platform::SingleInstance::claim(
-        QStringLiteral("Sonoxa_Wnd"),
-        [&](const platform::CopyData& message) { window.logic().OnCopyData(message); });
+    const auto instance = runningCopy(window);
     ASSERT_NE(instance, nullptr);
     const fs::path songs = dir_ / "songs";
     const std::string x = dir_.makeWav("a/x.wav", 400);
@@ -114,9 +120,7 @@ TEST_F(SonoxaWindowProgram, ALaterStartHandsItsFilesToTheRunningWindowByFolderAn
 TEST_F(SonoxaWindowProgram, ASongListOpenedFromTheFileManagerLoadsIntoTheRunningWindow) {
     sonoxa::gui::SkinnedWindow window(dir_.folders(), {});
     window.create({});
-    const auto instance = platform::SingleInstance::claim(
-        QStringLiteral("Sonoxa_Wnd"),
-        [&](const platform::CopyData& message) { window.logic().OnCopyData(message); });
+    const auto instance = runningCopy(window);
     ASSERT_NE(instance, nullptr);
     const std::string song = dir_.makeWav("x.wav", 400);
     fs::create_directories(dir_ / "lists");

@@ -79,7 +79,9 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         } while (window.logic().flags().converting.load() &&
                  std::chrono::steady_clock::now() < deadline);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_NE(boxes[0].text.find("转换为 WAV"), std::string::npos) << boxes[0].text;
+        // The batch was confirmed as one song to WAV.
+        EXPECT_EQ(boxes[0].caption, "Confirm information");
+        EXPECT_TRUE(boxes[0].text.starts_with("1 Wave ")) << boxes[0].text;
 
         const fs::path out = home / "QAJ" / "holiday clip.wav";
         ASSERT_TRUE(fs::exists(out));
