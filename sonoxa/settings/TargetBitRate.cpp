@@ -22,8 +22,9 @@ int TargetBitRate(TargetType target, const AudioFormat& format, const std::strin
             return std::min(format.bitRate, highest);
         }
         case TargetType::Dac: {
-            // FFmpeg's AAC encoder gives no more than this per channel, measured on noise.
-            const int highest = format.sampleRate >= 48000 ? 130 : 113;
+            // At 44.1 kHz FFmpeg's AAC encoder gives 113 to 126 kbit/s per channel however much
+            // more is asked, by the sound (measured); at 48 kHz it reaches every rate listed.
+            const int highest = format.sampleRate >= 48000 ? format.bitRate : 120;
             return std::min(format.bitRate, highest) * format.channels;
         }
         case TargetType::Ra:

@@ -74,7 +74,8 @@ TEST(BatchEstimate, TheBitRateIsWhatTheEngineWrites) {
         {TargetType::Wma, {44100, 2, 16, 128}, "", 138},  // ASF's packets and wmav2's blocks
         {TargetType::Wma, {44100, 2, 16, 128}, "Music for dial-up modems (56 Kbps)", 38},
         {TargetType::Dac, {48000, 2, 16, 100}, "", 200},
-        {TargetType::Dac, {44100, 2, 16, 140}, "", 226},  // as much as the AAC encoder gives
+        {TargetType::Dac, {44100, 2, 16, 140}, "", 240},  // as much as the AAC encoder gives
+        {TargetType::Dac, {48000, 2, 16, 140}, "", 280},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sonoxa::TargetBitRate(c.target, c.format, c.profile), c.bitRate)
@@ -101,10 +102,14 @@ class EstimateAgainstTheEngine : public ::testing::Test {
         };
         for (const auto& s : sources) {
             std::vector<std::string> arguments = {
-                "-v",  "error",
-                "-f",  "lavfi",
-                "-i",  "anoisesrc=color=pink:amplitude=0.3:duration=" + std::to_string(s.seconds),
-                "-ac", "2"};
+                "-v",
+                "error",
+                "-f",
+                "lavfi",
+                "-i",
+                "anoisesrc=color=pink:amplitude=0.3:seed=5:duration=" + std::to_string(s.seconds),
+                "-ac",
+                "2"};
             if (std::string(s.name).ends_with(".avi")) {
                 arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
                                                    "testsrc=size=160x120:rate=10:duration=" +

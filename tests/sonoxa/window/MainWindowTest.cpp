@@ -662,13 +662,16 @@ TEST_F(MainWindowLogic, TipsSayWhatPlayWillDoOnlyWhileActive) {
 TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
     MainWindow& window = create();
     addSongs(3);
-    view_.answers = {BoxAnswer::Cancel};
+    view_.confirm = false;
     window.OnCommand(cmd::kToWav);
     EXPECT_FALSE(window.flags().converting.load());
     EXPECT_FALSE(fs::exists(dir_ / "home" / "QAJ" / "song0.wav"));
 
+    view_.confirm = true;
     window.OnCommand(cmd::kToWav);
-    EXPECT_NE(view_.boxes.back().text.find("3 song(s) to WAV"), std::string::npos);
+    ASSERT_EQ(view_.estimates.size(), 2U);
+    EXPECT_EQ(view_.estimates.back().songs, "3");
+    EXPECT_EQ(view_.estimates.back().type, "Wave");
     // Small songs may be done before the command returns: it pumps the workers' calls.
     EXPECT_EQ(window.flags().GetListInfo(sonoxa::kListOutputFormat), 3);
     runBatch();

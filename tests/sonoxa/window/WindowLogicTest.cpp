@@ -9,6 +9,7 @@
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/BatchProgress.h"
+#include "sonoxa/window/CommandLine.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/IncomingMessages.h"
@@ -106,6 +107,16 @@ TEST_F(WindowLogic, OtherProcessesAddSongsAndReportProgressOnlyWithinTheRules) {
         deliver({1, r.value, a}, r.converting, lists_);
         EXPECT_EQ(lists_.SongProgress(0), r.progress) << r.value;
     }
+}
+
+TEST(CommandLine, TheFirstSongListIsOpenedAndEverythingElseIsASong) {
+    const auto files = sonoxa::CheckCommandLine(
+        {"a.wav", "lists/Mine.ACU", "/abs/other.acu", "../b.mp3", "x.acu.wav"}, "/home/me/music");
+    EXPECT_EQ(files.acuFile, "/home/me/music/lists/Mine.ACU");
+    EXPECT_EQ(files.songs,
+              (std::vector<std::string>{"/home/me/music/a.wav", "/abs/other.acu", "/home/me/b.mp3",
+                                        "/home/me/music/x.acu.wav"}));
+    EXPECT_EQ(sonoxa::CheckCommandLine({}, "/").acuFile, "");
 }
 
 TEST(FileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
