@@ -14,11 +14,8 @@ case "$kind" in
     flac) codec=flac ;;
     *) echo "sources are wav or flac, not $kind" >&2; exit 2 ;;
 esac
-build=${BENCH_BUILD:-build/release}
-if [[ -z "${BENCH_BUILD:-}" ]]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release -j"$(nproc)" --target Sonoxa Xevolib XevoSvr >/dev/null
-fi
+source bench/build.sh
+bench_build Sonoxa Xevolib XevoSvr
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

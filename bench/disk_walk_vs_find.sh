@@ -5,11 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-100000}
-build=${BENCH_BUILD:-build/release}
-if [[ -z "${BENCH_BUILD:-}" ]]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release -j"$(nproc)" --target disk_walk_bench >/dev/null
-fi
+source bench/build.sh
+bench_build disk_walk_bench
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 per=$(((files + 999) / 1000))

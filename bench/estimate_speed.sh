@@ -6,11 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-4}
 seconds=${2:-30}
-build=${BENCH_BUILD:-build/release}
-if [[ -z "${BENCH_BUILD:-}" ]]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release -j"$(nproc)" --target Sonoxa Xevolib XevoSvr >/dev/null
-fi
+source bench/build.sh
+bench_build Sonoxa Xevolib XevoSvr
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
