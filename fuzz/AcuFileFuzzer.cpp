@@ -7,8 +7,9 @@
 
 namespace {
 
+// An empty list has no first section to say its kind, so only its songs compare.
 bool sameLists(const sonoxa::AcuList& a, const sonoxa::AcuList& b) {
-    if (a.kind != b.kind || a.entries.size() != b.entries.size()) {
+    if (a.entries.size() != b.entries.size() || (!a.entries.empty() && a.kind != b.kind)) {
         return false;
     }
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
