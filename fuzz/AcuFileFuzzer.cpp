@@ -22,14 +22,14 @@ bool sameLists(const sonoxa::AcuList& a, const sonoxa::AcuList& b) {
 
 }  // namespace
 
-// Any text as a song-list file, in both locales: every value comes out as UTF-8, and what is
-// read is written and read back unchanged but for line breaks, which cannot be kept.
+// Any text as a song-list file, in both locales: every text comes out as UTF-8 (names stay
+// bytes), and what is read is written and read back unchanged.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const bool chinese : {false, true}) {
         const sonoxa::AcuList list = sonoxa::ParseAcu(text, chinese);
         for (const auto& entry : list.entries) {
-            if (entry.name.empty() || !sonoxa::IsValidUtf8(entry.name)) {
+            if (entry.name.empty()) {
                 __builtin_trap();
             }
             for (const auto& value : entry.texts) {

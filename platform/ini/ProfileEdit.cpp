@@ -94,4 +94,20 @@ std::optional<std::string> applyProfileWrite(const ProfileText& profile, std::st
         .append(newLine);
 }
 
+std::string profileValue(std::string_view value) {
+    std::string line(value);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    const bool losesBlanks = trimBlanks(line).size() != line.size();
+    const bool losesQuotes = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') &&
+                             line.back() == line.front();
+    if (losesBlanks || losesQuotes) {
+        line = '"' + line + '"';
+    }
+    return line;
+}
+
 }  // namespace platform

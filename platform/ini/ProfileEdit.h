@@ -15,4 +15,9 @@ std::optional<std::string> applyProfileWrite(const ProfileText& profile, std::st
                                              std::optional<std::string_view> key,
                                              std::optional<std::string_view> value);
 
+// A value as a line of a private-profile file can hold it and a reader gives it back: line
+// breaks become blanks, and a value whose outer blanks or one pair of quotes a reader would
+// drop is quoted once more.
+std::string profileValue(std::string_view value);
+
 }  // namespace platform

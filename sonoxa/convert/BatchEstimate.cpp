@@ -1,6 +1,7 @@
 #include "sonoxa/convert/BatchEstimate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +15,7 @@ namespace sonoxa {
 namespace {
 
 constexpr double kMegabyte = 1048576.0;
+constexpr double kLongestSong = 31.0 * 24 * 3600;
 
 // "%.2f" followed by the unit.
 std::string twoDecimals(double value, const char* unit) {
@@ -69,7 +71,9 @@ BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Prefe
         const auto size = std::filesystem::file_size(rows.songPath(row), error);
         original += error ? 0.0 : static_cast<double>(size);
         const auto at = static_cast<std::size_t>(row);
-        seconds += at < durations.size() ? std::max(durations[at], 0.0) : 0.0;
+        // A broken header may claim any length: none counts past a month.
+        const double duration = at < durations.size() ? durations[at] : 0.0;
+        seconds += std::isfinite(duration) ? std::clamp(duration, 0.0, kLongestSong) : 0.0;
     }
     estimate.originalSize = original <= kMegabyte ? twoDecimals(original / 1024, "KB")
                                                   : twoDecimals(original / kMegabyte, "MB");

@@ -6,6 +6,15 @@ namespace sonoxa {
 
 namespace {
 
+// Where the UTF-8 character at `at` ends: a '?' and a star's runs take whole characters.
+std::size_t afterCharacter(std::string_view text, std::size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0U) == 0x80U) {
+        ++at;
+    }
+    return at;
+}
+
 // One pass with a single backtrack point: a later '*' makes every earlier choice final, so
 // no position of the name is tried twice for the same star.
 bool matches(std::string_view pattern, std::string_view name) {
@@ -17,14 +26,17 @@ bool matches(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n = afterCharacter(name, n);
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' ||
-                    platform::foldAsciiCase(pattern[p]) == platform::foldAsciiCase(name[n]))) {
+                   platform::foldAsciiCase(pattern[p]) == platform::foldAsciiCase(name[n])) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
             p = star + 1;
-            n = ++resume;
+            resume = afterCharacter(name, resume);
+            n = resume;
         } else {
             return false;
         }

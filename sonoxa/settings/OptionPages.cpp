@@ -63,7 +63,7 @@ bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrit
     }
     for (const auto& [key, value] : writes) {
         auto edited = platform::applyProfileWrite(platform::ProfileText(std::move(*text)),
-                                                  "PREFERENCE", key, value);
+                                                  "PREFERENCE", key, platform::profileValue(value));
         if (!edited) {
             return false;
         }

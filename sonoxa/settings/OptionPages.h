@@ -14,8 +14,9 @@ namespace sonoxa {
 // Keys of the PREFERENCE section with their new texts: what one save writes, at once.
 using PreferenceWrites = std::vector<std::pair<std::string, std::string>>;
 
-// Writes the keys into the settings file in one atomic replace; every other byte stays.
-// False when the file could not be written, which leaves it as it was.
+// Writes the keys into the settings file in one atomic replace; every other byte stays. Values
+// are written so they read back as they are (outer blanks and quotes kept, line breaks as
+// blanks). False when the file could not be written, which leaves it as it was.
 bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes);
 
 // What the General page shows.

@@ -5,6 +5,7 @@
 
 #include "platform/ini/AsciiText.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ini/ProfileEdit.h"
 #include "platform/ini/Utf8Text.h"
 #include "sonoxa/songs/TagText.h"
 
@@ -26,20 +27,7 @@ std::string readValue(const platform::PrivateProfile& profile, const std::string
 }
 
 void appendValue(std::string& text, std::string_view key, std::string_view value) {
-    std::string line(value);
-    for (char& c : line) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    // A reader drops outer blanks and one pair of matching quotes; one more pair keeps both.
-    const bool losesBlanks = platform::trimBlanks(line).size() != line.size();
-    const bool losesQuotes = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') &&
-                             line.back() == line.front();
-    if (losesBlanks || losesQuotes) {
-        line = '"' + line + '"';
-    }
-    text.append(key).append("=").append(line).append("\r\n");
+    text.append(key).append("=").append(platform::profileValue(value)).append("\r\n");
 }
 
 }  // namespace
@@ -54,7 +42,8 @@ AcuList ParseAcu(std::string text, bool chineseLocale) {
     for (std::size_t index = 0;; ++index) {
         const std::string section = sectionName(index);
         AcuEntry entry;
-        entry.name = readValue(profile, section, "NAME", chineseLocale);
+        // A path is bytes on Linux: decoding would name another file.
+        entry.name = profile.getString(section, "NAME", {}, std::string::npos);
         if (entry.name.empty()) {
             break;
         }

@@ -1,10 +1,15 @@
 #include "sonoxa/songs/AcuLists.h"
 
+#include <filesystem>
+#include <span>
+#include <system_error>
+
 #include "platform/ini/FileContents.h"
 #include "sonoxa/songs/Id3v1Genres.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongRows.h"
+#include "sonoxa/songs/TagText.h"
 
 namespace sonoxa {
 
@@ -43,12 +48,17 @@ AcuList AcuListOf(const SongRows& rows) {
     return list;
 }
 
-int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry) {
+int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale) {
     const bool urls = kind == AcuKind::Urls;
     SongRows& target = urls ? lists.CreateUrlList() : lists.songList();
+    std::string name = entry.name;
+    std::error_code error;
+    if (!urls && !IsValidUtf8(name) && !std::filesystem::exists(name, error)) {
+        name = DecodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
+    }
     lists.UrlLoadMode = urls;
     lists.BulkAddMode = !urls;
-    const int added = lists.AddSong(entry.name);
+    const int added = lists.AddSong(name);
     lists.UrlLoadMode = false;
     lists.BulkAddMode = false;
     if (added == 0) {

@@ -20,8 +20,9 @@ AcuList AcuListOf(const SongRows& rows);
 // Adds one song of a file to the list it belongs to, with its texts, as opening the file does:
 // songs go to the song list, duplicates recognised by file name; URLs to the URL list, made
 // when needed. A song whose file is gone, a duplicate or a file no decoder reads is skipped.
-// 1 when a row was added.
-int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry);
+// A name that names no file and is not UTF-8 (another system's list) is tried decoded as
+// texts are. 1 when a row was added.
+int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale);
 
 // Replaces the file with the list at once (the old file stays whole when that fails), then
 // writes the ID3v1 tag of every MP3 song of a song list from its columns. False when the

@@ -217,7 +217,7 @@ void MainWindow::OnDrop(const std::vector<std::string>& paths) {
 
 void MainWindow::queueSongs(const std::vector<std::string>& paths, bool bulk) {
     for (const auto& path : paths) {
-        addQueue_.push_back({path, bulk, std::nullopt, {}});
+        addQueue_.push_back({path, bulk, std::nullopt, {}, false});
     }
     // An add under way takes them in turn.
     if (!adding_ && !addScheduled_ && !addQueue_.empty()) {
@@ -243,6 +243,14 @@ void MainWindow::runAdds() {
     while (!addQueue_.empty() && !tearingDown_) {
         const QueuedSong song = std::move(addQueue_.front());
         addQueue_.pop_front();
+        if (song.showsUrlList) {
+            if (lists_->urlList() == nullptr) {
+                createListView(kUrlListView);
+            }
+            if (lists_->urlList() != nullptr) {
+                showList(kUrlListView);
+            }
+        }
         const SongRows* target = &lists_->shownList();
         if (song.acuKind == AcuKind::Urls) {
             target = lists_->urlList();
@@ -255,7 +263,7 @@ void MainWindow::runAdds() {
         if (target->rowCount() >= SongLists::kProgressSlots) {
             ++refused;
         } else if (song.acuKind) {
-            AddAcuEntry(*lists_, *song.acuKind, song.acuEntry);
+            AddAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
         } else {
             lists_->BulkAddMode = song.bulk;
             lists_->AddSong(song.path);

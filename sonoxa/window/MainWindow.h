@@ -225,6 +225,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
         bool bulk = false;
         std::optional<AcuKind> acuKind;
         AcuEntry acuEntry;
+        // The first song of a URL list's file: the URL list is made and shown when it is
+        // reached, so songs queued before it still go to the list shown until then.
+        bool showsUrlList = false;
     };
     // While songs are added, commands wait.
     std::deque<QueuedSong> addQueue_;

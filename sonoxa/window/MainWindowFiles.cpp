@@ -1,6 +1,9 @@
 // The window's song-list files, opened (by a dialog, the command line or another start) and
 // saved, and the song properties.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "platform/ini/FileContents.h"
 #include "sonoxa/songs/AcuLists.h"
@@ -12,6 +15,8 @@
 namespace sonoxa {
 
 namespace {
+
+constexpr std::uintmax_t kMaxListBytes = 64U << 20U;
 
 FileNameRequest acuDialog(bool save, std::string folder, std::string name) {
     FileNameRequest request;
@@ -34,8 +39,14 @@ void MainWindow::askAcuFileToOpen() {
 }
 
 void MainWindow::openAcuFile(const std::string& file) {
-    const auto text = platform::readFileContents(file);
-    if (!text || !std::filesystem::is_regular_file(file)) {
+    // Regular files only, checked before opening: a pipe named like a list would never end,
+    // and nothing listing 10 001 songs comes near the limit.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(file, error);
+    const bool readable = regular && std::filesystem::file_size(file, error) <= kMaxListBytes;
+    const auto text =
+        readable && !error ? platform::readFileContents(file) : std::optional<std::string>();
+    if (!text) {
         MessageBoxRequest box;
         box.icon = MessageBoxRequest::Icon::Warning;
         box.caption = uiLanguage_ == 0 ? "Notes" : "注意";
@@ -45,18 +56,13 @@ void MainWindow::openAcuFile(const std::string& file) {
         return;
     }
     AcuList list = ParseAcu(*text, uiLanguage_ == 1);
-    if (list.kind == AcuKind::Urls) {
-        if (lists_->urlList() == nullptr && !createListView(kUrlListView)) {
-            return;
-        }
-        showList(kUrlListView);
-        lastUrlsAcu_ = file;
-    } else {
-        lastSongsAcu_ = file;
-    }
+    (list.kind == AcuKind::Urls ? lastUrlsAcu_ : lastSongsAcu_) = file;
     lastAcuFolder_ = std::filesystem::path(file).parent_path().string();
+    bool first = true;
     for (auto& entry : list.entries) {
-        addQueue_.push_back({{}, false, list.kind, std::move(entry)});
+        addQueue_.push_back(
+            {{}, false, list.kind, std::move(entry), first && list.kind == AcuKind::Urls});
+        first = false;
     }
     queueSongs({}, false);
 }

@@ -30,6 +30,9 @@ TEST(WildcardPattern, MatchesAsWindowsDoes) {
         {"*", "", true},
         {"歌*.mp3", "歌曲.mp3", true},
         {"歌*.mp3", "曲.mp3", false},
+        {"?.mp3", "é.mp3", true},  // one character, two bytes
+        {"??.mp3", "é.mp3", false},
+        {"*?曲.mp3", "歌曲.mp3", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sonoxa::MatchesWildcard(c.pattern, c.name), c.matches)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ini/FileContents.h"
+#include "platform/ini/PrivateProfile.h"
 #include "sonoxa/settings/OptionPages.h"
 #include "tests/support/TempDir.h"
 
@@ -132,10 +133,11 @@ TEST(OptionPages, ASaveIsOneWriteThatKeepsEveryOtherByte) {
     EXPECT_EQ(platform::readFileContents(ini),
               "[CONFIG_INFO]\r\nLANGUAGE =0\r\n; kept\r\n[PREFERENCE]\r\nOUTMP3FORMAT=7\r\n"
               "ISMULTHREAD=0\r\nOUTMP3PATH=/x\r\n[HELP]\r\nTARGET=help/index.html\r\n");
-    // A value no line can hold fails the whole save; the file stays as it was.
-    const auto written = platform::readFileContents(ini);
-    EXPECT_FALSE(sonoxa::WritePreferences(ini, {{"OUTMP3FORMAT", "9"}, {"OUTMP3PATH", "a\nb"}}));
-    EXPECT_EQ(platform::readFileContents(ini), written);
+    // A folder with an outer blank reads back whole.
+    ASSERT_TRUE(sonoxa::WritePreferences(ini, {{"OUTMP3PATH", "/data/Music "}}));
+    EXPECT_EQ(platform::getPrivateProfileString("PREFERENCE", "OUTMP3PATH", "", 260, ini),
+              "/data/Music ");
+    // A file that cannot be written fails the save.
     EXPECT_FALSE(sonoxa::WritePreferences(dir / "missing" / "sonoxa.ini", {{"ISP4", "1"}}));
 }
 

@@ -101,11 +101,11 @@ TEST(AcuFile, OtherProgramsFilesReadAsTheirSongs) {
          AcuKind::Songs,
          {"/a.mp3"},
          "你好"},
-        {"Latin-1 elsewhere",
+        {"Latin-1 elsewhere; a name stays its bytes",
          "[Song0]\nNAME=/caf\xE9.mp3\nTITLE=Caf\xE9\n",
          false,
          AcuKind::Songs,
-         {"/café.mp3"},
+         {"/caf\xE9.mp3"},
          "Café"},
         {"UTF-8 stays UTF-8 in either",
          "[Song0]\nNAME=/a.mp3\nTITLE=你好\n",
@@ -228,7 +228,7 @@ class AcuListsTest : public sonoxatest::StagedPluginsTest {
             sonoxa::ParseAcu(platform::readFileContents(file).value_or(std::string()), false);
         int added = 0;
         for (const auto& entry : list.entries) {
-            added += sonoxa::AddAcuEntry(lists, list.kind, entry);
+            added += sonoxa::AddAcuEntry(lists, list.kind, entry, false);
         }
         return added;
     }
@@ -273,6 +273,28 @@ TEST_F(AcuListsTest, SavedListsOpenWithEveryColumn) {
     EXPECT_FALSE(reopened.UrlLoadMode);
     // Opened again, nothing is added twice.
     EXPECT_EQ(open(reopened, dir_ / "songs.acu"), 0);
+}
+
+TEST_F(AcuListsTest, NamesThatAreNotUtf8AreKeptAndAnotherSystemsListIsDecoded) {
+    // A file whose name is Latin-1 bytes, as Linux allows: saved and opened, it is the same file.
+    const std::string latin1 = makeWav("caf\xE9.wav");
+    ASSERT_EQ(add(lists_, latin1), 1);
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu"));
+    sonoxa::SongLists reopened{*plugins_, [](int) {}};
+    EXPECT_EQ(open(reopened, dir_ / "latin1.acu"), 1);
+    EXPECT_EQ(reopened.songList().songPath(0), latin1);
+    // A list another system wrote in Latin-1 for a file named in UTF-8 here.
+    const std::string utf8 = makeWav("señal.wav");
+    const std::string text = "[Song0]\r\nNAME=" +
+                             (dir_ /
+                              "se\xF1"
+                              "al.wav")
+                                 .string() +
+                             "\r\n";
+    testsupport::writeFileBytes(dir_ / "windows.acu",
+                                std::vector<std::uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(open(reopened, dir_ / "windows.acu"), 1);
+    EXPECT_EQ(reopened.songList().songPath(1), utf8);
 }
 
 TEST_F(AcuListsTest, OpeningSkipsSongsThatAreGoneAndGoesOn) {

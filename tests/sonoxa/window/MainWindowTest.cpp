@@ -493,9 +493,13 @@ TEST_F(MainWindowLogic, SongListFilesAreSavedAndOpenedByCommandAnotherStartAndTh
     window.OnCopyData({4, 0, "relative.acu"});
     ASSERT_EQ(view_.boxes.size(), boxes + 1);
     EXPECT_NE(view_.boxes.back().text.find("gone.acu"), std::string::npos);
+    // A pipe named like a list is refused before it is opened, which would wait for ever.
+    ASSERT_EQ(mkfifo((lists / "pipe.acu").c_str(), 0600), 0);
+    window.OnCopyData({4, 0, (lists / "pipe.acu").string()});
+    ASSERT_EQ(view_.boxes.size(), boxes + 2);
     view_.fileName = (lists / "no folder" / "x.acu").string();
     window.OnCommand(cmd::kSaveList);
-    ASSERT_EQ(view_.boxes.size(), boxes + 2);
+    ASSERT_EQ(view_.boxes.size(), boxes + 3);
     EXPECT_NE(view_.boxes.back().text.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(fs::exists(lists / "no folder"));
 }
@@ -585,6 +589,18 @@ TEST_F(MainWindowSearch, AStoppedSearchKeepsItsSongsReportsNothingAndANewOneCanS
     EXPECT_EQ(songs().rowCount(), 1500);
     ASSERT_EQ(view_.notices.size(), 1U);
     EXPECT_EQ(view_.notices[0].text, "Find 1500 files");
+}
+
+TEST_F(MainWindowLogic, SongsNamedBeforeAUrlListStayInTheSongList) {
+    const std::string a = makeWav("a.wav");
+    const std::string b = makeWav("b.wav");
+    const std::string radio = (dir_ / "radio.acu").string();
+    std::ofstream(radio) << "[Song0]\nNAME=rtsp://h.example/a.rm\nURL=1\n";
+    MainWindow& window = create({}, {a, b}, radio);
+    EXPECT_EQ(songs().rowCount(), 2);
+    ASSERT_NE(window.lists().urlList(), nullptr);
+    EXPECT_EQ(window.lists().urlList()->rowCount(), 1);
+    EXPECT_FALSE(window.lists().songListShown());
 }
 
 TEST_F(MainWindowLogic, CommandsWaitForAnAddInProgress) {
