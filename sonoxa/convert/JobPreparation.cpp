@@ -20,15 +20,6 @@ constexpr TargetCommand kTargets[] = {
     {cmd::kToDac, TargetType::Dac, "dac"},
 };
 
-const TargetCommand* targetRow(int command) {
-    for (const auto& row : kTargets) {
-        if (row.command == command) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 bool usableFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) {
@@ -65,6 +56,15 @@ std::string orBlank(const std::string& text) {
 }
 
 }  // namespace
+
+const TargetCommand* TargetForCommand(int command) {
+    for (const auto& row : kTargets) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 std::span<const TargetCommand> targetCommands() {
     return kTargets;
@@ -140,7 +140,7 @@ std::string JobPreparation::distinctTarget(const std::string& source, const char
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     SongRows& list = lists.shownList();
-    const TargetCommand* targetInfo = targetRow(command);
+    const TargetCommand* targetInfo = TargetForCommand(command);
     if (list.rowCount() == 0 || targetInfo == nullptr) {
         return 0;
     }

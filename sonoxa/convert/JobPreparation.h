@@ -63,6 +63,8 @@ struct TargetCommand {
     const char* extension;
 };
 std::span<const TargetCommand> targetCommands();
+// The target of a command (50056 ... 50060); null for any other.
+const TargetCommand* TargetForCommand(int command);
 // "MP3" for mp3: the target as messages name it.
 std::string TargetName(TargetType target);
 

@@ -121,7 +121,6 @@ void OptionsDialog::watch(QWidget* page) {
         connect(list, &QComboBox::currentIndexChanged, this, changed);
     }
     for (auto* edit : page->findChildren<QLineEdit*>()) {
-        connect(edit, &QLineEdit::textEdited, this, changed);
         connect(edit, &QLineEdit::textChanged, this, changed);
     }
 }

@@ -140,23 +140,12 @@ void MainWindow::OnTimer() {
         return;
     }
     calls_.pumpPending();
-    auto& sliders = skin_->sliders();
-    if (flags_.playing.load()) {
-        const int index = sliders.FindSlider(cmd::kPositionSlider);
-        const int percent = static_cast<int>(seams_.player->GetPercent());
-        if (index >= 0 && input_->pressedCommand() != cmd::kPositionSlider) {
-            const SkinSlider& s = sliders.records()[static_cast<std::size_t>(index)];
-            sliders.SetSliderPosition(cmd::kPositionSlider, s.start() + s.travel() * percent / 100);
-        }
+    if (flags_.playing.load() && input_->pressedCommand() != cmd::kPositionSlider) {
+        setSliderPercent(cmd::kPositionSlider, static_cast<int>(seams_.player->GetPercent()));
     }
     if (flags_.converting.load()) {
         const int pending = workers_->PendingJobs.load();
-        const int percent = BatchProgressPercent(*lists_, pending);
-        const int index = sliders.FindSlider(cmd::kProgressSlider);
-        if (index >= 0) {
-            const SkinSlider& s = sliders.records()[static_cast<std::size_t>(index)];
-            sliders.SetSliderPosition(cmd::kProgressSlider, s.start() + s.travel() * percent / 100);
-        }
+        setSliderPercent(cmd::kProgressSlider, BatchProgressPercent(*lists_, pending));
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);

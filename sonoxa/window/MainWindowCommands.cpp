@@ -461,10 +461,8 @@ void MainWindow::showOptions() {
 }
 
 bool MainWindow::confirmConversion(int command) {
-    const auto targets = targetCommands();
-    const auto target = std::find_if(targets.begin(), targets.end(),
-                                     [&](const TargetCommand& t) { return t.command == command; });
-    if (target == targets.end()) {
+    const TargetCommand* target = TargetForCommand(command);
+    if (target == nullptr) {
         return false;
     }
     // Read by FFmpeg's demuxer, so a song the preview is playing stays playing.
