@@ -28,9 +28,8 @@ class AudioOutput {
     virtual void pause(bool paused) = 0;
     virtual void close() = 0;
 
-    // 0..100, applied to the samples as they are written.
-    void setVolume(int percent);
-    int volume() const { return volume_.load(); }
+    // 0 ... 65535 per channel (the mixer's scale), applied to the samples as they are written.
+    void setVolume(std::uint16_t left, std::uint16_t right);
 
   protected:
     // The samples at the current volume; points into a buffer of ours unless at full volume.
@@ -38,7 +37,8 @@ class AudioOutput {
                                              const media::PcmFormat& format);
 
   private:
-    std::atomic<int> volume_{100};
+    // Left in the low half, right in the high half: one atomic, so a pair is never torn.
+    std::atomic<std::uint32_t> volume_{0xffffffffU};
     std::vector<std::uint8_t> scaled_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioOutputFactory.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -21,6 +22,14 @@ std::unique_ptr<AudioOutput> openAudioOutput(const media::PcmFormat& format) {
         }
     }
     auto silent = std::make_unique<NullAudioOutput>();
+    // Lets a test or a user without a sound card hear afterwards what was played.
+    if (const char* capture = std::getenv("QAJ_AUDIO_CAPTURE"); capture != nullptr && *capture) {
+        try {
+            silent->captureTo(capture);
+        } catch (const AudioError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+    }
     silent->open(format);
     return silent;
 }

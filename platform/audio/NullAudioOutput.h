@@ -1,14 +1,24 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/RunningClock.h"
+#include "platform/fs/FileDescriptor.h"
 
 namespace platform::audio {
 
 // Discards the sound but takes it at the pace a sound card would, so a player's clock advances
-// as with one. For machines without a device and for tests.
+// as with one. For machines without a device and for tests, which may drive its time and
+// keep what it would have played.
 class NullAudioOutput : public AudioOutput {
   public:
+    explicit NullAudioOutput(const TimeSource& time = steadyTime()) : played_(time) {}
+
+    // Appends the sound as the device would play it (volume applied) to `file`, created for
+    // the user alone. Throws AudioError when it cannot be opened.
+    void captureTo(const std::filesystem::path& file);
+
     void open(const media::PcmFormat& format) override;
     void write(std::span<const std::uint8_t> pcm) override;
     double playedSeconds() const override;
@@ -21,6 +31,7 @@ class NullAudioOutput : public AudioOutput {
     RunningClock played_;
     double written_ = 0.0;
     bool paused_ = false;
+    UniqueFd capture_;
 };
 
 }  // namespace platform::audio

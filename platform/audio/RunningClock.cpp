@@ -1,15 +1,33 @@
 #include "platform/audio/RunningClock.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::audio {
+
+namespace {
+
+class SteadyTime : public TimeSource {
+  public:
+    double seconds() const override {
+        const std::chrono::duration<double> since =
+            std::chrono::steady_clock::now().time_since_epoch();
+        return since.count();
+    }
+};
+
+}  // namespace
+
+const TimeSource& steadyTime() {
+    static const SteadyTime time;
+    return time;
+}
 
 double RunningClock::nowLocked() const {
     if (!running_) {
         return std::min(anchor_, limit_);
     }
-    const std::chrono::duration<double> elapsed = Steady::now() - since_;
-    return std::min(anchor_ + elapsed.count(), limit_);
+    return std::min(anchor_ + (time_.seconds() - since_), limit_);
 }
 
 double RunningClock::now() const {
@@ -20,13 +38,13 @@ double RunningClock::now() const {
 void RunningClock::set(double seconds) {
     const std::lock_guard lock(mutex_);
     anchor_ = seconds;
-    since_ = Steady::now();
+    since_ = time_.seconds();
 }
 
 void RunningClock::extendLimit(double seconds) {
     const std::lock_guard lock(mutex_);
     anchor_ = nowLocked();
-    since_ = Steady::now();
+    since_ = time_.seconds();
     limit_ = seconds;
 }
 
@@ -34,7 +52,7 @@ void RunningClock::run(bool running) {
     const std::lock_guard lock(mutex_);
     if (running != running_) {
         anchor_ = nowLocked();
-        since_ = Steady::now();
+        since_ = time_.seconds();
         running_ = running;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <limits>
 #include <mutex>
+
+#include "platform/audio/TimeSource.h"
 
 namespace platform::audio {
 
@@ -10,6 +11,9 @@ namespace platform::audio {
 // sound a device has played. Safe from any thread.
 class RunningClock {
   public:
+    explicit RunningClock(const TimeSource& time = steadyTime())
+        : time_(time), since_(time.seconds()) {}
+
     double now() const;
     void set(double seconds);
     // Keeps now() from passing `seconds` (the sound handed out so far). Re-anchors first, so a
@@ -19,12 +23,12 @@ class RunningClock {
     bool running() const;
 
   private:
-    using Steady = std::chrono::steady_clock;
     double nowLocked() const;
 
+    const TimeSource& time_;
     mutable std::mutex mutex_;
     double anchor_ = 0.0;
-    Steady::time_point since_ = Steady::now();
+    double since_;
     double limit_ = std::numeric_limits<double>::infinity();
     bool running_ = false;
 };

@@ -19,6 +19,8 @@ inline constexpr const char* kConverterSettings = "sonoxa.ini";
 inline constexpr const char* kEngineServer = "XevoSvr";
 inline constexpr const char* kPluginFolder = "DllFile";
 inline constexpr const char* kSkinFolder = "SKINS";
+// The preview's sound output, in the plug-in folder.
+inline constexpr const char* kOutputLibrary = "Plonka.so";
 // Where targets go when no output folder can be used; the spelling is the installed one.
 inline constexpr const char* kFallbackOutputFolder = "My Musilc";
 // The converter's folder under $XDG_CONFIG_HOME and $XDG_DATA_HOME, and the system folder in

@@ -44,7 +44,8 @@ class SoundPlayer {
                 return false;
             }
             const auto piece = pcm.subspan(at, std::min(pieceBytes, pcm.size() - at));
-            output_->setVolume(shared_.volume().load());
+            const auto level = static_cast<std::uint16_t>(shared_.volume().load() * 65535 / 100);
+            output_->setVolume(level, level);
             output_->write(piece);
             written_ += static_cast<double>(piece.size() / kFrameBytes) / kFormat.sampleRate;
             shared_.soundPlaying();

@@ -62,26 +62,29 @@ TEST(AudioOutputFactory, HonoursTheNullChoice) {
     EXPECT_NE(dynamic_cast<NullAudioOutput*>(output.get()), nullptr);
 }
 
-std::vector<std::int16_t> scaled16(std::vector<std::int16_t> samples, int percent) {
+std::vector<std::int16_t> scaled16(std::vector<std::int16_t> samples, int channels,
+                                   ChannelVolume volume) {
     std::vector<std::uint8_t> bytes(samples.size() * 2);
     std::memcpy(bytes.data(), samples.data(), bytes.size());
-    applyVolume(bytes, 16, percent);
+    applyVolume(bytes, {8000, channels, 16}, volume);
     std::memcpy(samples.data(), bytes.data(), bytes.size());
     return samples;
 }
 
-TEST(SoftwareVolume, ScalesAroundSilence) {
+TEST(SoftwareVolume, ScalesEachChannelAroundSilence) {
     using Samples = std::vector<std::int16_t>;
-    const Samples loud{1000, -1000, 32767, -32768, 0};
-    EXPECT_EQ(scaled16(loud, 100), loud);
-    EXPECT_EQ(scaled16(loud, 50), (Samples{500, -500, 16383, -16384, 0}));
-    EXPECT_EQ(scaled16(loud, 0), (Samples{0, 0, 0, 0, 0}));
+    const Samples loud{1000, -1000, 32767, -32768, 0, 0};
+    EXPECT_EQ(scaled16(loud, 2, {65535, 65535}), loud);
+    EXPECT_EQ(scaled16(loud, 2, {32768, 0}), (Samples{500, 0, 16383, 0, 0, 0}));
+    EXPECT_EQ(scaled16(loud, 2, {0, 65535}), (Samples{0, -1000, 0, -32768, 0, 0}));
+    // One channel follows the left volume.
+    EXPECT_EQ(scaled16(loud, 1, {0, 65535}), (Samples{0, 0, 0, 0, 0, 0}));
 
     // 8-bit sound is unsigned, silent at 128.
     std::vector<std::uint8_t> bytes{255, 0, 128, 138};
-    applyVolume(bytes, 8, 50);
+    applyVolume(bytes, {8000, 1, 8}, {32768, 32768});
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{191, 64, 128, 133}));
-    applyVolume(bytes, 8, 0);
+    applyVolume(bytes, {8000, 1, 8}, {0, 0});
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{128, 128, 128, 128}));
 }
 

@@ -1,0 +1,348 @@
+#include "sonoxa/playback/PreviewPlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/fs/InstalledLayout.h"
+#include "platform/ini/AsciiText.h"
+#include "sonoxa/plugins/DecoderSession.h"
+#include "sonoxa/plugins/PluginTable.h"
+
+namespace sonoxa {
+
+namespace {
+
+constexpr int kQueuedBuffers = 10;
+
+// The refill carries no context, so it reaches the one player through this.
+std::atomic<PreviewPlayer*> refillTarget{nullptr};
+
+void refill() {
+    if (PreviewPlayer* player = refillTarget.load()) {
+        player->Pump();
+    }
+}
+
+std::string extensionOf(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    return platform::foldedAsciiCase(path.substr(dot + 1));
+}
+
+bool neverPreviewed(const std::string& extension) {
+    return extension == "wma" || extension == "wmv" || extension == "asf" || extension == "avi";
+}
+
+}  // namespace
+
+PreviewPlayer::PreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded, Use use)
+    : plugins_(plugins), songEnded_(std::move(songEnded)), use_(use) {
+    PreviewPlayer* none = nullptr;
+    if (!refillTarget.compare_exchange_strong(none, this)) {
+        throw std::logic_error("a program has one preview player");
+    }
+}
+
+PreviewPlayer::~PreviewPlayer() {
+    UnloadOutputLibrary();
+    refillTarget.store(nullptr);
+}
+
+bool PreviewPlayer::LoadOutputLibrary(const std::filesystem::path& appFolder) {
+    if (appFolder.empty()) {
+        return false;
+    }
+    std::filesystem::path file = appFolder;
+    file /= platform::layout::kPluginFolder;
+    file /= platform::layout::kOutputLibrary;
+    platform::DynamicLibrary library(file);
+    const auto entry = library.symbol<GetRudaZevizFunction>("GetRudaZeviz");
+    const AudioPluginDesc* descriptor = entry != nullptr ? entry() : nullptr;
+    if (descriptor == nullptr || descriptor->Open == nullptr || descriptor->Write == nullptr ||
+        descriptor->Stop == nullptr || descriptor->Close == nullptr ||
+        descriptor->SetParam == nullptr || descriptor->GetInfo == nullptr) {
+        return false;
+    }
+    std::unique_lock lock(mutex_);
+    outputLibrary_.emplace(std::move(library));
+    outputDescriptor_ = descriptor;
+    applyVolumeLocked();
+    return true;
+}
+
+void PreviewPlayer::UnloadOutputLibrary() {
+    StopSong();
+    const std::lock_guard lock(mutex_);
+    outputDescriptor_ = nullptr;
+    outputLibrary_.reset();
+}
+
+bool PreviewPlayer::PlaySong(const std::string& path) {
+    if (path.empty() || !std::filesystem::exists(path)) {
+        return false;
+    }
+    StopSong();
+    const std::string extension = extensionOf(path);
+    if (use_ == Use::Preview && neverPreviewed(extension)) {
+        return false;
+    }
+    const AudioPluginDesc* decoder = plugins_.FindPluginByExt(extension.c_str());
+    std::unique_lock lock(mutex_);
+    if (decoder == nullptr || outputDescriptor_ == nullptr) {
+        return false;
+    }
+    realMedia_ = extension == "ra" || extension == "rm";
+    auto session =
+        std::make_unique<DecoderSession>(*decoder, path, realMedia_ ? outputDescriptor_ : nullptr);
+    if (!session->isOpen()) {
+        return false;
+    }
+    decoder_ = std::move(session);
+    for (int index = 0; index < 3; ++index) {
+        format_[static_cast<std::size_t>(index)] = decoder_->info(index);
+    }
+    length_ = std::max(decoder_->seek(0, 2), 0);
+    step_ = std::max<std::int64_t>(length_ / 10, 1);
+    decoder_->seek(0, 0);
+    seekLocked(0);
+    if (!openOutputLocked(lock)) {
+        return false;
+    }
+    decoder_->start();
+    playing_ = true;
+    pumpTimes(lock, kQueuedBuffers);
+    return true;
+}
+
+void PreviewPlayer::StopSong() {
+    std::unique_lock lock(mutex_);
+    closeOutput(lock);
+    decoder_.reset();
+    playing_ = false;
+    length_ = 0;
+    step_ = 1;
+    position_ = 0;
+    drained_ = false;
+    endTold_ = false;
+}
+
+bool PreviewPlayer::TogglePause() {
+    std::unique_lock lock(mutex_);
+    if (!decoder_ || outputDescriptor_ == nullptr || (playing_ && output_ == nullptr)) {
+        return false;
+    }
+    playing_ = !playing_;
+    if (!playing_) {
+        // What the output holds has not been heard: the resume begins with it.
+        const std::int64_t unheard = output_->GetInfo(0);
+        const double unitsPerByte = soundSinceAnchor_ > 0
+                                        ? static_cast<double>(position_ - anchorPosition_) /
+                                              static_cast<double>(soundSinceAnchor_)
+                                        : 0.0;
+        const auto back =
+            static_cast<std::int64_t>(std::llround(static_cast<double>(unheard) * unitsPerByte));
+        if (realMedia_) {
+            decoder_->setParam(13, 0);
+        }
+        closeOutput(lock);
+        if (decoder_) {
+            seekLocked(std::max<std::int64_t>(position_ - back, 0));
+        }
+        return true;
+    }
+    if (realMedia_) {
+        decoder_->setParam(13, reinterpret_cast<std::intptr_t>(outputDescriptor_));
+    }
+    if (!openOutputLocked(lock)) {
+        return false;
+    }
+    pumpTimes(lock, kQueuedBuffers);
+    return true;
+}
+
+bool PreviewPlayer::SeekBack() {
+    std::unique_lock lock(mutex_);
+    if (!decoder_ || length_ == 0) {
+        return false;
+    }
+    const bool wasPlaying = playing_ && output_ != nullptr;
+    closeOutput(lock);
+    if (!decoder_) {
+        return false;
+    }
+    seekLocked(std::clamp<std::int64_t>(position_ - step_, 0, length_));
+    if (wasPlaying) {
+        if (!openOutputLocked(lock)) {
+            return false;
+        }
+        pumpTimes(lock, kQueuedBuffers);
+    }
+    return true;
+}
+
+bool PreviewPlayer::SeekForward() {
+    std::unique_lock lock(mutex_);
+    if (!decoder_ || length_ == 0) {
+        return false;
+    }
+    const bool wasPlaying = playing_ && output_ != nullptr;
+    closeOutput(lock);
+    if (!decoder_) {
+        return false;
+    }
+    seekLocked(std::clamp<std::int64_t>(position_ + step_, 0, length_));
+    if (wasPlaying) {
+        if (!openOutputLocked(lock)) {
+            return false;
+        }
+        pumpTimes(lock, kQueuedBuffers);
+    }
+    return true;
+}
+
+bool PreviewPlayer::SeekPercent(double percent) {
+    const std::lock_guard lock(mutex_);
+    if (!decoder_ || length_ == 0 || std::isnan(percent)) {
+        return false;
+    }
+    const double clamped = std::clamp(percent, 0.0, 100.0);
+    seekLocked(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(clamped * static_cast<double>(length_) * 0.01), 0, length_));
+    return true;
+}
+
+double PreviewPlayer::GetPercent() const {
+    const std::lock_guard lock(mutex_);
+    if (!decoder_ || length_ == 0) {
+        return 0.0;
+    }
+    return static_cast<double>(position_) * 100.0 / static_cast<double>(length_);
+}
+
+bool PreviewPlayer::playing() const {
+    const std::lock_guard lock(mutex_);
+    return playing_;
+}
+
+void PreviewPlayer::Pump() {
+    std::unique_lock lock(mutex_);
+    pumpLocked(lock);
+}
+
+void PreviewPlayer::pumpTimes(std::unique_lock<std::mutex>& lock, int times) {
+    for (int i = 0; i < times && decoder_ && output_ != nullptr && !drained_; ++i) {
+        pumpLocked(lock);
+    }
+}
+
+void PreviewPlayer::pumpLocked(std::unique_lock<std::mutex>& lock) {
+    if (!decoder_ || output_ == nullptr) {
+        return;
+    }
+    if (!drained_) {
+        const std::int32_t n = decoder_->read(transfer_.data(), kTransferBytes);
+        if (n > 0) {
+            const std::int32_t size = std::min(n, kTransferBytes);
+            position_ = decoder_->seek(0, 1);
+            soundSinceAnchor_ += size;
+            output_->Write(transfer_.data(), size);
+            return;
+        }
+        drained_ = true;
+        position_ = length_;
+    }
+    // The song is over once the output has played what it holds; it asks again then.
+    if (!endTold_ && output_->GetInfo(0) == 0) {
+        endTold_ = true;
+        lock.unlock();
+        songEnded_();
+        lock.lock();
+    }
+}
+
+void PreviewPlayer::seekLocked(std::int64_t target) {
+    decoder_->seek(static_cast<std::int32_t>(target), 0);
+    position_ = decoder_->seek(0, 1);
+    anchorPosition_ = position_;
+    soundSinceAnchor_ = 0;
+    drained_ = false;
+    endTold_ = false;
+}
+
+bool PreviewPlayer::openOutputLocked(std::unique_lock<std::mutex>&) {
+    const AudioPluginDesc& output = *outputDescriptor_;
+    for (int index = 0; index < 3; ++index) {
+        output.SetParam(4 + index, format_[static_cast<std::size_t>(index)]);
+    }
+    // The refill crosses as a data pointer, as Open's one argument is typed for decoders too.
+    const auto refillPointer =
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&refill));
+    if (output.Open(refillPointer) == 0) {
+        return false;
+    }
+    output_ = &output;
+    if (output.Start != nullptr) {
+        output.Start();
+    }
+    return true;
+}
+
+void PreviewPlayer::closeOutput(std::unique_lock<std::mutex>& lock) {
+    const AudioPluginDesc* output = std::exchange(output_, nullptr);
+    if (output == nullptr) {
+        return;
+    }
+    lock.unlock();
+    output->Stop();
+    output->Close();
+    lock.lock();
+}
+
+void PreviewPlayer::setOutputVolume(std::uint16_t left, std::uint16_t right) {
+    const std::lock_guard lock(mutex_);
+    volume_ = left | static_cast<std::uint32_t>(right) << 16;
+    applyVolumeLocked();
+}
+
+void PreviewPlayer::setOutputMuted(bool muted) {
+    const std::lock_guard lock(mutex_);
+    muted_ = muted;
+    applyVolumeLocked();
+}
+
+void PreviewPlayer::applyVolumeLocked() {
+    if (outputDescriptor_ != nullptr) {
+        outputDescriptor_->SetParam(7, static_cast<std::intptr_t>(volume_));
+        outputDescriptor_->SetParam(8, muted_ ? 1 : 0);
+    }
+}
+
+namespace {
+
+std::unique_ptr<PreviewPlayer>& thePlayer() {
+    static std::unique_ptr<PreviewPlayer> player;
+    return player;
+}
+
+}  // namespace
+
+PreviewPlayer& GetPreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded,
+                                PreviewPlayer::Use use) {
+    auto& player = thePlayer();
+    if (!player) {
+        player = std::make_unique<PreviewPlayer>(plugins, std::move(songEnded), use);
+    }
+    return *player;
+}
+
+void DestroyPreviewPlayer() {
+    thePlayer().reset();
+}
+
+}  // namespace sonoxa
