@@ -1,0 +1,243 @@
+#include "sonoxa/playback/PreviewPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media/WavFile.h"
+#include "sonoxa/plugins/PluginTable.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace sonoxa {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRate = 11025;
+
+// A mono song whose every sample differs from the others, so where a stretch of heard sound
+// came from can be read off its values.
+std::vector<std::uint8_t> writeCountingSong(const std::filesystem::path& file, double seconds) {
+    const auto frames = static_cast<std::size_t>(seconds * kRate);
+    std::vector<std::uint8_t> pcm(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const auto value = static_cast<std::uint16_t>(i - 30000);
+        pcm[2 * i] = static_cast<std::uint8_t>(value & 0xff);
+        pcm[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    platform::media::WavWriter writer(file, {kRate, 1, 16});
+    writer.write(pcm);
+    writer.finish();
+    return pcm;
+}
+
+std::size_t sampleIndexAt(const std::vector<std::uint8_t>& heard, std::size_t byte) {
+    const auto value = static_cast<std::uint16_t>(heard[byte] | heard[byte + 1] << 8);
+    return static_cast<std::uint16_t>(value + 30000);
+}
+
+class PreviewPlayerTest : public ::testing::Test {
+  protected:
+    PreviewPlayerTest() {
+        // The null output keeps what it plays here (the test main keeps every output null).
+        ::setenv("QAJ_AUDIO_CAPTURE", heardFile_.c_str(), 1);
+        plugins_.EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
+    }
+    ~PreviewPlayerTest() override { ::unsetenv("QAJ_AUDIO_CAPTURE"); }
+
+    PreviewPlayer& player(PreviewPlayer::Use use = PreviewPlayer::Use::Preview) {
+        if (!player_) {
+            player_ = std::make_unique<PreviewPlayer>(
+                plugins_,
+                [this] {
+                    const std::lock_guard lock(mutex_);
+                    heardAtEnd_.push_back(heard().size());
+                    ended_.notify_all();
+                },
+                use);
+            EXPECT_TRUE(player_->LoadOutputLibrary(testsupport::appFolder() / "Dav2idi"));
+        }
+        return *player_;
+    }
+
+    std::vector<std::uint8_t> heard() const {
+        return std::filesystem::exists(heardFile_) ? testsupport::readFileBytes(heardFile_)
+                                                   : std::vector<std::uint8_t>{};
+    }
+
+    bool waitForEnd() {
+        std::unique_lock lock(mutex_);
+        return ended_.wait_for(lock, 20s, [&] { return !heardAtEnd_.empty(); });
+    }
+
+    testsupport::TempDir dir_;
+    std::filesystem::path heardFile_ = dir_ / "heard.pcm";
+    PluginTable plugins_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    // What had been heard each time the end was told.
+    std::vector<std::size_t> heardAtEnd_;
+    std::unique_ptr<PreviewPlayer> player_;
+};
+
+TEST_F(PreviewPlayerTest, ASongShorterThanTheFirstBuffersIsHeardWholeBeforeItsEnd) {
+    // Under the ten buffers queued at the start.
+    const auto song = writeCountingSong(dir_ / "short.wav", 0.4);
+    ASSERT_TRUE(player().PlaySong((dir_ / "short.wav").string()));
+    ASSERT_TRUE(waitForEnd());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(heard(), song);
+    const std::lock_guard lock(mutex_);
+    EXPECT_EQ(heardAtEnd_, std::vector<std::size_t>{song.size()});
+    EXPECT_EQ(player_->GetPercent(), 100.0);
+}
+
+TEST_F(PreviewPlayerTest, APauseResumesWithTheFirstSoundNotHeard) {
+    const auto song = writeCountingSong(dir_ / "long.wav", 2.5);
+    ASSERT_TRUE(player().PlaySong((dir_ / "long.wav").string()));
+    const auto start = std::chrono::steady_clock::now();
+    while (heard().size() < song.size() / 3 && std::chrono::steady_clock::now() - start < 10s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(player_->TogglePause());
+    const std::size_t heardBeforePause = heard().size();
+    ASSERT_GT(heardBeforePause, 0U);
+    ASSERT_LT(heardBeforePause, song.size());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(heard().size(), heardBeforePause);
+    ASSERT_TRUE(player_->TogglePause());
+    ASSERT_TRUE(waitForEnd());
+
+    const auto all = heard();
+    const std::size_t paused = sampleIndexAt(all, heardBeforePause - 2);
+    const std::size_t resumed = sampleIndexAt(all, heardBeforePause);
+    // Nothing is skipped. What comes twice is at most what the device had been handed and not
+    // played (a tenth of a second), which a sound card drops at the pause.
+    EXPECT_LE(resumed, paused + 1);
+    EXPECT_GT(resumed + kRate * 3 / 20, paused);
+    EXPECT_EQ(sampleIndexAt(all, all.size() - 2), song.size() / 2 - 1);
+}
+
+TEST_F(PreviewPlayerTest, RefusesWhatItMayNotOrCannotPlay) {
+    writeCountingSong(dir_ / "song.wav", 0.2);
+    // Files the converter plays are never previewed, whatever their content.
+    for (const char* name : {"a.wma", "b.WMV", "c.asf", "d.Avi"}) {
+        std::filesystem::copy_file(dir_ / "song.wav", dir_ / name);
+    }
+    std::filesystem::copy_file(dir_ / "song.wav", dir_ / "e.nodecoder");
+    const struct {
+        const char* name;
+        PreviewPlayer::Use use;
+        bool plays;
+        bool playingAfter;
+    } cases[] = {
+        {"song.wav", PreviewPlayer::Use::Preview, true, true},
+        {"a.wma", PreviewPlayer::Use::Preview, false, false},
+        {"b.WMV", PreviewPlayer::Use::Preview, false, false},
+        {"c.asf", PreviewPlayer::Use::Preview, false, false},
+        {"d.Avi", PreviewPlayer::Use::Preview, false, false},
+        {"e.nodecoder", PreviewPlayer::Use::Preview, false, false},
+        // No file to play: the song that plays goes on.
+        {"missing.wav", PreviewPlayer::Use::Preview, false, true},
+        {"", PreviewPlayer::Use::Preview, false, true},
+        // The album player plays what the preview may not.
+        {"a.wma", PreviewPlayer::Use::Album, true, true},
+    };
+    for (const auto& row : cases) {
+        player_.reset();
+        PreviewPlayer& preview = player(row.use);
+        ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+        const std::string path = *row.name ? (dir_ / row.name).string() : std::string();
+        EXPECT_EQ(preview.PlaySong(path), row.plays) << row.name;
+        // A song refused for what it is stops the one that played.
+        EXPECT_EQ(preview.playing(), row.playingAfter) << row.name;
+    }
+}
+
+TEST_F(PreviewPlayerTest, SeeksStayInsideTheSongAndGoNowhereWithoutOne) {
+    PreviewPlayer& preview = player();
+    EXPECT_EQ(preview.GetPercent(), 0.0);
+    EXPECT_FALSE(preview.SeekPercent(50));
+    EXPECT_FALSE(preview.SeekForward());
+    EXPECT_FALSE(preview.TogglePause());
+
+    writeCountingSong(dir_ / "song.wav", 2.0);
+    ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+    ASSERT_TRUE(preview.TogglePause());
+    const struct {
+        double percent;
+        double lands;
+    } table[] = {{150, 100}, {-5, 0}, {50, 50}, {100, 100}, {0, 0}};
+    for (const auto& row : table) {
+        ASSERT_TRUE(preview.SeekPercent(row.percent));
+        EXPECT_NEAR(preview.GetPercent(), row.lands, 0.01) << row.percent;
+    }
+    // A tenth of the song each way, never before the start.
+    ASSERT_TRUE(preview.SeekPercent(5));
+    ASSERT_TRUE(preview.SeekBack());
+    EXPECT_NEAR(preview.GetPercent(), 0.0, 0.01);
+    ASSERT_TRUE(preview.SeekForward());
+    ASSERT_TRUE(preview.SeekForward());
+    EXPECT_NEAR(preview.GetPercent(), 20.0, 0.05);
+    // Nothing was heard meanwhile: a paused song only moves.
+    EXPECT_EQ(heard().size() % 2, 0U);
+    const std::size_t before = heard().size();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(heard().size(), before);
+}
+
+TEST_F(PreviewPlayerTest, TheRefillNeverMeetsASeekOrAStop) {
+    writeCountingSong(dir_ / "song.wav", 3.0);
+    PreviewPlayer& preview = player();
+    std::mt19937 random(7);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+        for (int i = 0; i < 60; ++i) {
+            switch (random() % 5) {
+                case 0:
+                    preview.SeekPercent(static_cast<double>(random() % 100));
+                    break;
+                case 1:
+                    preview.SeekForward();
+                    break;
+                case 2:
+                    preview.SeekBack();
+                    break;
+                case 3:
+                    preview.TogglePause();
+                    break;
+                default:
+                    EXPECT_LE(preview.GetPercent(), 100.0);
+                    break;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        preview.StopSong();
+        EXPECT_EQ(preview.GetPercent(), 0.0);
+    }
+}
+
+TEST_F(PreviewPlayerTest, ItsOwnVolumeAndMuteReachWhatIsHeard) {
+    writeCountingSong(dir_ / "song.wav", 0.3);
+    PreviewPlayer& preview = player();
+    preview.setOutputMuted(true);
+    ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+    ASSERT_TRUE(waitForEnd());
+    const auto muted = heard();
+    ASSERT_FALSE(muted.empty());
+    EXPECT_EQ(muted, std::vector<std::uint8_t>(muted.size(), 0));
+}
+
+}  // namespace
+}  // namespace sonoxa
