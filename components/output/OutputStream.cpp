@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -135,8 +136,10 @@ std::int64_t OutputStream::unheardByDeviceLocked() const {
     if (!device_) {
         return 0;
     }
-    const auto heard = static_cast<std::int64_t>(device_->playedSeconds() * format_.sampleRate) *
-                       format_.bytesPerFrame();
+    // Rounded: the device's clock stops at a sum of fractions that may fall a hair short.
+    const auto heard =
+        static_cast<std::int64_t>(std::llround(device_->playedSeconds() * format_.sampleRate)) *
+        format_.bytesPerFrame();
     return std::max<std::int64_t>(deviceBytes_ - heard, 0);
 }
 
@@ -192,9 +195,22 @@ void OutputStream::run() {
             lock.lock();
             continue;
         }
+        // A device whose clock stands has stopped playing (a card unplugged): what it holds
+        // counts as heard, so the player still reaches its end.
+        const auto waitForDevice = [&] {
+            const std::int64_t unheard = unheardByDeviceLocked();
+            stalledTicks = unheard == lastUnheard ? stalledTicks + 1 : 0;
+            lastUnheard = unheard;
+            if (stalledTicks >= kStalledTicks) {
+                deviceBytes_ -= unheard;
+                stalledTicks = 0;
+                return;
+            }
+            changed_.wait_for(lock, kDrainTick);
+        };
         if (refillIdleAt != epoch) {
             // The device holds enough; wait for it to play down to the mark.
-            changed_.wait_for(lock, kDrainTick);
+            waitForDevice();
             continue;
         }
         // The player has nothing more for now: let the device play out what it holds, then
@@ -206,15 +222,9 @@ void OutputStream::run() {
             lock.lock();
             continue;
         }
-        const std::int64_t unheard = unheardByDeviceLocked();
-        if (unheard > 0) {
-            stalledTicks = unheard == lastUnheard ? stalledTicks + 1 : 0;
-            lastUnheard = unheard;
-            if (stalledTicks < kStalledTicks) {
-                changed_.wait_for(lock, kDrainTick);
-                continue;
-            }
-            deviceBytes_ -= unheard;
+        if (unheardByDeviceLocked() > 0) {
+            waitForDevice();
+            continue;
         }
         if (askedDrainedAt != epoch) {
             askedDrainedAt = epoch;

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "platform/audio/AudioError.h"
+#include "platform/audio/QuietAlsa.h"
 
 namespace platform::audio {
 
 namespace {
 
 constexpr unsigned kLatencyMicroseconds = 100000;
-
-// alsa-lib prints its own complaints (no card, unknown PCM) to stderr; a missing device is
-// ordinary for us and answered with the null output.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -26,7 +23,7 @@ AlsaAudioOutput::~AlsaAudioOutput() {
 
 void AlsaAudioOutput::open(const media::PcmFormat& format) {
     close();
-    snd_lib_error_set_handler(quietAlsa);
+    quietAlsa();
     // A device held by another program answers at once instead of making us wait for it;
     // writing then blocks to keep pace.
     int error = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "platform/fs/InstalledLayout.h"
@@ -84,7 +85,8 @@ void PreviewPlayer::UnloadOutputLibrary() {
 }
 
 bool PreviewPlayer::PlaySong(const std::string& path) {
-    if (path.empty() || !std::filesystem::exists(path)) {
+    std::error_code unreadable;
+    if (path.empty() || !std::filesystem::exists(path, unreadable)) {
         return false;
     }
     StopSong();
@@ -207,13 +209,19 @@ bool PreviewPlayer::SeekForward() {
 }
 
 bool PreviewPlayer::SeekPercent(double percent) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!decoder_ || length_ == 0 || std::isnan(percent)) {
         return false;
     }
+    const bool wasDrained = drained_;
     const double clamped = std::clamp(percent, 0.0, 100.0);
     seekLocked(std::clamp<std::int64_t>(
         static_cast<std::int64_t>(clamped * static_cast<double>(length_) * 0.01), 0, length_));
+    // An output that had been given the whole song asks for nothing more until it is written
+    // to; the rest goes on through its refills.
+    if (wasDrained && playing_) {
+        pumpLocked(lock);
+    }
     return true;
 }
 

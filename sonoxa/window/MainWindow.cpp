@@ -6,6 +6,7 @@
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
@@ -16,7 +17,9 @@
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/IncomingMessages.h"
 #include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/MixerVolumeAdapter.h"
 #include "sonoxa/window/PreviewControl.h"
+#include "sonoxa/window/PreviewPlayerAdapter.h"
 #include "sonoxa/window/StandInSeams.h"
 
 namespace sonoxa {
@@ -42,10 +45,14 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
     if (!seams_.player) {
-        seams_.player = std::make_unique<RefusingPreviewPlayer>();
+        // The end of a song arrives on the output's thread; the next one starts on ours.
+        seams_.player = std::make_unique<PreviewPlayerAdapter>(
+            plugins_, folders_.appFolder, [this] { calls_.post([this] { OnSongEnd(); }); });
     }
     if (!seams_.mixer) {
-        seams_.mixer = std::make_unique<MemoryMixer>();
+        auto* preview = dynamic_cast<PreviewPlayerAdapter*>(seams_.player.get());
+        seams_.mixer =
+            std::make_unique<MixerVolumeAdapter>(preview != nullptr ? &preview->player() : nullptr);
     }
     if (!seams_.dialogs) {
         seams_.dialogs = std::make_unique<StandInDialogs>(seams_.wmaEncoderAvailable);

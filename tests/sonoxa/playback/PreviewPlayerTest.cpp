@@ -1,5 +1,3 @@
-#include "sonoxa/playback/PreviewPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/media/WavFile.h"
+#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"

@@ -17,6 +17,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/StandInSeams.h"
+#include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/RecordingWindowView.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
 #include "tests/support/ConverterSandbox.h"
@@ -43,7 +44,7 @@ class MainWindowLogic : public ::testing::Test {
                        const std::vector<std::string>& files = {}, const std::string& acu = {}) {
         auto player = std::make_unique<sonoxatest::ScriptedPlayer>();
         player_ = player.get();
-        auto mixer = std::make_unique<sonoxa::MemoryMixer>();
+        auto mixer = std::make_unique<sonoxatest::MemoryMixer>();
         mixer_ = mixer.get();
         sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), nullptr,
                                     wmaEncoderAvailable_};
@@ -97,7 +98,7 @@ class MainWindowLogic : public ::testing::Test {
     const fs::path& app_ = dir_.app();
     sonoxatest::RecordingWindowView view_;
     sonoxatest::ScriptedPlayer* player_ = nullptr;
-    sonoxa::MemoryMixer* mixer_ = nullptr;
+    sonoxatest::MemoryMixer* mixer_ = nullptr;
     bool wmaEncoderAvailable_ = true;
     std::unique_ptr<MainWindow> window_;
 };
@@ -657,6 +658,41 @@ TEST_F(MainWindowLogic, AWindowWithoutItsListStaysHarmless) {
     window_->OnTimer();
     window_->OnDestroy();
     EXPECT_FALSE(view_.timerRunning);
+}
+
+TEST_F(MainWindowLogic, WithoutAMixerTheSoundButtonMutesThePreviewThatPlaysTheListThrough) {
+    using namespace std::chrono_literals;
+    // No seams given: the program's own player and mixer, off the sound card (QAJ_AUDIO=null).
+    const fs::path heardFile = dir_.path() / "heard.pcm";
+    ::setenv("QAJ_AUDIO_CAPTURE", heardFile.c_str(), 1);
+    window_ = std::make_unique<MainWindow>(view_, folders(), sonoxa::StartupLanguage{});
+    view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
+    ASSERT_TRUE(window_->OnCreate({makeWav("a.wav"), makeWav("b.wav")}));
+    const auto heard = [&] {
+        return fs::exists(heardFile) ? testsupport::readFileBytes(heardFile)
+                                     : std::vector<std::uint8_t>{};
+    };
+    const auto playUntilHeard = [&](std::size_t bytes) {
+        const auto start = std::chrono::steady_clock::now();
+        while (heard().size() < bytes && std::chrono::steady_clock::now() - start < 20s) {
+            window_->PumpWorkerCalls();
+            std::this_thread::sleep_for(5ms);
+        }
+        return heard().size() >= bytes;
+    };
+    const std::size_t songBytes = 1600 * 2;
+
+    window_->OnCommand(cmd::kSound);
+    window_->OnCommand(cmd::kPlayPause);
+    // Both songs, one after the other: a song's end reached the window and started the next.
+    ASSERT_TRUE(playUntilHeard(2 * songBytes));
+    const auto muted = heard();
+    EXPECT_EQ(muted, std::vector<std::uint8_t>(muted.size(), 0));
+    window_->OnCommand(cmd::kSound);
+    ASSERT_TRUE(playUntilHeard(muted.size() + 3 * songBytes));
+    EXPECT_EQ(heard().back(), 0x10);
+    window_->OnDestroy();
+    ::unsetenv("QAJ_AUDIO_CAPTURE");
 }
 
 TEST_F(MainWindowLogic, TipsSayWhatPlayWillDoOnlyWhileActive) {

@@ -1,0 +1,57 @@
+#include "sonoxa/window/PreviewPlayerAdapter.h"
+
+#include "platform/fs/InstalledLayout.h"
+#include "sonoxa/playback/PreviewPlayer.h"
+#include "sonoxa/window/MainWindow.h"
+
+namespace sonoxa {
+
+PreviewPlayerAdapter::PreviewPlayerAdapter(const PluginTable& plugins,
+                                           const std::filesystem::path& appFolder,
+                                           std::function<void()> songEnded)
+    : player_(GetPreviewPlayer(plugins, std::move(songEnded))) {
+    if (!player_.LoadOutputLibrary(appFolder)) {
+        DestroyPreviewPlayer();
+        std::string message = "The sound output ";
+        message
+            .append((appFolder / platform::layout::kPluginFolder / platform::layout::kOutputLibrary)
+                        .string())
+            .append(" cannot be loaded.");
+        throw InitializationError(message);
+    }
+}
+
+PreviewPlayerAdapter::~PreviewPlayerAdapter() {
+    player_.UnloadOutputLibrary();
+    DestroyPreviewPlayer();
+}
+
+bool PreviewPlayerAdapter::PlaySong(const std::string& path) {
+    return player_.PlaySong(path);
+}
+
+void PreviewPlayerAdapter::StopSong() {
+    player_.StopSong();
+}
+
+void PreviewPlayerAdapter::TogglePause() {
+    player_.TogglePause();
+}
+
+void PreviewPlayerAdapter::SeekBack() {
+    player_.SeekBack();
+}
+
+void PreviewPlayerAdapter::SeekForward() {
+    player_.SeekForward();
+}
+
+double PreviewPlayerAdapter::GetPercent() {
+    return player_.GetPercent();
+}
+
+void PreviewPlayerAdapter::SeekToPercent(int percent) {
+    player_.SeekPercent(percent);
+}
+
+}  // namespace sonoxa
