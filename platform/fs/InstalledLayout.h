@@ -21,6 +21,12 @@ inline constexpr const char* kPluginFolder = "DllFile";
 inline constexpr const char* kSkinFolder = "SKINS";
 // The preview's sound output, in the plug-in folder.
 inline constexpr const char* kOutputLibrary = "Plonka.so";
+// The self-playing album's stub, its player and the player's libraries for RA and DAC albums.
+inline constexpr const char* kAlbumStub = "Kalpo";
+inline constexpr const char* kAlbumPlayer = "Melbrix";
+inline constexpr const char* kRaAlbumLibrary = "Frisko.so";
+inline constexpr const char* kDacAlbumLibrary = "Wemba.so";
+inline constexpr const char* kDacDecoderLibrary = "Yostra.so";
 // Where targets go when no output folder can be used; the spelling is the installed one.
 inline constexpr const char* kFallbackOutputFolder = "My Musilc";
 // The converter's folder under $XDG_CONFIG_HOME and $XDG_DATA_HOME, and the system folder in

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <system_error>
 
 namespace platform {
 
@@ -34,6 +36,33 @@ std::filesystem::path configHome() {
 
 std::filesystem::path dataHome() {
     return baseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path documentsFolder() {
+    // user-dirs.dirs holds shell assignments such as XDG_DOCUMENTS_DIR="$HOME/Documents".
+    std::ifstream dirs(configHome() / "user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    std::string line;
+    while (std::getline(dirs, line)) {
+        if (!line.starts_with(kKey) || !line.ends_with('"')) {
+            continue;
+        }
+        std::string_view value(line);
+        value = value.substr(kKey.size(), value.size() - kKey.size() - 1);
+        std::filesystem::path folder;
+        if (value.starts_with("$HOME/")) {
+            folder = homeFolder() / std::string(value.substr(6));
+        } else if (value.starts_with("/")) {
+            folder = std::string(value);
+        }
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+            return folder;
+        }
+    }
+    std::error_code error;
+    const std::filesystem::path usual = homeFolder() / "Documents";
+    return std::filesystem::is_directory(usual, error) ? usual : homeFolder();
 }
 
 std::string expandHome(std::string_view path) {

@@ -14,6 +14,10 @@ std::filesystem::path homeFolder();
 std::filesystem::path configHome();
 std::filesystem::path dataHome();
 
+// The user's documents folder: XDG_DOCUMENTS_DIR of user-dirs.dirs when it is a folder, else
+// ~/Documents when there is one, else the home folder.
+std::filesystem::path documentsFolder();
+
 // "~" and "~/..." name the home folder; every other path comes back as it was.
 std::string expandHome(std::string_view path);
 

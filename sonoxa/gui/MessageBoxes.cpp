@@ -16,6 +16,9 @@ void describe(QMessageBox& box, const MessageBoxRequest& request) {
         case MessageBoxRequest::Icon::Warning:
             box.setIcon(QMessageBox::Warning);
             break;
+        case MessageBoxRequest::Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
         case MessageBoxRequest::Icon::None:
             break;
     }

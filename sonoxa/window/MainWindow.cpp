@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
@@ -20,7 +21,6 @@
 #include "sonoxa/window/MixerVolumeAdapter.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/PreviewPlayerAdapter.h"
-#include "sonoxa/window/StandInSeams.h"
 
 namespace sonoxa {
 
@@ -54,9 +54,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         seams_.mixer =
             std::make_unique<MixerVolumeAdapter>(preview != nullptr ? &preview->player() : nullptr);
     }
-    if (!seams_.dialogs) {
-        seams_.dialogs = std::make_unique<StandInDialogs>(seams_.wmaEncoderAvailable);
-    }
+    album_ = std::make_unique<AlbumBuild>();
     loadSkin();
     input_ = std::make_unique<SkinInput>(*skin_, *this);
     plugins_.EnumeratePlugins(folders_.appFolder);
@@ -137,6 +135,8 @@ void MainWindow::OnDestroy() {
     }
     // The workers' last calls are carried out empty while they end.
     workers_->ShutdownConversion();
+    // A build cut short leaves no album, and an older one as it was.
+    album_->stopAndJoin();
     SetXevoReportSink(nullptr, nullptr);
     calls_.close();
     skin_->ReleaseSkinGraphics();
@@ -158,16 +158,10 @@ void MainWindow::OnTimer() {
             flags_.converting.store(false);
             showFinalProgress();
             workers_->ResetEngineTable();
-            if (preferences_.isOutputExe &&
-                flags_.outputFormat.load() != static_cast<int>(TargetType::Ra)) {
-                seams_.dialogs->StartAlbumOutput(preparation_->batch());
-            }
+            batchEndedByItself();
         }
     }
-    const AlbumBuildPoll album = seams_.dialogs->PollAlbumBuild();
-    if (album.finished && preferences_.isAutoPlay) {
-        view_.openExternal(album.finished->string());
-    }
+    pollAlbumBuild();
     syncListFlags();
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,7 +30,9 @@
 namespace sonoxa {
 
 class ConversionWorkers;
+class AlbumBuild;
 class DiskSearch;
+struct AlbumJob;
 class JobPreparation;
 struct PreparedBatch;
 class MainWindowView;
@@ -52,12 +55,11 @@ struct StartupLanguage {
     bool catalogueLoaded = false;
 };
 
-// The devices and dialogs behind the window; each one left null gets its stand-in.
+// The devices behind the window; each one left null gets the program's own.
 struct WindowSeamSet {
     std::unique_ptr<PreviewPlayerSeam> player;
     std::unique_ptr<MixerSeam> mixer;
-    std::unique_ptr<DialogSeams> dialogs;
-    // What the stand-in dialogs answer for the WMA encoder: whether FFmpeg's is there.
+    // Whether FFmpeg has the WMA encoder.
     bool wmaEncoderAvailable = true;
 };
 
@@ -160,6 +162,12 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     bool confirmConversion(int command);
     void stopConversion();
     void endOfBatch();
+    // The album a batch that ended by itself may be packed into (MainWindowAlbum.cpp).
+    void batchEndedByItself();
+    void BuildSelfPlayingExe();
+    std::optional<std::filesystem::path> albumOutputPath();
+    AlbumJob albumJob(const std::filesystem::path& output) const;
+    void pollAlbumBuild();
     void showFinalProgress();
     bool volumeKey(bool up);
     void addUrl();
@@ -238,6 +246,11 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     // The disk search, the walk whose calls count (0: none runs) and the next pattern.
     std::unique_ptr<DiskSearch> search_;
     int activeWalk_ = 0;
+    // The album build; whether the running batch is still to end by itself; the automatic
+    // album names' counter, for the run.
+    std::unique_ptr<AlbumBuild> album_;
+    bool albumDue_ = false;
+    int albumCounter_ = 0;
     std::string searchPattern_ = "*.*";
     bool adding_ = false;
     bool addScheduled_ = false;

@@ -223,7 +223,7 @@ void MainWindow::refreshAfterCommand() {
 }
 
 bool MainWindow::convert(int command) {
-    if (command == cmd::kToWma && !seams_.dialogs->WmaEncoderAvailable()) {
+    if (command == cmd::kToWma && !seams_.wmaEncoderAvailable) {
         MessageBoxRequest box;
         if (uiLanguage_ == 0) {
             box.text = "Not found WMA Encoder,Please Install Windows Media Player7.0 or 7.0 above";
@@ -248,14 +248,17 @@ bool MainWindow::convert(int command) {
     workers_->PendingJobs.exchange(pool_.Count());
     workers_->PendingJobs.fetch_add(serial_.Count());
     flags_.converting.store(true);
+    albumDue_ = true;
     if (workers_->StartWorkers(preferences_.multiThreadNum) == 0) {
         flags_.converting.store(false);
+        albumDue_ = false;
     }
     return true;
 }
 
 void MainWindow::stopConversion() {
     flags_.converting.store(false);
+    albumDue_ = false;
     showFinalProgress();
     lists_->DeselectAll(lists_->songList());
     rewindSlider(cmd::kProgressSlider);
@@ -274,6 +277,7 @@ void MainWindow::endOfBatch() {
     showFinalProgress();
     lists_->DeselectAll(lists_->songList());
     rewindSlider(cmd::kProgressSlider);
+    batchEndedByItself();
 }
 
 bool MainWindow::volumeKey(bool up) {
@@ -456,7 +460,7 @@ void MainWindow::clearList() {
 
 void MainWindow::showOptions() {
     OptionsSession session(preferences_, folders_.iniPath, registry_, view_, uiLanguage_,
-                           seams_.dialogs->WmaEncoderAvailable());
+                           seams_.wmaEncoderAvailable);
     view_.showOptions(session);
 }
 

@@ -7,7 +7,7 @@ namespace sonoxa {
 // A message box of the window: its text, caption, buttons and icon.
 struct MessageBoxRequest {
     enum class Buttons { Ok, OkCancel, YesNo };
-    enum class Icon { None, Information, Warning };
+    enum class Icon { None, Information, Warning, Error };
 
     std::string text;
     std::string caption;

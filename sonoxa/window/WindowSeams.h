@@ -1,14 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "sonoxa/skin/SkinHost.h"
 
 namespace sonoxa {
-
-struct PreparedBatch;
 
 // The preview player as the window's commands drive it. GUI thread.
 class PreviewPlayerSeam {
@@ -33,25 +29,6 @@ class MixerSeam {
     virtual void SetMasterVolume(int left, int right) = 0;
     virtual void MuteMaster() = 0;
     virtual void UnmuteMaster() = 0;
-};
-
-// Where a self-playing album build stands.
-struct AlbumBuildPoll {
-    bool running = false;
-    // Set once, when a build has just ended: the program it wrote.
-    std::optional<std::filesystem::path> finished;
-};
-
-// What the window asks of the parts still to come: whether WMA can be written, and the album
-// output. GUI thread.
-class DialogSeams {
-  public:
-    virtual ~DialogSeams() = default;
-    virtual bool WmaEncoderAvailable() = 0;
-    // After a batch that ended with every job done.
-    virtual void StartAlbumOutput(const PreparedBatch& batch) = 0;
-    // Never blocks.
-    virtual AlbumBuildPoll PollAlbumBuild() = 0;
 };
 
 }  // namespace sonoxa

@@ -34,6 +34,7 @@
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
 #include "tests/support/ConverterSandbox.h"
 
@@ -50,7 +51,7 @@ class SkinnedWindowTest : public ::testing::Test {
         player_ = player.get();
         window_ = std::make_unique<SkinnedWindow>(
             dir_.folders(), sonoxa::StartupLanguage{},
-            sonoxa::WindowSeamSet{std::move(player), nullptr, nullptr});
+            sonoxa::WindowSeamSet{std::move(player), std::make_unique<sonoxatest::MemoryMixer>()});
         window_->setAnswerer([this](const sonoxa::MessageBoxRequest& box) {
             boxes_.push_back(box);
             return box.buttons == sonoxa::MessageBoxRequest::Buttons::YesNo ? sonoxa::BoxAnswer::Yes

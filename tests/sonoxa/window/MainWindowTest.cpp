@@ -16,7 +16,6 @@
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
-#include "sonoxa/window/StandInSeams.h"
 #include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/RecordingWindowView.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
@@ -46,8 +45,7 @@ class MainWindowLogic : public ::testing::Test {
         player_ = player.get();
         auto mixer = std::make_unique<sonoxatest::MemoryMixer>();
         mixer_ = mixer.get();
-        sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), nullptr,
-                                    wmaEncoderAvailable_};
+        sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), wmaEncoderAvailable_};
         window_ = std::make_unique<MainWindow>(view_, folders(), language, std::move(seams));
         view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
         EXPECT_TRUE(window_->OnCreate(files, acu));

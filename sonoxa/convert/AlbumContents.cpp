@@ -1,0 +1,127 @@
+#include "sonoxa/convert/AlbumContents.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/fs/InstalledLayout.h"
+#include "platform/ini/AsciiText.h"
+#include "sonoxa/abi/AlbumFormat.h"
+#include "sonoxa/settings/Preferences.h"
+
+namespace sonoxa {
+
+namespace {
+
+constexpr std::size_t kNameLimit = album::kNameBytes - 1;
+
+// The longest start of `text` of at most `limit` bytes that ends on a UTF-8 character.
+std::string_view cutAtCharacter(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+// stem + suffix + extension within the record's limit, the stem giving way.
+std::string fitName(std::string_view stem, std::string_view suffix, std::string_view extension) {
+    if (suffix.size() + extension.size() >= kNameLimit) {
+        return std::string(
+            cutAtCharacter(std::string(stem).append(suffix).append(extension), kNameLimit));
+    }
+    std::string name(cutAtCharacter(stem, kNameLimit - suffix.size() - extension.size()));
+    return name.append(suffix).append(extension);
+}
+
+bool isTaken(const std::vector<std::string>& names, std::string_view name) {
+    for (const auto& other : names) {
+        if (platform::sameIgnoringAsciiCase(other, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> AlbumPlayerFiles(TargetType target) {
+    using namespace platform::layout;
+    const std::filesystem::path player = kAlbumPlayer;
+    const std::filesystem::path output = std::filesystem::path(kPluginFolder) / kOutputLibrary;
+    switch (target) {
+        case TargetType::Mp3:
+        case TargetType::Wav:
+        case TargetType::Wma:
+            return {player};
+        case TargetType::Ra:
+            return {player, output, std::filesystem::path(kPluginFolder) / kRaAlbumLibrary};
+        case TargetType::Dac:
+            return {player, output, std::filesystem::path(kPluginFolder) / kDacAlbumLibrary,
+                    kDacDecoderLibrary};
+    }
+    return {};
+}
+
+std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNames,
+                                          const std::vector<std::string>& taken) {
+    std::vector<std::string> used = taken;
+    std::vector<std::string> names;
+    names.reserve(fileNames.size());
+    for (const auto& fileName : fileNames) {
+        const auto dot = fileName.rfind('.');
+        const bool hasExtension = dot != std::string::npos && dot > 0;
+        const std::string_view stem =
+            hasExtension ? std::string_view(fileName).substr(0, dot) : std::string_view(fileName);
+        const std::string_view extension =
+            hasExtension ? std::string_view(fileName).substr(dot) : std::string_view();
+        std::string name = fitName(stem, "", extension);
+        for (int copy = 2; isTaken(used, name); ++copy) {
+            std::string suffix = " (";
+            suffix.append(std::to_string(copy)).append(")");
+            name = fitName(stem, suffix, extension);
+        }
+        used.push_back(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string AlbumDescription(std::string_view type, int rowCount,
+                             const std::vector<AlbumSong>& songs) {
+    std::string text = "!QB\r\n[Info]\r\nType=";
+    text.append(type).append("\r\nCount=").append(std::to_string(rowCount)).append("\r\n");
+    for (const auto& song : songs) {
+        text.append("[Song").append(std::to_string(song.row)).append("]\r\nName=");
+        text.append(song.recordName).append("\r\n");
+    }
+    return text;
+}
+
+std::optional<std::filesystem::path> AlbumOutputPath(const Preferences& preferences,
+                                                     const std::filesystem::path& documents,
+                                                     int& counter) {
+    if (preferences.fileNameStyle != 1 && preferences.fileNameStyle != 2) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path outputFolder = preferences.outputPath;
+    const std::filesystem::path folder =
+        !outputFolder.empty() && std::filesystem::is_directory(outputFolder, error) ? outputFolder
+                                                                                    : documents;
+    if (preferences.fileNameStyle == 1) {
+        return folder / preferences.fixedName;
+    }
+    for (;;) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%3d", counter++);
+        std::filesystem::path candidate = folder / (preferences.autoPrefixName + number);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace sonoxa
