@@ -1,0 +1,115 @@
+// Kalpo: the start of a self-playing album. It checks the album packed after it, unpacks it
+// into a folder of its own, runs the album player there and removes it all when the player
+// ends. "--extract DIR" only unpacks.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/album/AlbumFolder.h"
+#include "components/album/AlbumPayload.h"
+#include "platform/fs/FileDescriptor.h"
+#include "platform/process/Process.h"
+#include "sonoxa/abi/AlbumFormat.h"
+
+namespace {
+
+constexpr int kDamaged = 2;
+
+std::atomic<pid_t> player{-1};
+
+void forward(int signal) {
+    const pid_t pid = player.load();
+    if (pid > 0) {
+        ::kill(pid, signal);
+    }
+}
+
+void forwardSignals() {
+    struct sigaction action {};
+    action.sa_handler = forward;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+}
+
+int extract(int program, const std::vector<album::PackedFile>& files, const char* folder) {
+    if (::mkdir(folder, 0700) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "Kalpo: cannot make '%s': %s\n", folder, std::strerror(errno));
+        return 1;
+    }
+    album::Unpack(program, folder, files);
+    return 0;
+}
+
+int play(int program, const std::vector<album::PackedFile>& files, int argc, char** argv) {
+    const std::filesystem::path folder = album::MakeRunFolder();
+    try {
+        album::Unpack(program, folder, files);
+    } catch (...) {
+        ::rmdir(folder.c_str());
+        throw;
+    }
+    platform::ProcessSpec spec;
+    spec.program = folder / sonoxa::album::kPlayerName;
+    spec.arguments.assign(argv + 1, argv + argc);
+    spec.workingFolder = folder;
+    forwardSignals();
+    const int pid = platform::startRedirected(spec, {});
+    player.store(pid);
+    const int status = pid > 0 ? platform::waitForStatus(pid) : -1;
+    player.store(-1);
+    album::RemoveUnpacked(folder, files, true);
+    if (pid <= 0) {
+        std::fprintf(stderr, "Kalpo: the album player could not be started\n");
+        return 1;
+    }
+    return status < 0 ? 1 : exitCodeOf(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const platform::UniqueFd program(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+    if (!program) {
+        std::fprintf(stderr, "Kalpo: cannot read this program: %s\n", std::strerror(errno));
+        return 1;
+    }
+    std::vector<album::PackedFile> files;
+    try {
+        files = album::ReadPayload(program.get());
+    } catch (const album::PayloadError& error) {
+        std::fprintf(stderr, "Kalpo: this album is damaged: %s\n", error.what());
+        return kDamaged;
+    }
+    try {
+        if (argc >= 2 && std::string_view(argv[1]) == "--extract") {
+            if (argc != 3) {
+                std::fprintf(stderr, "usage: %s [--extract FOLDER] [player arguments]\n", argv[0]);
+                return kDamaged;
+            }
+            return extract(program.get(), files, argv[2]);
+        }
+        return play(program.get(), files, argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Kalpo: %s\n", error.what());
+        return 1;
+    }
+}
