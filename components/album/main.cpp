@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "components/album/AlbumFolder.h"
@@ -71,6 +73,10 @@ int play(int program, const std::vector<album::PackedFile>& files, int argc, cha
     spec.program = folder / sonoxa::album::kPlayerName;
     spec.arguments.assign(argv + 1, argv + argc);
     spec.workingFolder = folder;
+    // The player names the album after this program's file.
+    std::error_code unnamed;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", unnamed);
+    ::setenv("MELBRIX_ALBUM", self.filename().c_str(), 1);
     forwardSignals();
     const int pid = platform::startRedirected(spec, {});
     player.store(pid);

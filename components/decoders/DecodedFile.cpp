@@ -1,9 +1,11 @@
 #include "components/decoders/DecodedFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "components/decoders/TrackLength.h"
 #include "platform/ini/AsciiText.h"
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MediaError.h"
@@ -32,24 +34,16 @@ DecodedFile::DecodedFile(const std::filesystem::path& file)
         }
         // The output side plays one or two channels: more are mixed down.
         format_ = {source.sample_rate, std::min(source.ch_layout.nb_channels, 2), 16};
-        duration_ = probe.durationSeconds();
         bitRate_ = source.bit_rate > 0 ? source.bit_rate : probe.format().bit_rate;
+        length_ = trackLengthSeconds(probe);
     }
-    if (bitRate_ <= 0 && duration_ > 0.0) {
-        bitRate_ = static_cast<std::int64_t>(static_cast<double>(fileSize_) * 8.0 / duration_);
+    if (bitRate_ <= 0 && length_ > 0.0) {
+        bitRate_ = static_cast<std::int64_t>(static_cast<double>(fileSize_) * 8.0 / length_);
     }
-    rewind();
+    track_ = std::make_unique<platform::media::AudioTrackDecoder>(file_, format_);
     if (!refill()) {
         throw MediaError(platform::media::ffmpeg::quoted(file) + " holds no sound");
     }
-}
-
-void DecodedFile::rewind() {
-    track_.reset();  // one demuxer open at a time
-    track_ = std::make_unique<platform::media::AudioTrackDecoder>(file_, format_);
-    pending_ = {};
-    bytesHandedOut_ = 0;
-    ended_ = false;
 }
 
 bool DecodedFile::refill() {
@@ -66,9 +60,7 @@ std::int32_t DecodedFile::read(std::uint8_t* buffer, std::int32_t size) {
     try {
         while (copied < wanted && refill()) {
             const std::size_t n = std::min(wanted - copied, pending_.size());
-            if (buffer != nullptr) {
-                std::memcpy(buffer + copied, pending_.data(), n);
-            }
+            std::memcpy(buffer + copied, pending_.data(), n);
             pending_ = pending_.subspan(n);
             copied += n;
         }
@@ -76,22 +68,26 @@ std::int32_t DecodedFile::read(std::uint8_t* buffer, std::int32_t size) {
         ended_ = true;  // a read error of the file ends the stream
         pending_ = {};
     }
-    bytesHandedOut_ += static_cast<std::int64_t>(copied);
     return static_cast<std::int32_t>(copied);
 }
 
-// Our demuxer hands out sound, not bytes of the file: a position maps to the same share of the
-// sound as of the encoded file, which is exact for constant bit rates and close otherwise.
+// The track has decoded up to the end of what is still pending.
+double DecodedFile::positionSeconds() const {
+    if (ended_) {
+        return length_;
+    }
+    const double pendingSeconds =
+        static_cast<double>(pending_.size()) / format_.bytesPerFrame() / format_.sampleRate;
+    return std::clamp(track_->positionSeconds() - pendingSeconds, 0.0, length_);
+}
+
+// Our demuxer hands out sound, not bytes of the file: a position is the same share of the
+// file as of the song's length.
 std::int64_t DecodedFile::position() const {
-    if (ended_ && pending_.empty()) {
-        return fileSize_;
+    if (length_ <= 0.0) {
+        return ended_ ? fileSize_ : 0;
     }
-    const double bytesPerSecond = static_cast<double>(format_.sampleRate * format_.bytesPerFrame());
-    if (duration_ <= 0.0) {
-        return 0;
-    }
-    const double share = static_cast<double>(bytesHandedOut_) / bytesPerSecond / duration_;
-    return std::min(fileSize_, static_cast<std::int64_t>(share * static_cast<double>(fileSize_)));
+    return std::llround(positionSeconds() / length_ * static_cast<double>(fileSize_));
 }
 
 std::int32_t DecodedFile::seek(std::int32_t offset, std::int32_t origin) {
@@ -107,29 +103,14 @@ std::int32_t DecodedFile::seek(std::int32_t offset, std::int32_t origin) {
     if (origin == 1 && offset == 0) {
         return clampToInt32(target);
     }
-    if (target >= fileSize_) {
-        ended_ = true;
-        pending_ = {};
-        return clampToInt32(fileSize_);
-    }
-    try {
-        rewind();
-        const double seconds = duration_ * static_cast<double>(target) /
-                               static_cast<double>(std::max<std::int64_t>(fileSize_, 1));
-        auto skip =
-            static_cast<std::int64_t>(seconds * format_.sampleRate) * format_.bytesPerFrame();
-        constexpr std::int32_t kChunk = 1 << 20;
-        while (skip > 0) {
-            const std::int32_t n =
-                read(nullptr, static_cast<std::int32_t>(std::min<std::int64_t>(skip, kChunk)));
-            if (n == 0) {
-                break;
-            }
-            skip -= n;
+    pending_ = {};
+    ended_ = target >= fileSize_;
+    if (!ended_) {
+        try {
+            track_->seek(static_cast<double>(target) / static_cast<double>(fileSize_) * length_);
+        } catch (const MediaError&) {
+            ended_ = true;
         }
-    } catch (const MediaError&) {
-        ended_ = true;
-        pending_ = {};
     }
     return clampToInt32(position());
 }
@@ -148,6 +129,10 @@ std::int32_t DecodedFile::info(std::int32_t index) const {
                 return clampToInt32(bitRate_ / 100000);
             }
             return clampToInt32(bitRate_);
+        case 4:
+            return clampToInt32(std::llround(positionSeconds() * 1000.0));
+        case 5:
+            return clampToInt32(std::llround(length_ * 1000.0));
         default:
             return 0;
     }

@@ -20,7 +20,8 @@ typedef struct AudioPluginDesc {
     const char* filterText;  // "desc@patterns@desc@patterns#"
     uint8_t flags;
     int32_t (*Open)(const void* pathOrRefill);
-    // origin 0 = start, 1 = current, 2 = end; byte positions in the encoded source.
+    // origin 0 = start, 1 = current, 2 = end. Positions run from 0 to the encoded file's size in
+    // bytes, spread evenly over the song's time; returns the position reached.
     int32_t (*Seek)(int32_t offset, int32_t origin);
     void (*Start)(void);
     // Decoded bytes placed in buffer; 0 at the end or on failure.
@@ -29,7 +30,8 @@ typedef struct AudioPluginDesc {
     void (*unused)(void);
     void (*Stop)(void);
     void (*Close)(void);
-    // 0, 1, 2: sample rate, channels, bits per sample; 3: bit rate of the source, bits/s.
+    // 0, 1, 2: sample rate, channels, bits per sample; 3: bit rate of the source, bits/s;
+    // 4: position, 5: length of the song, both in milliseconds.
     int32_t (*GetInfo)(int32_t index);
     // Wide enough for id 13, which carries an output's descriptor.
     void (*SetParam)(int32_t id, intptr_t value);

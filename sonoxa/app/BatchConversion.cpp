@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/fs/MountTable.h"
 #include "sonoxa/app/BatchProgressView.h"
+#include "sonoxa/convert/AlbumBuild.h"
+#include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
@@ -115,9 +118,53 @@ int BatchConversion::Run(const BatchOptions& options) {
     for (const auto& skipped : preparation.batch().skipped) {
         whyFailed_.emplace(skipped.sourcePath, skipped.reason);
     }
-    const int result = summarize(lists, engineMissing);
+    int result = summarize(lists, engineMissing);
+    if (options.album) {
+        result =
+            std::max(result, packAlbum(lists, preparation.batch(), *options.album, result == 0));
+    }
     lists_ = nullptr;
     return result;
+}
+
+int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batch,
+                               const std::string& album, bool allConverted) {
+    if (!allConverted) {
+        out_ << "No album: not every song was converted.\n";
+        return 1;
+    }
+    const fs::path output = fs::absolute(album).lexically_normal();
+    AlbumBuild build;
+    if (!build.start(MakeAlbumJob(lists.songList(), batch, appFolder_, output))) {
+        out_ << "No album: its build could not be started.\n";
+        return 1;
+    }
+    std::optional<AlbumOutcome> outcome;
+    while (!(outcome = build.poll())) {
+        if (stopRequested_ != 0) {
+            build.stopAndJoin();
+            out_ << "No album: the batch was stopped.\n";
+            return 1;
+        }
+        std::this_thread::sleep_for(kTimerPeriod);
+    }
+    using Result = AlbumOutcome::Result;
+    switch (outcome->result) {
+        case Result::Built:
+            out_ << "Album: " << output.string() << "\n";
+            return 0;
+        case Result::SongMissing:
+            out_ << "No album: Music file not found! " << outcome->detail << "\n";
+            return 1;
+        case Result::PlayerFileMissing:
+            out_ << "No album: File don't found: " << outcome->detail << "\n";
+            return 1;
+        case Result::Failed:
+        case Result::Stopped:
+            break;
+    }
+    out_ << "No album: " << outcome->detail << "\n";
+    return 1;
 }
 
 int BatchConversion::summarize(const SongLists& lists, bool engineMissing) {

@@ -19,6 +19,7 @@ namespace sonoxa {
 
 class PluginTable;
 class SongLists;
+struct PreparedBatch;
 
 // The converter without its window: the same song list, job preparation, queues, workers and
 // engines, driven from the command line. The thread that runs it plays the GUI thread.
@@ -44,6 +45,9 @@ class BatchConversion : public ConversionHost {
     void addSongs(SongLists& lists, const PluginTable& plugins,
                   const std::vector<std::string>& arguments);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
+    // The album of a batch whose every song was converted; the exit code of its build.
+    int packAlbum(const SongLists& lists, const PreparedBatch& batch, const std::string& album,
+                  bool allConverted);
     // Lists what failed and why; the exit code of the batch.
     int summarize(const SongLists& lists, bool engineMissing);
 

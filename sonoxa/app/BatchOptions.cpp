@@ -8,10 +8,11 @@ namespace sonoxa {
 
 const char* const kBatchUsage =
     "usage: Sonoxa --convert wav|mp3|ra|wma|dac [--format-index N] [--out DIR] [--jobs N] "
-    "FILE|FOLDER...\n"
+    "[--album FILE] FILE|FOLDER...\n"
     "  --format-index N  entry N of the target's format list (default: sonoxa.ini)\n"
     "  --out DIR         output folder (default: sonoxa.ini, else \"My Musilc\")\n"
-    "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n";
+    "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n"
+    "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n";
 
 namespace {
 
@@ -60,7 +61,8 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
             filesOnly = true;
             continue;
         }
-        if (argument != "--format-index" && argument != "--out" && argument != "--jobs") {
+        if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&
+            argument != "--album") {
             return BatchUsageError{"unknown option '" + argument + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -69,6 +71,14 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
         const std::string& value = arguments[++i];
         if (argument == "--out") {
             options.outFolder = value;
+            continue;
+        }
+        if (argument == "--album") {
+            // RA albums are never made: their player files have no RA decoder to carry.
+            if (options.target == TargetType::Ra) {
+                return BatchUsageError{"--album makes albums of wav, mp3, wma or dac"};
+            }
+            options.album = value;
             continue;
         }
         const auto parsed = number(value);

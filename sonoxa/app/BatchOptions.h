@@ -16,6 +16,8 @@ struct BatchOptions {
     std::optional<int> formatIndex;
     std::optional<std::string> outFolder;
     std::optional<int> jobs;
+    // Where the converted songs are packed into a self-playing album.
+    std::optional<std::string> album;
     std::vector<std::string> files;  // files or folders, as given
 };
 

@@ -7,10 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/fs/InstalledLayout.h"
 #include "platform/ini/AsciiText.h"
 #include "sonoxa/plugins/DecoderSession.h"
-#include "sonoxa/plugins/PluginTable.h"
 
 namespace sonoxa {
 
@@ -42,8 +40,8 @@ bool neverPreviewed(const std::string& extension) {
 
 }  // namespace
 
-PreviewPlayer::PreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded, Use use)
-    : plugins_(plugins), songEnded_(std::move(songEnded)), use_(use) {
+PreviewPlayer::PreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded, Use use)
+    : decoders_(std::move(decoders)), songEnded_(std::move(songEnded)), use_(use) {
     PreviewPlayer* none = nullptr;
     if (!refillTarget.compare_exchange_strong(none, this)) {
         throw std::logic_error("a program has one preview player");
@@ -55,23 +53,31 @@ PreviewPlayer::~PreviewPlayer() {
     refillTarget.store(nullptr);
 }
 
-bool PreviewPlayer::LoadOutputLibrary(const std::filesystem::path& appFolder) {
-    if (appFolder.empty()) {
+bool PreviewPlayer::LoadOutputLibrary(const std::filesystem::path& library) {
+    if (library.empty()) {
         return false;
     }
-    std::filesystem::path file = appFolder;
-    file /= platform::layout::kPluginFolder;
-    file /= platform::layout::kOutputLibrary;
-    platform::DynamicLibrary library(file);
-    const auto entry = library.symbol<GetRudaZevizFunction>("GetRudaZeviz");
-    const AudioPluginDesc* descriptor = entry != nullptr ? entry() : nullptr;
+    platform::DynamicLibrary loaded(library);
+    const auto entry = loaded.symbol<GetRudaZevizFunction>("GetRudaZeviz");
+    const std::lock_guard lock(mutex_);
+    if (!useOutputLocked(entry != nullptr ? entry() : nullptr)) {
+        return false;
+    }
+    outputLibrary_.emplace(std::move(loaded));
+    return true;
+}
+
+bool PreviewPlayer::UseOutput(const AudioPluginDesc& output) {
+    const std::lock_guard lock(mutex_);
+    return useOutputLocked(&output);
+}
+
+bool PreviewPlayer::useOutputLocked(const AudioPluginDesc* descriptor) {
     if (descriptor == nullptr || descriptor->Open == nullptr || descriptor->Write == nullptr ||
         descriptor->Stop == nullptr || descriptor->Close == nullptr ||
         descriptor->SetParam == nullptr || descriptor->GetInfo == nullptr) {
         return false;
     }
-    std::unique_lock lock(mutex_);
-    outputLibrary_.emplace(std::move(library));
     outputDescriptor_ = descriptor;
     applyVolumeLocked();
     return true;
@@ -94,7 +100,7 @@ bool PreviewPlayer::PlaySong(const std::string& path) {
     if (use_ == Use::Preview && neverPreviewed(extension)) {
         return false;
     }
-    const AudioPluginDesc* decoder = plugins_.FindPluginByExt(extension.c_str());
+    const AudioPluginDesc* decoder = extension.empty() ? nullptr : decoders_(extension);
     std::unique_lock lock(mutex_);
     if (decoder == nullptr || outputDescriptor_ == nullptr) {
         return false;
@@ -340,11 +346,11 @@ std::unique_ptr<PreviewPlayer>& thePlayer() {
 
 }  // namespace
 
-PreviewPlayer& GetPreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded,
+PreviewPlayer& GetPreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded,
                                 PreviewPlayer::Use use) {
     auto& player = thePlayer();
     if (!player) {
-        player = std::make_unique<PreviewPlayer>(plugins, std::move(songEnded), use);
+        player = std::make_unique<PreviewPlayer>(std::move(decoders), std::move(songEnded), use);
     }
     return *player;
 }

@@ -16,7 +16,9 @@
 namespace sonoxa {
 
 class DecoderSession;
-class PluginTable;
+
+// The decoder that reads an extension (lower case, without the dot); null for none.
+using DecoderLookup = std::function<const AudioPluginDesc*(const std::string& extension)>;
 
 // Plays one song at a time through the decoder plug-in of its extension into the output
 // library, which asks for more through the refill (Pump) on a thread of its own.
@@ -35,14 +37,15 @@ class PreviewPlayer : public OutputVolume {
 
     // songEnded: told once a song has been heard to its end; on the output's thread, or
     // during PlaySong when the song holds no sound.
-    PreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded,
-                  Use use = Use::Preview);
+    PreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded, Use use = Use::Preview);
     ~PreviewPlayer() override;
     PreviewPlayer(const PreviewPlayer&) = delete;
     PreviewPlayer& operator=(const PreviewPlayer&) = delete;
 
-    // <folder>DllFile/Plonka.so; false when it cannot be loaded or hands out no descriptor.
-    bool LoadOutputLibrary(const std::filesystem::path& appFolder);
+    // The output library; false when it cannot be loaded or hands out no usable descriptor.
+    bool LoadOutputLibrary(const std::filesystem::path& library);
+    // An output built into the program instead.
+    bool UseOutput(const AudioPluginDesc& output);
     void UnloadOutputLibrary();
 
     bool PlaySong(const std::string& path);
@@ -69,8 +72,9 @@ class PreviewPlayer : public OutputVolume {
     void pumpLocked(std::unique_lock<std::mutex>& lock);
     void seekLocked(std::int64_t target);
     void applyVolumeLocked();
+    bool useOutputLocked(const AudioPluginDesc* descriptor);
 
-    const PluginTable& plugins_;
+    const DecoderLookup decoders_;
     const std::function<void()> songEnded_;
     const Use use_;
 
@@ -99,7 +103,7 @@ class PreviewPlayer : public OutputVolume {
 };
 
 // The one player of the program, which the output's refill reaches.
-PreviewPlayer& GetPreviewPlayer(const PluginTable& plugins, std::function<void()> songEnded,
+PreviewPlayer& GetPreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded,
                                 PreviewPlayer::Use use = PreviewPlayer::Use::Preview);
 void DestroyPreviewPlayer();
 

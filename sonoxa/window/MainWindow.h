@@ -32,7 +32,6 @@ namespace sonoxa {
 class ConversionWorkers;
 class AlbumBuild;
 class DiskSearch;
-struct AlbumJob;
 class JobPreparation;
 struct PreparedBatch;
 class MainWindowView;
@@ -166,7 +165,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void batchEndedByItself();
     void BuildSelfPlayingExe();
     std::optional<std::filesystem::path> albumOutputPath();
-    AlbumJob albumJob(const std::filesystem::path& output) const;
     void pollAlbumBuild();
     void showFinalProgress();
     bool volumeKey(bool up);

@@ -2,29 +2,15 @@
 // what the window says when it ends.
 #include <cstdio>
 
-#include "platform/fs/InstalledLayout.h"
 #include "platform/fs/UserFolders.h"
-#include "sonoxa/abi/AlbumFormat.h"
 #include "sonoxa/convert/AlbumBuild.h"
+#include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
 
 namespace sonoxa {
-
-namespace {
-
-std::string extensionOf(TargetType target) {
-    for (const auto& row : targetCommands()) {
-        if (row.target == target) {
-            return row.extension;
-        }
-    }
-    return {};
-}
-
-}  // namespace
 
 void MainWindow::batchEndedByItself() {
     // The timer and the batch's end command may both see the end; the album is made once.
@@ -53,48 +39,13 @@ std::optional<std::filesystem::path> MainWindow::albumOutputPath() {
     return std::filesystem::path(*chosen);
 }
 
-AlbumJob MainWindow::albumJob(const std::filesystem::path& output) const {
-    const PreparedBatch& batch = preparation_->batch();
-    const SongRows& rows = lists_->shownList();
-    const std::string type = extensionOf(batch.target);
-    AlbumJob job;
-    job.stub = folders_.appFolder / platform::layout::kAlbumStub;
-    job.output = output;
-
-    std::vector<int> packedRows;
-    std::vector<std::string> convertedNames;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        if (std::filesystem::path(rows.songPath(row)).stem().empty()) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(row);
-        const std::filesystem::path converted =
-            index < batch.targetPaths.size() ? batch.targetPaths[index] : std::string();
-        packedRows.push_back(row);
-        convertedNames.push_back(converted.filename().string());
-        job.songs.push_back({{}, converted});
-    }
-    std::vector<std::string> taken{std::string(album::kDescriptionName)};
-    for (const auto& file : AlbumPlayerFiles(batch.target)) {
-        taken.push_back(file.filename().string());
-        job.playerFiles.push_back({file.filename().string(), folders_.appFolder / file});
-    }
-    const std::vector<std::string> names = AlbumRecordNames(convertedNames, taken);
-    std::vector<AlbumSong> described;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        job.songs[i].recordName = names[i];
-        described.push_back({packedRows[i], names[i]});
-    }
-    job.description = AlbumDescription(type, rows.rowCount(), described);
-    return job;
-}
-
 void MainWindow::BuildSelfPlayingExe() {
     const auto output = albumOutputPath();
     if (!output) {
         return;
     }
-    if (album_->running() || !album_->start(albumJob(*output))) {
+    if (album_->running() || !album_->start(MakeAlbumJob(lists_->shownList(), preparation_->batch(),
+                                                         folders_.appFolder, *output))) {
         MessageBoxRequest box;
         const bool chinese = uiLanguage_ != 0;
         box.text = chinese ? "压缩可执行文件失败!" : "Compress Executable File Failed!";

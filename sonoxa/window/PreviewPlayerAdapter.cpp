@@ -2,6 +2,7 @@
 
 #include "platform/fs/InstalledLayout.h"
 #include "sonoxa/playback/PreviewPlayer.h"
+#include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/window/MainWindow.h"
 
 namespace sonoxa {
@@ -9,14 +10,17 @@ namespace sonoxa {
 PreviewPlayerAdapter::PreviewPlayerAdapter(const PluginTable& plugins,
                                            const std::filesystem::path& appFolder,
                                            std::function<void()> songEnded)
-    : player_(GetPreviewPlayer(plugins, std::move(songEnded))) {
-    if (!player_.LoadOutputLibrary(appFolder)) {
+    : player_(GetPreviewPlayer(
+          [&plugins](const std::string& extension) {
+              return plugins.FindPluginByExt(extension.c_str());
+          },
+          std::move(songEnded))) {
+    const std::filesystem::path library =
+        appFolder / platform::layout::kPluginFolder / platform::layout::kOutputLibrary;
+    if (!player_.LoadOutputLibrary(library)) {
         DestroyPreviewPlayer();
         std::string message = "The sound output ";
-        message
-            .append((appFolder / platform::layout::kPluginFolder / platform::layout::kOutputLibrary)
-                        .string())
-            .append(" cannot be loaded.");
+        message.append(library.string()).append(" cannot be loaded.");
         throw InitializationError(message);
     }
 }

@@ -58,14 +58,17 @@ class PreviewPlayerTest : public ::testing::Test {
     PreviewPlayer& player(PreviewPlayer::Use use = PreviewPlayer::Use::Preview) {
         if (!player_) {
             player_ = std::make_unique<PreviewPlayer>(
-                plugins_,
+                [this](const std::string& extension) {
+                    return plugins_.FindPluginByExt(extension.c_str());
+                },
                 [this] {
                     const std::lock_guard lock(mutex_);
                     heardAtEnd_.push_back(heard().size());
                     ended_.notify_all();
                 },
                 use);
-            EXPECT_TRUE(player_->LoadOutputLibrary(testsupport::appFolder() / "Dav2idi"));
+            EXPECT_TRUE(player_->LoadOutputLibrary(testsupport::appFolder() / "Dav2idi" /
+                                                   "DllFile" / "Plonka.so"));
         }
         return *player_;
     }

@@ -1,0 +1,58 @@
+#include "components/melbrix/AlbumDescription.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/ini/ProfileText.h"
+
+namespace melbrix {
+
+namespace {
+
+// No list holds more rows.
+constexpr int kMaxRows = 10001;
+
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos &&
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+}  // namespace
+
+std::optional<AlbumSongs> ReadAlbumDescription(std::string_view text) {
+    if (!text.starts_with("!QB\r\n") && !text.starts_with("!QB\n")) {
+        return std::nullopt;
+    }
+    const platform::ProfileText profile{std::string(text)};
+    const auto info = profile.findSection("Info");
+    if (!info) {
+        return std::nullopt;
+    }
+    const auto* type = profile.findEntry(*info, "Type");
+    const auto* count = profile.findEntry(*info, "Count");
+    if (type == nullptr || profile.value(*type).empty()) {
+        return std::nullopt;
+    }
+    AlbumSongs songs;
+    songs.type = std::string(profile.value(*type));
+    int rows = 0;
+    if (count != nullptr) {
+        const std::string_view value = profile.value(*count);
+        std::from_chars(value.data(), value.data() + value.size(), rows);
+    }
+    rows = std::clamp(rows, 0, kMaxRows);
+    for (int row = 0; row < rows; ++row) {
+        std::string section = "Song";
+        section.append(std::to_string(row));
+        const auto song = profile.findSection(section);
+        const auto* name = song ? profile.findEntry(*song, "Name") : nullptr;
+        if (name != nullptr && plainName(profile.value(*name))) {
+            songs.files.emplace_back(profile.value(*name));
+        }
+    }
+    return songs;
+}
+
+}  // namespace melbrix

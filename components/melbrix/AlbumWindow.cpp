@@ -1,0 +1,98 @@
+#include "components/melbrix/AlbumWindow.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "components/melbrix/AlbumPlayback.h"
+#include "sonoxa/playback/PreviewPlayer.h"
+
+namespace melbrix {
+
+namespace {
+
+constexpr int kSliderSteps = 1000;
+
+}  // namespace
+
+AlbumWindow::AlbumWindow(const QString& albumName, AlbumPlayback& playback,
+                         sonoxa::PreviewPlayer& player)
+    : playback_(playback),
+      player_(player),
+      name_(new QLabel(albumName, this)),
+      songs_(new QListWidget(this)),
+      playPause_(new QPushButton(this)),
+      stop_(new QPushButton(tr("Stop"), this)),
+      previous_(new QPushButton(tr("Previous"), this)),
+      next_(new QPushButton(tr("Next"), this)),
+      position_(new QSlider(Qt::Horizontal, this)) {
+    setWindowTitle(albumName);
+    QFont big = name_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    name_->setFont(big);
+    for (const auto& song : playback_.songs()) {
+        songs_->addItem(QString::fromStdString(song));
+    }
+    position_->setRange(0, kSliderSteps);
+    playPause_->setObjectName(QStringLiteral("playPause"));
+    stop_->setObjectName(QStringLiteral("stop"));
+    previous_->setObjectName(QStringLiteral("previous"));
+    next_->setObjectName(QStringLiteral("next"));
+    position_->setObjectName(QStringLiteral("position"));
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {previous_, playPause_, stop_, next_}) {
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(name_);
+    layout->addWidget(songs_);
+    layout->addWidget(position_);
+    layout->addLayout(buttons);
+
+    connect(playPause_, &QPushButton::clicked, this, [this] {
+        playback_.togglePause();
+        refresh();
+    });
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        playback_.stop();
+        refresh();
+    });
+    connect(previous_, &QPushButton::clicked, this, [this] {
+        playback_.previous();
+        refresh();
+    });
+    connect(next_, &QPushButton::clicked, this, [this] {
+        playback_.next();
+        refresh();
+    });
+    connect(songs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        playback_.play(songs_->row(item));
+        refresh();
+    });
+    connect(position_, &QSlider::sliderReleased, this,
+            [this] { player_.SeekPercent(100.0 * position_->value() / kSliderSteps); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!position_->isSliderDown()) {
+            position_->setValue(static_cast<int>(player_.GetPercent() * kSliderSteps / 100.0));
+        }
+    });
+    timer_.start(100);
+    refresh();
+}
+
+void AlbumWindow::songEnded() {
+    playback_.songEnded();
+    refresh();
+}
+
+void AlbumWindow::refresh() {
+    const bool playing = playback_.current() >= 0 && !playback_.paused();
+    playPause_->setText(playing ? tr("Pause") : tr("Play"));
+    songs_->setCurrentRow(playback_.current());
+    if (playback_.current() < 0) {
+        position_->setValue(0);
+    }
+}
+
+}  // namespace melbrix

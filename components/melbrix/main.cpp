@@ -1,0 +1,118 @@
+// Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
+// It plays the album once through; "--once" does so without a window and ends non-zero when a
+// song could not be played.
+#include <QApplication>
+#include <QMetaObject>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "components/melbrix/AlbumDecoders.h"
+#include "components/melbrix/AlbumDescription.h"
+#include "components/melbrix/AlbumPlayback.h"
+#include "components/melbrix/AlbumWindow.h"
+#include "components/output/OutputDescriptor.h"
+#include "platform/fs/AppFolder.h"
+#include "sonoxa/abi/AlbumFormat.h"
+#include "sonoxa/playback/PreviewPlayer.h"
+
+namespace {
+
+// A description is a few lines per song; nothing larger is one.
+constexpr std::streamsize kMaxDescriptionBytes = 4 << 20;
+
+std::optional<melbrix::AlbumSongs> readDescription(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(kMaxDescriptionBytes), '\0');
+    in.read(text.data(), kMaxDescriptionBytes);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return melbrix::ReadAlbumDescription(text);
+}
+
+// Song ends arrive on the output's thread; whoever drives the player is told through this.
+struct SongEnds {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+    std::function<void()> onEnd;  // set before the first song starts
+
+    void tell() {
+        {
+            const std::lock_guard lock(mutex);
+            ++count;
+        }
+        changed.notify_all();
+        if (onEnd) {
+            onEnd();
+        }
+    }
+};
+
+int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
+    int handled = 0;
+    playback.play(0);
+    while (!playback.finished()) {
+        std::unique_lock lock(ends.mutex);
+        ends.changed.wait(lock, [&] { return ends.count > handled; });
+        ++handled;
+        lock.unlock();
+        playback.songEnded();
+    }
+    return playback.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        once = once || std::string_view(argv[i]) == "--once";
+    }
+    const std::filesystem::path folder = platform::executablePath().parent_path();
+    const auto album = readDescription(folder / std::string(sonoxa::album::kDescriptionName));
+    if (!album) {
+        std::fprintf(stderr, "Melbrix: the album's description cannot be read\n");
+        return 2;
+    }
+    melbrix::AlbumDecoders decoders;
+    if (!decoders.load(folder, album->type)) {
+        std::fprintf(stderr, "Melbrix: %s\n", decoders.error().c_str());
+        return 1;
+    }
+    SongEnds ends;
+    sonoxa::PreviewPlayer player([&decoders](const std::string&) { return decoders.decoder(); },
+                                 [&ends] { ends.tell(); }, sonoxa::PreviewPlayer::Use::Album);
+    const bool outputReady = decoders.outputLibrary()
+                                 ? player.LoadOutputLibrary(*decoders.outputLibrary())
+                                 : player.UseOutput(output::outputDescriptor());
+    if (!outputReady) {
+        std::fprintf(stderr, "Melbrix: the sound output cannot be loaded\n");
+        return 1;
+    }
+    melbrix::AlbumPlayback playback(player, folder, album->files);
+    if (once) {
+        return playOnce(playback, ends);
+    }
+    QApplication application(argc, argv);
+    const char* name = std::getenv("MELBRIX_ALBUM");
+    melbrix::AlbumWindow window(QString::fromUtf8(name != nullptr && *name ? name : "Album"),
+                                playback, player);
+    ends.onEnd = [&window] {
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.songEnded(); }, Qt::QueuedConnection);
+    };
+    window.show();
+    playback.play(0);
+    window.refresh();
+    const int code = application.exec();
+    player.StopSong();  // no song end comes after this
+    ends.onEnd = nullptr;
+    return code;
+}

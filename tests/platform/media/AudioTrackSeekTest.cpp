@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/media/AudioTrackDecoder.h"
+#include "tests/platform/media/FfmpegFixtures.h"
+#include "tests/platform/media/TimedSources.h"
+
+namespace platform::media {
+namespace {
+
+constexpr PcmFormat kStereo{kTimedRate, 2, 16};
+
+void append(std::vector<std::int16_t>& samples, std::span<const std::uint8_t> bytes) {
+    const std::size_t at = samples.size();
+    samples.resize(at + bytes.size() / 2);
+    std::memcpy(samples.data() + at, bytes.data(), bytes.size() / 2 * 2);
+}
+
+// Everything the decoder hands out from here on.
+std::vector<std::int16_t> drain(AudioTrackDecoder& decoder) {
+    std::vector<std::int16_t> samples;
+    for (auto chunk = decoder.next(); !chunk.empty(); chunk = decoder.next()) {
+        append(samples, chunk);
+    }
+    return samples;
+}
+
+std::vector<std::int16_t> decodeAll(const std::string& file, PcmFormat format) {
+    AudioTrackDecoder decoder(file, format);
+    return drain(decoder);
+}
+
+// Largest difference between `part` and `whole` from sample `from` on.
+int largestDifference(const std::vector<std::int16_t>& whole, std::size_t from,
+                      const std::vector<std::int16_t>& part) {
+    int largest = 0;
+    for (std::size_t i = 0; i < part.size() && from + i < whole.size(); ++i) {
+        largest = std::max(largest, std::abs(part[i] - whole[from + i]));
+    }
+    return largest;
+}
+
+// The sound after a seek is the sound a decode from the start has at the same time, to the
+// sample; the position says where it is.
+TEST(AudioTrackSeekTest, SeeksToTheSampleAtATime) {
+    for (const TimedSource& source : timedSources()) {
+        SCOPED_TRACE(source.name);
+        const std::string file = timedFile(source);
+        const std::vector<std::int16_t> whole = decodeAll(file, kStereo);
+        const double seconds = static_cast<double>(whole.size() / 2) / kTimedRate;
+        ASSERT_GT(seconds, 3.9);
+
+        AudioTrackDecoder decoder(file, kStereo);
+        // Backwards and forwards, then back to the start after the end was reached.
+        for (const double target : {0.0, seconds / 2, 0.3, seconds - 0.2, 1.7, 0.0}) {
+            SCOPED_TRACE(target);
+            decoder.seek(target);
+            EXPECT_DOUBLE_EQ(decoder.positionSeconds(), target);
+            const auto first = decoder.next();
+            ASSERT_FALSE(first.empty());
+            const double firstSeconds = static_cast<double>(first.size() / 4) / kTimedRate;
+            EXPECT_NEAR(decoder.positionSeconds(), target + firstSeconds, 0.5 / kTimedRate);
+
+            std::vector<std::int16_t> rest;
+            append(rest, first);
+            const std::vector<std::int16_t> more = drain(decoder);
+            rest.insert(rest.end(), more.begin(), more.end());
+            const auto from = static_cast<std::size_t>(std::llround(target * kTimedRate)) * 2;
+            ASSERT_EQ(rest.size(), whole.size() - from);
+            // The start is what opening gives, bit for bit.
+            EXPECT_LE(largestDifference(whole, from, rest), target == 0.0 ? 0 : source.tolerance);
+        }
+        decoder.seek(seconds + 1.0);
+        EXPECT_TRUE(decoder.next().empty());
+    }
+}
+
+// Ten minutes, made quickly at a low rate: a seek to the ninth decodes what lies around it
+// only, and lands on the same sound a decode from the start has there.
+TEST(AudioTrackSeekTest, SeeksIntoALongFileWithoutDecodingWhatComesBefore) {
+    constexpr PcmFormat kMono{8000, 1, 16};
+    const std::vector<std::string> tone = {"-f", "lavfi", "-i",
+                                           "aevalsrc=0.5*sin(2*PI*(300+0.5*t)*t):s=8000:d=600"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> encoding;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"long.wav", {"-c:a", "pcm_s16le"}, 0},
+        {"long.mp3", {"-c:a", "libmp3lame", "-b:a", "32k"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> recipe = tone;
+        recipe.insert(recipe.end(), c.encoding.begin(), c.encoding.end());
+        const std::string file = ffmpegFixture(c.name, recipe);
+
+        AudioTrackDecoder decoder(file, kMono);
+        decoder.seek(540.0);
+        EXPECT_LT(decoder.decodedSeconds(), 2.0);
+        std::vector<std::int16_t> after;
+        append(after, decoder.next());
+        EXPECT_LT(decoder.decodedSeconds(), 2.0);
+        EXPECT_NEAR(decoder.positionSeconds(), 540.0 + static_cast<double>(after.size()) / 8000,
+                    0.5 / 8000);
+
+        const std::vector<std::int16_t> whole = decodeAll(file, kMono);
+        EXPECT_LE(largestDifference(whole, 540 * 8000, after), c.tolerance);
+    }
+}
+
+// Converted sound comes out of the resampler later than it goes in: the position is that of
+// the sample handed out next, not of the last one decoded.
+TEST(AudioTrackSeekTest, PositionLeavesOutWhatTheResamplerHolds) {
+    const std::string file = ffmpegFixture(
+        "chirp48.wav", {"-f", "lavfi", "-i", chirp(2), "-ar", "48000", "-c:a", "pcm_s16le"});
+    constexpr PcmFormat kConverted{22050, 1, 16};
+    AudioTrackDecoder decoder(file, kConverted);
+    double handedOut = 0.0;
+    double worst = 0.0;
+    for (auto chunk = decoder.next(); !chunk.empty(); chunk = decoder.next()) {
+        handedOut += static_cast<double>(chunk.size() / 2) / kConverted.sampleRate;
+        worst = std::max(worst, std::abs(decoder.positionSeconds() - handedOut));
+    }
+    EXPECT_LT(worst, 1.0 / kConverted.sampleRate);
+
+    decoder.seek(1.2);
+    const auto chunk = decoder.next();
+    EXPECT_NEAR(decoder.positionSeconds(),
+                1.2 + static_cast<double>(chunk.size() / 2) / kConverted.sampleRate,
+                1.0 / kConverted.sampleRate);
+}
+
+// Timestamps that jump (here by a second from 2.02 s on) move the position with them; a seek
+// to a time after the jump finds the sound that is there.
+TEST(AudioTrackSeekTest, PositionFollowsTheTimestampsAcrossAGap) {
+    const std::string file = ffmpegFixture(
+        "gap.mka",
+        {"-f", "lavfi", "-i", chirp(4), "-af", "asetpts=PTS+gte(T\\,2)*SR", "-c:a", "pcm_s16le"});
+    // Matroska keeps milliseconds.
+    constexpr double kStampPrecision = 0.001;
+    AudioTrackDecoder decoder(file, kStereo);
+    std::vector<std::int16_t> whole;
+    double aheadBefore = 0.0;
+    double aheadAfter = 0.0;
+    for (auto chunk = decoder.next(); !chunk.empty(); chunk = decoder.next()) {
+        append(whole, chunk);
+        const double handedOut = static_cast<double>(whole.size() / 2) / kTimedRate;
+        const double ahead = decoder.positionSeconds() - handedOut;
+        if (handedOut < 2.0) {
+            aheadBefore = ahead;
+        } else {
+            aheadAfter = ahead;
+        }
+    }
+    EXPECT_NEAR(aheadBefore, 0.0, kStampPrecision);
+    EXPECT_NEAR(aheadAfter, 1.0, kStampPrecision);
+
+    decoder.seek(3.5);
+    std::vector<std::int16_t> after;
+    append(after, decoder.next());
+    after.resize(std::min<std::size_t>(after.size(), 2000));
+    const auto expected = static_cast<long>(2.5 * kTimedRate);
+    const auto slack = static_cast<long>(kStampPrecision * kTimedRate);
+    long found = -1;
+    for (long at = expected - slack; at <= expected + slack && found < 0; ++at) {
+        if (largestDifference(whole, static_cast<std::size_t>(at) * 2, after) == 0) {
+            found = at;
+        }
+    }
+    EXPECT_NE(found, -1) << "the sound 2.5 s into the decode is not where a seek to 3.5 s lands";
+}
+
+}  // namespace
+}  // namespace platform::media
