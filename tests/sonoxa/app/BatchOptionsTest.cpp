@@ -16,7 +16,7 @@ using Arguments = std::vector<std::string>;
 TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     const auto parsed =
         sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7", "--out", "o",
-                                   "--jobs", "2", "a.mp3", "--", "--odd.wav"});
+                                   "--jobs", "2", "--album", "Al", "a.mp3", "--", "--odd.wav"});
     ASSERT_TRUE(parsed);
     const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
     ASSERT_NE(options, nullptr);
@@ -25,6 +25,7 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_EQ(options->formatIndex, 7);
     EXPECT_EQ(options->outFolder, "o");
     EXPECT_EQ(options->jobs, 2);
+    EXPECT_EQ(options->album, "Al");
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
     EXPECT_FALSE(sonoxa::ParseBatchOptions({}));
     EXPECT_FALSE(sonoxa::ParseBatchOptions({"song.acu"}));
@@ -45,6 +46,8 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert", "wav", "--jobs", "6", "a"}, "--jobs must be 1 to 5"},
         {{"--convert", "wav", "--jobs", "2x", "a"}, "--jobs must be 1 to 5"},
         {{"--convert", "wav", "a", "--out"}, "--out needs a value"},
+        {{"--convert", "wav", "a", "--album"}, "--album needs a value"},
+        {{"--convert", "ra", "--album", "x", "a"}, "--album makes albums of wav, mp3, wma or dac"},
         {{"--convert", "wav", "--fast", "a"}, "unknown option '--fast'"},
     };
     for (const auto& c : cases) {
