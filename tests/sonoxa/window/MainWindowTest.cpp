@@ -743,6 +743,56 @@ TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
     }
 }
 
+TEST_F(MainWindowLogic, ABatchThatEndsByItselfIsPackedOnceAndStartedOnlyWhenWhole) {
+    const fs::path albums = dir_.path() / "albums";
+    fs::create_directories(albums);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"ISOUTPUTEXE", "1"},
+                                     {"ISAUTOPLAY", "1"},
+                                     {"FILENAMESTYLE", "2"},
+                                     {"AUTOPREFINAME", "Album"},
+                                     {"OUTPUTPATH", albums.string()}}) {
+        ASSERT_TRUE(platform::writePrivateProfileString("PREFERENCE", key.c_str(), value.c_str(),
+                                                        app_ / "sonoxa.ini"));
+    }
+    MainWindow& window = create();
+    addSongs(2);
+    const auto buildAndWait = [&](int command, bool albumDue = true) {
+        window.OnCommand(command);
+        // Ticks see the end, and so does the batch's end command: one album all the same.
+        runBatch();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (albumDue && std::chrono::steady_clock::now() < deadline &&
+               view_.opened.size() + view_.boxes.size() == 0) {
+            window.OnTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (int tick = 0; tick < 10; ++tick) {
+            window.OnTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    buildAndWait(cmd::kToMp3);
+    EXPECT_EQ(view_.opened, std::vector<std::string>{(albums / "Album  0").string()});
+    EXPECT_TRUE(fs::exists(albums / "Album  0"));
+    EXPECT_FALSE(fs::exists(albums / "Album  1"));
+
+    // No player to pack: the build fails, says so, and nothing is started.
+    fs::remove(app_ / "Melbrix");
+    view_.opened.clear();
+    buildAndWait(cmd::kToWav);
+    EXPECT_TRUE(view_.opened.empty());
+    ASSERT_FALSE(view_.boxes.empty());
+    EXPECT_EQ(view_.boxes.back().text, "File don't found");
+    EXPECT_EQ(view_.boxes.back().caption, "ZidavUzevara");
+    EXPECT_FALSE(fs::exists(albums / "Album  1"));
+
+    // RA batches make no album.
+    view_.boxes.clear();
+    buildAndWait(cmd::kToRa, false);
+    EXPECT_TRUE(view_.boxes.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(albums), fs::directory_iterator()), 1);
+}
+
 TEST_F(MainWindowLogic, NoBatchWithoutSongsOrWithoutTheWmaEncoder) {
     wmaEncoderAvailable_ = false;
     MainWindow& window = create();
