@@ -8,16 +8,24 @@ AlbumPlayback::AlbumPlayback(sonoxa::PreviewPlayer& player, std::filesystem::pat
                              std::vector<std::string> songs)
     : player_(player), folder_(std::move(folder)), songs_(std::move(songs)) {}
 
+bool AlbumPlayback::start(int song) {
+    if (player_.PlaySong((folder_ / songs_[static_cast<std::size_t>(song)]).string())) {
+        current_ = song;
+        paused_ = false;
+        finished_ = false;
+        return true;
+    }
+    ++failures_;
+    return false;
+}
+
 bool AlbumPlayback::play(int index) {
-    paused_ = false;
     for (int song = std::max(index, 0); song < static_cast<int>(songs_.size()); ++song) {
-        if (player_.PlaySong((folder_ / songs_[static_cast<std::size_t>(song)]).string())) {
-            current_ = song;
-            finished_ = false;
+        if (start(song)) {
             return true;
         }
-        ++failures_;
     }
+    paused_ = false;
     player_.StopSong();
     current_ = -1;
     finished_ = true;
@@ -35,7 +43,12 @@ void AlbumPlayback::next() {
 }
 
 void AlbumPlayback::previous() {
-    play(std::max(current_ - 1, 0));
+    for (int song = current_ - 1; song >= 0; --song) {
+        if (start(song)) {
+            return;
+        }
+    }
+    play(std::max(current_, 0));
 }
 
 void AlbumPlayback::togglePause() {

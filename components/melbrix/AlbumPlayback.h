@@ -34,6 +34,9 @@ class AlbumPlayback {
     int failures() const { return failures_; }
 
   private:
+    // One song; a song that cannot start is counted.
+    bool start(int song);
+
     sonoxa::PreviewPlayer& player_;
     std::filesystem::path folder_;
     std::vector<std::string> songs_;

@@ -72,11 +72,7 @@ AlbumWindow::AlbumWindow(const QString& albumName, AlbumPlayback& playback,
     });
     connect(position_, &QSlider::sliderReleased, this,
             [this] { player_.SeekPercent(100.0 * position_->value() / kSliderSteps); });
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (!position_->isSliderDown()) {
-            position_->setValue(static_cast<int>(player_.GetPercent() * kSliderSteps / 100.0));
-        }
-    });
+    connect(&timer_, &QTimer::timeout, this, [this] { showPosition(); });
     timer_.start(100);
     refresh();
 }
@@ -90,8 +86,12 @@ void AlbumWindow::refresh() {
     const bool playing = playback_.current() >= 0 && !playback_.paused();
     playPause_->setText(playing ? tr("Pause") : tr("Play"));
     songs_->setCurrentRow(playback_.current());
-    if (playback_.current() < 0) {
-        position_->setValue(0);
+    showPosition();
+}
+
+void AlbumWindow::showPosition() {
+    if (!position_->isSliderDown()) {
+        position_->setValue(static_cast<int>(player_.GetPercent() * kSliderSteps / 100.0));
     }
 }
 

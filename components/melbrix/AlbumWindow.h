@@ -27,6 +27,8 @@ class AlbumWindow : public QWidget {
     void refresh();
 
   private:
+    void showPosition();
+
     AlbumPlayback& playback_;
     sonoxa::PreviewPlayer& player_;
     QLabel* name_;

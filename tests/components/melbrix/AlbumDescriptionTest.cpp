@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "components/melbrix/AlbumDescription.h"
+#include "sonoxa/convert/AlbumContents.h"
+
+namespace melbrix {
+namespace {
+
+using Files = std::vector<std::string>;
+
+TEST(AlbumDescription, ReadsWhatThePackerWrites) {
+    const std::string written =
+        sonoxa::AlbumDescription("dac", 4, {{0, "a.dac"}, {2, "一二三.dac"}, {3, "a (2).dac"}});
+    const auto songs = ReadAlbumDescription(written);
+    ASSERT_TRUE(songs);
+    EXPECT_EQ(songs->type, "dac");
+    EXPECT_EQ(songs->files, (Files{"a.dac", "一二三.dac", "a (2).dac"}));
+}
+
+TEST(AlbumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
+    const struct {
+        const char* text;
+        std::optional<Files> files;
+    } cases[] = {
+        {"!QB\r\n[Info]\r\nType=mp3\r\nCount=2\r\n[Song0]\r\nName=../"
+         "x.mp3\r\n[Song1]\r\nName=b.mp3\r\n",
+         Files{"b.mp3"}},
+        {"!QB\r\n[Info]\r\nType=mp3\r\nCount=3\r\n[Song0]\r\nName=.\r\n[Song2]\r\nName=/etc/x\r\n",
+         Files{}},
+        // Sections past the count are not the album's.
+        {"!QB\r\n[Info]\r\nType=wav\r\nCount=1\r\n[Song1]\r\nName=b.wav\r\n", Files{}},
+        {"!QB\n[Info]\nType=wav\nCount=-4\n", Files{}},
+        {"[Info]\r\nType=mp3\r\nCount=0\r\n", std::nullopt},
+        {"!QB\r\n[Info]\r\nCount=1\r\n[Song0]\r\nName=a.mp3\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        const auto songs = ReadAlbumDescription(row.text);
+        ASSERT_EQ(songs.has_value(), row.files.has_value()) << row.text;
+        if (songs) {
+            EXPECT_EQ(songs->files, *row.files) << row.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace melbrix
