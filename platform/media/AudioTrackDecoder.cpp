@@ -1,11 +1,15 @@
 #include "platform/media/AudioTrackDecoder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/TrackClock.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -15,6 +19,13 @@ extern "C" {
 namespace platform::media {
 
 namespace {
+
+constexpr const char* kKind = "sound track";
+
+// Lossy decoders rebuild a sample from the frames before it (MP3's bit reservoir, overlapping
+// transforms), and some containers land after the time asked for: seeks start decoding this
+// far ahead of their target, further when that still lands late.
+constexpr double kSeekPreroll = 0.5;
 
 struct ResamplerFreer {
     void operator()(SwrContext* context) const { swr_free(&context); }
@@ -42,7 +53,26 @@ struct InputShape {
         av_channel_layout_uninit(&layout);
         av_channel_layout_copy(&layout, &frame.ch_layout);
     }
+    void clear() {
+        sampleFormat = AV_SAMPLE_FMT_NONE;
+        sampleRate = 0;
+        av_channel_layout_uninit(&layout);
+    }
 };
+
+// Where the container does not say where the sound starts, it starts at the timestamps' zero.
+TrackClock clockOf(const AVStream& stream) {
+    return {av_q2d(stream.time_base), stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0};
+}
+
+std::optional<std::int64_t> timestampOf(const AVFrame& frame) {
+    for (const std::int64_t stamp : {frame.pts, frame.best_effort_timestamp}) {
+        if (stamp != AV_NOPTS_VALUE) {
+            return stamp;
+        }
+    }
+    return std::nullopt;
+}
 
 // Debian's FFmpeg has soxr; a build without it keeps swresample's own filter.
 bool soxrAvailable() {
@@ -75,20 +105,121 @@ struct AudioTrackDecoder::Impl {
     ResamplerPtr resampler;
     InputShape input;
     std::vector<std::uint8_t> buffer;
+    std::vector<const std::uint8_t*> planes;
+    TrackClock clock;
+    std::optional<double> heldFrameStart;  // seek() decoded `frame` to see where it landed
+    std::optional<double> dropUntil;       // a seek's target, not yet reached
+    double position = 0.0;
     std::int64_t framesHandedOut = 0;
+    double secondsDropped = 0.0;
     bool finished = false;
 
     Impl(const std::filesystem::path& file, PcmFormat format)
-        : decoder(file, AVMEDIA_TYPE_AUDIO, "sound track"), output(format) {}
+        : decoder(file, AVMEDIA_TYPE_AUDIO, kKind),
+          output(format),
+          clock(clockOf(decoder.stream())) {}
 
+    void restart();
+    void reopen();
+    bool demuxerAtEnd();
+    std::optional<double> seekNear(double seconds);
+    bool receive(double& start);
+    int samplesToDrop(double start);
+    double resamplerDelay() const;
     void rebuildResampler(const AVFrame& source);
     int setQuality(SwrContext* converter, const AVFrame& source, bool remixed) const;
-    int convert(const AVFrame* source, int offset);
+    const std::uint8_t** planesFrom(const AVFrame& source, int skip);
+    int convert(const AVFrame* source, int skip, int offset);
     [[noreturn]] void conversionFailed(int code) const {
         throw MediaError("cannot convert the sound of " + ffmpeg::quoted(decoder.file()) + ": " +
                          ffmpeg::errorText(code));
     }
 };
+
+// Forgets what was decoded: the resampler's tail and filter state go too, so a seek to the start
+// gives what opening gives.
+void AudioTrackDecoder::Impl::restart() {
+    resampler.reset();
+    input.clear();
+    heldFrameStart.reset();
+    finished = false;
+}
+
+void AudioTrackDecoder::Impl::reopen() {
+    const std::filesystem::path file = decoder.file();
+    decoder = ffmpeg::StreamDecoder(file, AVMEDIA_TYPE_AUDIO, kKind);
+    clock = clockOf(decoder.stream());
+    restart();
+}
+
+// A demuxer that has read to the end of the file may keep its end-of-stream state through a
+// seek: Ogg's then stamps the packets of the page it lands on with times a page too late.
+bool AudioTrackDecoder::Impl::demuxerAtEnd() {
+    AVIOContext* io = decoder.format().pb;
+    return io != nullptr && (avio_feof(io) != 0 || avio_tell(io) >= avio_size(io));
+}
+
+// Seeks the container to a point at or before `seconds` and decodes the frame there, kept for
+// next(); returns where it starts. Nullopt when the container cannot seek or its frames carry
+// no time.
+std::optional<double> AudioTrackDecoder::Impl::seekNear(double seconds) {
+    if (demuxerAtEnd()) {
+        reopen();
+    }
+    if (!decoder.seek(clock.timestampAt(seconds))) {
+        return std::nullopt;
+    }
+    restart();
+    clock.jumped();
+    if (!decoder.receive(*frame)) {
+        finished = true;  // nothing from there on: past the end
+        return seconds;
+    }
+    const std::optional<std::int64_t> stamp = timestampOf(*frame);
+    if (!stamp) {
+        return std::nullopt;
+    }
+    heldFrameStart = clock.place(stamp, frame->nb_samples, frame->sample_rate);
+    return heldFrameStart;
+}
+
+bool AudioTrackDecoder::Impl::receive(double& start) {
+    if (heldFrameStart) {
+        start = *heldFrameStart;
+        heldFrameStart.reset();
+        return true;
+    }
+    if (!decoder.receive(*frame)) {
+        return false;
+    }
+    start = clock.place(timestampOf(*frame), frame->nb_samples, frame->sample_rate);
+    return true;
+}
+
+// The samples at the start of the current frame that lie before a seek's target.
+int AudioTrackDecoder::Impl::samplesToDrop(double start) {
+    if (!dropUntil) {
+        return 0;
+    }
+    const int count = frame->nb_samples;
+    const auto early = static_cast<int>(
+        std::clamp<long long>(std::llround((*dropUntil - start) * frame->sample_rate), 0, count));
+    if (early > 0) {
+        secondsDropped += static_cast<double>(early) / frame->sample_rate;
+    }
+    if (early < count) {
+        dropUntil.reset();
+    }
+    return early;
+}
+
+// What the resampler holds back (its filter's length), in seconds.
+double AudioTrackDecoder::Impl::resamplerDelay() const {
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return resampler ? static_cast<double>(swr_get_delay(resampler.get(), kNanosecondsPerSecond)) /
+                           static_cast<double>(kNanosecondsPerSecond)
+                     : 0.0;
+}
 
 void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
     input.take(source);
@@ -145,13 +276,26 @@ int AudioTrackDecoder::Impl::setQuality(SwrContext* converter, const AVFrame& so
     return rc;
 }
 
-// Converts one frame (nullptr: what the resampler still holds) into buffer at frame `offset`.
-// Returns the sample frames written.
-int AudioTrackDecoder::Impl::convert(const AVFrame* source, int offset) {
+const std::uint8_t** AudioTrackDecoder::Impl::planesFrom(const AVFrame& source, int skip) {
+    const auto format = static_cast<AVSampleFormat>(source.format);
+    const int channels = source.ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const auto step =
+        static_cast<std::size_t>(skip * av_get_bytes_per_sample(format) * (planar ? 1 : channels));
+    planes.resize(static_cast<std::size_t>(planar ? channels : 1));
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        planes[i] = source.extended_data[i] + step;
+    }
+    return planes.data();
+}
+
+// Converts one frame from its sample `skip` on (nullptr: what the resampler still holds) into
+// buffer at frame `offset`. Returns the sample frames written.
+int AudioTrackDecoder::Impl::convert(const AVFrame* source, int skip, int offset) {
     if (!resampler) {
         return 0;
     }
-    const int inCount = source != nullptr ? source->nb_samples : 0;
+    const int inCount = source != nullptr ? source->nb_samples - skip : 0;
     const int capacity = swr_get_out_samples(resampler.get(), inCount);
     if (capacity < 0) {
         conversionFailed(capacity);
@@ -162,9 +306,9 @@ int AudioTrackDecoder::Impl::convert(const AVFrame* source, int offset) {
         buffer.resize(needed);
     }
     std::uint8_t* target = buffer.data() + static_cast<std::size_t>(offset) * frameBytes;
-    const auto** planes =
-        source != nullptr ? const_cast<const std::uint8_t**>(source->extended_data) : nullptr;
-    const int written = swr_convert(resampler.get(), &target, capacity, planes, inCount);
+    const int written =
+        swr_convert(resampler.get(), &target, capacity,
+                    source != nullptr ? planesFrom(*source, skip) : nullptr, inCount);
     if (written < 0) {
         conversionFailed(written);
     }
@@ -190,17 +334,23 @@ std::span<const std::uint8_t> AudioTrackDecoder::next() {
     Impl& d = *impl_;
     while (!d.finished) {
         int produced = 0;
-        if (d.decoder.receive(*d.frame)) {
+        double start = 0.0;
+        if (d.receive(start)) {
+            const int early = d.samplesToDrop(start);
+            if (early > 0 && early == d.frame->nb_samples) {
+                continue;
+            }
             if (!d.input.matches(*d.frame)) {
-                produced = d.convert(nullptr, 0);  // keep the tail of the old format
+                produced = d.convert(nullptr, 0, 0);  // keep the tail of the old format
                 d.rebuildResampler(*d.frame);
             }
-            produced += d.convert(d.frame.get(), produced);
+            produced += d.convert(d.frame.get(), early, produced);
         } else {
-            produced = d.convert(nullptr, 0);
+            produced = d.convert(nullptr, 0, 0);
             d.finished = true;
         }
         if (produced > 0) {
+            d.position = d.clock.end() - d.resamplerDelay();
             d.framesHandedOut += produced;
             return {d.buffer.data(), static_cast<std::size_t>(produced) *
                                          static_cast<std::size_t>(d.output.bytesPerFrame())};
@@ -209,8 +359,30 @@ std::span<const std::uint8_t> AudioTrackDecoder::next() {
     return {};
 }
 
+void AudioTrackDecoder::seek(double seconds) {
+    Impl& d = *impl_;
+    d.dropUntil = seconds;
+    d.position = seconds;
+    for (double preroll = kSeekPreroll;; preroll *= 2.0) {
+        const double from = seconds - preroll;
+        const std::optional<double> landed = from > 0.0 ? d.seekNear(from) : std::nullopt;
+        if (!landed) {
+            d.reopen();  // exact in every container
+            return;
+        }
+        if (d.finished || *landed <= seconds) {
+            return;
+        }
+    }
+}
+
+double AudioTrackDecoder::positionSeconds() const {
+    return impl_->position;
+}
+
 double AudioTrackDecoder::decodedSeconds() const {
-    return static_cast<double>(impl_->framesHandedOut) / impl_->output.sampleRate;
+    return static_cast<double>(impl_->framesHandedOut) / impl_->output.sampleRate +
+           impl_->secondsDropped;
 }
 
 }  // namespace platform::media

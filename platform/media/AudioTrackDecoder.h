@@ -25,7 +25,14 @@ class AudioTrackDecoder {
     // Next stretch of interleaved PCM, valid until the next call; empty at the end.
     // Corrupt packets are skipped; a read error of the file throws MediaError.
     std::span<const std::uint8_t> next();
-    // Seconds of sound handed out so far.
+    // Moves to the sample at `seconds` from the start of the sound (0: as just opened): the
+    // container's seek to a point before it, then decoding up to it. Past the end, the track
+    // ends. A read error of the file throws MediaError.
+    void seek(double seconds);
+    // Time of the next sample next() hands out, in seconds from the start of the sound, from
+    // the frames' timestamps; at the end, the end of the sound or where a seek went past it.
+    double positionSeconds() const;
+    // Seconds of sound decoded so far: handed out, or dropped on the way to a seek's target.
     double decodedSeconds() const;
 
   private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -36,16 +35,6 @@ std::vector<std::int16_t> drain(AudioTrackDecoder& decoder) {
 std::vector<std::int16_t> decodeAll(const std::string& file, PcmFormat format) {
     AudioTrackDecoder decoder(file, format);
     return drain(decoder);
-}
-
-// Largest difference between `part` and `whole` from sample `from` on.
-int largestDifference(const std::vector<std::int16_t>& whole, std::size_t from,
-                      const std::vector<std::int16_t>& part) {
-    int largest = 0;
-    for (std::size_t i = 0; i < part.size() && from + i < whole.size(); ++i) {
-        largest = std::max(largest, std::abs(part[i] - whole[from + i]));
-    }
-    return largest;
 }
 
 // The sound after a seek is the sound a decode from the start has at the same time, to the
@@ -169,15 +158,9 @@ TEST(AudioTrackSeekTest, PositionFollowsTheTimestampsAcrossAGap) {
     std::vector<std::int16_t> after;
     append(after, decoder.next());
     after.resize(std::min<std::size_t>(after.size(), 2000));
-    const auto expected = static_cast<long>(2.5 * kTimedRate);
-    const auto slack = static_cast<long>(kStampPrecision * kTimedRate);
-    long found = -1;
-    for (long at = expected - slack; at <= expected + slack && found < 0; ++at) {
-        if (largestDifference(whole, static_cast<std::size_t>(at) * 2, after) == 0) {
-            found = at;
-        }
-    }
-    EXPECT_NE(found, -1) << "the sound 2.5 s into the decode is not where a seek to 3.5 s lands";
+    EXPECT_TRUE(foundNear(whole, after, 2, static_cast<long>(2.5 * kTimedRate),
+                          static_cast<long>(kStampPrecision * kTimedRate), 0))
+        << "a seek to 3.5 s lands on the sound 2.5 s into the decode";
 }
 
 }  // namespace

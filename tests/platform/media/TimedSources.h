@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,9 @@ struct TimedSource {
 // (exact), MP3 with the Info frame that declares its length, and files whose length FFmpeg
 // only guesses from the first frame's bit rate: an MP3 without that frame and a raw ADTS
 // stream, both starting with a second of silence that their encoders make at a far lower
-// rate than the rest. The MPEG program stream starts at 0.5 s.
+// rate than the rest. The MPEG program stream starts at 0.5 s. The AAC files leave out noise
+// substitution, which FFmpeg's encoder uses by default: the decoder makes that noise up from a
+// random sequence a seek restarts, so no decoder can match it sample for sample.
 inline const std::vector<TimedSource>& timedSources() {
     const auto recipe = [](const std::string& filter, std::vector<std::string> encoding) {
         encoding.insert(encoding.begin(), {"-f", "lavfi", "-i", filter});
@@ -49,8 +54,9 @@ inline const std::vector<TimedSource>& timedSources() {
         {"guessed.mp3",
          recipe(chirp(4, 1), {"-c:a", "libmp3lame", "-q:a", "2", "-write_xing", "0"}), 1152, 3},
         {"chirp.ogg", recipe(chirp(4), {"-c:a", "libvorbis"}), 2048, 3},
-        {"chirp.m4a", recipe(chirp(4), {"-c:a", "aac"}), 1024, 3},
-        {"guessed.dac", recipe(chirp(4, 1), {"-c:a", "aac", "-f", "adts"}), 1024, 3},
+        {"chirp.m4a", recipe(chirp(4), {"-c:a", "aac", "-aac_pns", "0"}), 1024, 3},
+        {"guessed.dac", recipe(chirp(4, 1), {"-c:a", "aac", "-aac_pns", "0", "-f", "adts"}), 1024,
+         3},
         {"late.mpg", recipe(chirp(4), {"-c:a", "mp2", "-f", "mpeg"}), 1152, 3},
     };
     return sources;
@@ -58,6 +64,30 @@ inline const std::vector<TimedSource>& timedSources() {
 
 inline std::string timedFile(const TimedSource& source) {
     return ffmpegFixture(source.name, source.recipe);
+}
+
+// Largest difference between `part` and `whole` from sample `from` on.
+inline int largestDifference(const std::vector<std::int16_t>& whole, std::size_t from,
+                             const std::vector<std::int16_t>& part) {
+    int largest = 0;
+    for (std::size_t i = 0; i < part.size() && from + i < whole.size(); ++i) {
+        largest = std::max(largest, std::abs(part[i] - whole[from + i]));
+    }
+    return largest;
+}
+
+// Whether `part` is the sound `whole` has from a frame (of `channels` samples) at most `slack`
+// frames from frame `at`, within `tolerance`.
+inline bool foundNear(const std::vector<std::int16_t>& whole, const std::vector<std::int16_t>& part,
+                      int channels, long at, long slack, int tolerance) {
+    for (long frame = std::max(at - slack, 0L); frame <= at + slack; ++frame) {
+        const auto from = static_cast<std::size_t>(frame * channels);
+        if (from + part.size() <= whole.size() &&
+            largestDifference(whole, from, part) <= tolerance) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform::media

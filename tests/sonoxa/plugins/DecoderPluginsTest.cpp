@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 
 #include "sonoxa/plugins/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
+#include "tests/platform/media/TimedSources.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SourceFormats.h"
 #include "tests/support/TempDir.h"
@@ -64,6 +67,12 @@ class DecoderPlugins : public ::testing::Test {
             all.insert(all.end(), chunk.begin(), chunk.begin() + n);
         }
         return all;
+    }
+
+    static std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& bytes) {
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
     }
 
     static sonoxa::PluginTable* table_;
@@ -158,6 +167,91 @@ TEST_F(DecoderPlugins, SeeksInBytesOfTheEncodedFile) {
     const auto wholeSize = static_cast<double>(whole.size());
     EXPECT_NEAR(static_cast<double>(readAll(session).size()), wholeSize / 2, wholeSize * 0.03);
     EXPECT_EQ(session.seek(-size * 2, 1), 0);
+}
+
+// The length is that of the sound, also where FFmpeg only guesses it from the bit rate. The
+// position, in the file's bytes and in milliseconds, is the time of the next sample handed
+// out: it grows with the reading, counted from where the sound starts, and ends at the file's
+// size and the length. A seek past the end ends the song.
+TEST_F(DecoderPlugins, LengthAndPositionFollowTheSound) {
+    for (const auto& source : platform::media::timedSources()) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = platform::media::timedFile(source);
+        const auto size = static_cast<std::int32_t>(fs::file_size(file));
+        const DecoderSession session(decoderFor(file), file);
+        ASSERT_TRUE(session.isOpen());
+        const std::int32_t length = session.info(5);
+        const double msPerFrame = 1000.0 / session.info(0);
+        const std::int32_t frameBytes = session.info(1) * 2;
+        EXPECT_EQ(session.seek(0, 1), 0);
+        EXPECT_EQ(session.info(4), 0);
+
+        std::vector<std::uint8_t> chunk(4000);
+        std::int64_t frames = 0;
+        std::int32_t units = 0;
+        std::int32_t ms = 0;
+        bool grows = true;
+        double worstMs = 0.0;
+        for (std::int32_t n; (n = session.read(chunk.data(), 4000)) > 0;) {
+            frames += n / frameBytes;
+            grows = grows && session.seek(0, 1) >= units && session.info(4) >= ms;
+            units = session.seek(0, 1);
+            ms = session.info(4);
+            if (units < size) {  // the end is the length, checked below
+                const double handedOut =
+                    std::min(static_cast<double>(frames) * msPerFrame, static_cast<double>(length));
+                worstMs = std::max(worstMs, std::abs(ms - handedOut));
+            }
+        }
+        EXPECT_TRUE(grows);
+        EXPECT_LE(worstMs, 1.0);
+        EXPECT_EQ(session.seek(0, 1), size);
+        EXPECT_EQ(session.info(4), length);
+        EXPECT_NEAR(length, static_cast<double>(frames) * msPerFrame,
+                    source.frameSamples * msPerFrame + 1.0);
+
+        for (const auto& [offset, origin] : {std::pair{size + 100, 0}, std::pair{100, 2}}) {
+            session.seek(size / 2, 0);
+            EXPECT_EQ(session.seek(offset, origin), size);
+            EXPECT_EQ(session.read(chunk.data(), 4000), 0);
+            EXPECT_EQ(session.info(4), length);
+        }
+    }
+}
+
+// A position maps to time as the share of the file's size is of the song's length; a seek
+// lands on the sound a decode from the start has at that time, and a seek to the start gives
+// that decode again, bit for bit.
+TEST_F(DecoderPlugins, SeekGoesToTheTimeItsPositionStandsFor) {
+    for (const auto& source : platform::media::timedSources()) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = platform::media::timedFile(source);
+        const auto size = static_cast<std::int32_t>(fs::file_size(file));
+        const DecoderSession session(decoderFor(file), file);
+        ASSERT_TRUE(session.isOpen());
+        const std::vector<std::uint8_t> whole = readAll(session);
+        const std::vector<std::int16_t> wholeSamples = samplesOf(whole);
+        const int rate = session.info(0);
+        const int channels = session.info(1);
+        const double length = session.info(5);
+
+        for (const double share : {0.5, 0.95, 0.1}) {
+            SCOPED_TRACE(share);
+            const auto target = static_cast<std::int32_t>(size * share);
+            EXPECT_EQ(session.seek(target, 0), target);
+            const double ms = static_cast<double>(target) / size * length;
+            EXPECT_NEAR(session.info(4), ms, 1.0);
+            std::vector<std::uint8_t> after(static_cast<std::size_t>(2000 * channels * 2));
+            ASSERT_EQ(session.read(after.data(), static_cast<std::int32_t>(after.size())),
+                      static_cast<std::int32_t>(after.size()));
+            EXPECT_TRUE(platform::media::foundNear(wholeSamples, samplesOf(after), channels,
+                                                   std::lround(ms * rate / 1000), rate / 1000 + 1,
+                                                   source.tolerance))
+                << "the sound at " << ms << " ms";
+        }
+        EXPECT_EQ(session.seek(0, 0), 0);
+        EXPECT_EQ(readAll(session), whole);
+    }
 }
 
 TEST_F(DecoderPlugins, FilesThatDoNotDecodeFailToOpen) {
