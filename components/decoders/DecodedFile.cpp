@@ -35,10 +35,10 @@ DecodedFile::DecodedFile(const std::filesystem::path& file)
         // The output side plays one or two channels: more are mixed down.
         format_ = {source.sample_rate, std::min(source.ch_layout.nb_channels, 2), 16};
         bitRate_ = source.bit_rate > 0 ? source.bit_rate : probe.format().bit_rate;
-        length_ = trackLengthSeconds(probe);
-    }
-    if (bitRate_ <= 0 && length_ > 0.0) {
-        bitRate_ = static_cast<std::int64_t>(static_cast<double>(fileSize_) * 8.0 / length_);
+        const double declared = probe.durationSeconds();
+        if (bitRate_ <= 0 && declared > 0.0) {
+            bitRate_ = static_cast<std::int64_t>(static_cast<double>(fileSize_) * 8.0 / declared);
+        }
     }
     track_ = std::make_unique<platform::media::AudioTrackDecoder>(file_, format_);
     if (!refill()) {
@@ -71,23 +71,36 @@ std::int32_t DecodedFile::read(std::uint8_t* buffer, std::int32_t size) {
     return static_cast<std::int32_t>(copied);
 }
 
+double DecodedFile::length() const {
+    if (!length_) {
+        platform::media::ffmpeg::StreamDecoder probe(file_, AVMEDIA_TYPE_AUDIO, "sound track");
+        length_ = trackLengthSeconds(probe);
+    }
+    return *length_;
+}
+
 // The track has decoded up to the end of what is still pending.
 double DecodedFile::positionSeconds() const {
     if (ended_) {
-        return length_;
+        return length();
     }
     const double pendingSeconds =
         static_cast<double>(pending_.size()) / format_.bytesPerFrame() / format_.sampleRate;
-    return std::clamp(track_->positionSeconds() - pendingSeconds, 0.0, length_);
+    const double at = track_->positionSeconds() - pendingSeconds;
+    return at <= 0.0 ? 0.0 : std::min(at, length());
 }
 
 // Our demuxer hands out sound, not bytes of the file: a position is the same share of the
 // file as of the song's length.
 std::int64_t DecodedFile::position() const {
-    if (length_ <= 0.0) {
+    const double at = positionSeconds();
+    if (at <= 0.0 && !ended_) {
+        return 0;
+    }
+    if (length() <= 0.0) {
         return ended_ ? fileSize_ : 0;
     }
-    return std::llround(positionSeconds() / length_ * static_cast<double>(fileSize_));
+    return std::llround(at / length() * static_cast<double>(fileSize_));
 }
 
 std::int32_t DecodedFile::seek(std::int32_t offset, std::int32_t origin) {
@@ -107,7 +120,10 @@ std::int32_t DecodedFile::seek(std::int32_t offset, std::int32_t origin) {
     ended_ = target >= fileSize_;
     if (!ended_) {
         try {
-            track_->seek(static_cast<double>(target) / static_cast<double>(fileSize_) * length_);
+            const double seconds = target == 0 ? 0.0
+                                               : static_cast<double>(target) /
+                                                     static_cast<double>(fileSize_) * length();
+            track_->seek(seconds);
         } catch (const MediaError&) {
             ended_ = true;
         }
@@ -132,7 +148,7 @@ std::int32_t DecodedFile::info(std::int32_t index) const {
         case 4:
             return clampToInt32(std::llround(positionSeconds() * 1000.0));
         case 5:
-            return clampToInt32(std::llround(length_ * 1000.0));
+            return clampToInt32(std::llround(length() * 1000.0));
         default:
             return 0;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/media/AudioTrackDecoder.h"
@@ -28,10 +29,13 @@ class DecodedFile {
     bool refill();
     double positionSeconds() const;
     std::int64_t position() const;
+    // Read on first use: finding it may take a pass over the file, which the song list, that
+    // opens every song it adds, never needs.
+    double length() const;
 
     std::filesystem::path file_;
     std::int64_t fileSize_ = 0;
-    double length_ = 0.0;
+    mutable std::optional<double> length_;
     std::int64_t bitRate_ = 0;
     platform::media::PcmFormat format_;
     std::unique_ptr<platform::media::AudioTrackDecoder> track_;

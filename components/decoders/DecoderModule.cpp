@@ -50,7 +50,11 @@ int32_t read(void* buffer, int32_t size) {
 
 int32_t info(int32_t index) {
     std::lock_guard lock(guard);
-    return stream ? stream->info(index) : 0;
+    try {
+        return stream ? stream->info(index) : 0;
+    } catch (const std::exception&) {
+        return 0;  // the length may be looked for in a file that went meanwhile
+    }
 }
 
 void close() {

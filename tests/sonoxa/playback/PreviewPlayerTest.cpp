@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -197,6 +198,66 @@ TEST_F(PreviewPlayerTest, SeeksStayInsideTheSongAndGoNowhereWithoutOne) {
     const std::size_t before = heard().size();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(heard().size(), before);
+}
+
+TEST_F(PreviewPlayerTest, APausedSeekResumesAtTheAskedTime) {
+    const auto song = writeCountingSong(dir_ / "song.wav", 2.0);
+    const std::size_t frames = song.size() / 2;
+    PreviewPlayer& preview = player();
+    for (const double percent : {0.0, 37.5, 99.9, -5.0}) {
+        ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+        ASSERT_TRUE(preview.TogglePause());
+        std::this_thread::sleep_for(50ms);
+        const std::size_t before = heard().size();
+        ASSERT_TRUE(preview.SeekPercent(percent));
+        ASSERT_TRUE(preview.TogglePause());
+        const auto start = std::chrono::steady_clock::now();
+        while (heard().size() < before + 2 && std::chrono::steady_clock::now() - start < 5s) {
+            std::this_thread::sleep_for(2ms);
+        }
+        const auto all = heard();
+        ASSERT_GE(all.size(), before + 2) << percent;
+        const double asked = std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(frames);
+        // Within 10 ms of the asked time.
+        EXPECT_NEAR(static_cast<double>(sampleIndexAt(all, before)), asked, kRate / 100.0)
+            << percent;
+        preview.StopSong();
+    }
+    // Past the end there is nothing more to hear: the song ends.
+    ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+    ASSERT_TRUE(preview.SeekPercent(150));
+    EXPECT_EQ(preview.GetPercent(), 100.0);
+    ASSERT_TRUE(waitForEnd());
+}
+
+TEST_F(PreviewPlayerTest, ABadFileIsRefusedOrEndsEarlyAndNothingHangs) {
+    writeCountingSong(dir_ / "whole.wav", 1.0);
+    const auto whole = testsupport::readFileBytes(dir_ / "whole.wav");
+    testsupport::writeFileBytes(dir_ / "empty.mp3", {});
+    std::vector<std::uint8_t> noise(20000);
+    std::mt19937 random(3);
+    for (auto& byte : noise) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    testsupport::writeFileBytes(dir_ / "noise.mp3", noise);
+    testsupport::writeFileBytes(dir_ / "cut.wav", {whole.begin(), whole.begin() + 44 + 4000});
+    PreviewPlayer& preview = player();
+    EXPECT_FALSE(preview.PlaySong((dir_ / "empty.mp3").string()));
+    // Noise may hold what a decoder takes for a frame or two: refused, or over at once.
+    if (preview.PlaySong((dir_ / "noise.mp3").string())) {
+        ASSERT_TRUE(waitForEnd());
+    }
+    heardAtEnd_.clear();
+    ASSERT_TRUE(preview.PlaySong((dir_ / "cut.wav").string()));
+    ASSERT_TRUE(waitForEnd());
+    heardAtEnd_.clear();
+    // A song deleted while it plays goes on from what is open, to its end.
+    std::filesystem::copy_file(dir_ / "whole.wav", dir_ / "gone.wav");
+    ASSERT_TRUE(preview.PlaySong((dir_ / "gone.wav").string()));
+    std::filesystem::remove(dir_ / "gone.wav");
+    EXPECT_TRUE(preview.SeekPercent(50));
+    ASSERT_TRUE(waitForEnd());
+    preview.StopSong();
 }
 
 TEST_F(PreviewPlayerTest, TheRefillNeverMeetsASeekOrAStop) {
