@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/process/Process.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
@@ -284,6 +285,14 @@ void SkinnedWindow::openExternal(const std::string& target) {
     const QString text = QString::fromStdString(target);
     const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text);
     QDesktopServices::openUrl(url);
+}
+
+void SkinnedWindow::startProgram(const std::string& program) {
+    if (opener_) {
+        opener_(program);
+        return;
+    }
+    platform::startDetached({program, {}, std::filesystem::path(program).parent_path()});
 }
 
 void SkinnedWindow::useChineseCatalogue(bool use) {

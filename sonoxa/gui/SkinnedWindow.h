@@ -80,6 +80,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void notify(const MessageBoxRequest& request) override;
     bool askUrl(const std::function<bool(const std::string&)>& accept) override;
     void openExternal(const std::string& target) override;
+    void startProgram(const std::string& program) override;
     void useChineseCatalogue(bool use) override;
     void minimize() override;
     void closeWindow() override;

@@ -66,7 +66,7 @@ void MainWindow::pollAlbumBuild() {
     switch (outcome->result) {
         case Result::Built:
             if (preferences_.isAutoPlay) {
-                view_.openExternal(outcome->output.string());
+                view_.startProgram(outcome->output.string());
             }
             return;
         case Result::SongMissing:

@@ -92,6 +92,8 @@ class MainWindowView : public Prompter {
     virtual bool askUrl(const std::function<bool(const std::string&)>& accept) = 0;
     // Opens a web address or a file with the desktop's program for it.
     virtual void openExternal(const std::string& target) = 0;
+    // Runs a program the window made (a self-playing album) without waiting for it.
+    virtual void startProgram(const std::string& program) = 0;
     // The Chinese catalogue of the language commands: loaded when first needed, then kept.
     virtual void useChineseCatalogue(bool use) = 0;
 

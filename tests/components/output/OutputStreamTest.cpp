@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,8 @@ constexpr std::intptr_t kRate = 8000;
 
 // One test at a time drives the stream; the refill reaches it through this.
 struct Feeder {
+    // The test and the stream's thread both feed.
+    std::mutex mutex;
     OutputStream* stream = nullptr;
     std::vector<std::uint8_t> song;
     std::size_t at = 0;
@@ -43,6 +46,7 @@ struct Feeder {
 Feeder feeder;
 
 void feed() {
+    const std::lock_guard lock(feeder.mutex);
     ++feeder.refills;
     if (feeder.at < feeder.song.size()) {
         const std::size_t n = std::min(feeder.piece, feeder.song.size() - feeder.at);
@@ -148,7 +152,10 @@ TEST_F(OutputStreamTest, AsksOnceMoreWhenAllIsHeardAndThenWaitsWithoutSpinning) 
     EXPECT_EQ(heard(), feeder.song);
 
     // A later write wakes it again.
-    feeder.song.resize(3000, 9);
+    {
+        const std::lock_guard lock(feeder.mutex);
+        feeder.song.resize(3000, 9);
+    }
     feed();
     ASSERT_TRUE(playUntil([&] { return heard().size() == 3000; }));
 }
@@ -168,7 +175,10 @@ TEST_F(OutputStreamTest, StopDropsWhatIsHeldAndTheVolumeScalesWhatIsPlayed) {
 
     // Muted, a new stream plays silence; the volume stays for the next song.
     stream_.setParam(8, 1);
-    feeder.at = 0;
+    {
+        const std::lock_guard lock(feeder.mutex);
+        feeder.at = 0;
+    }
     ASSERT_TRUE(stream_.open(feed));
     feed();
     ASSERT_TRUE(playUntil([&] { return heard().size() > played.size(); }));

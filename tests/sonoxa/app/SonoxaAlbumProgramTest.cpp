@@ -78,9 +78,10 @@ TEST_F(SonoxaAlbumProgram, AnAlbumPlaysItsConvertedSongsHeadlessFromAnEmptyFolde
     const struct {
         const char* target;
         std::vector<std::string> converted;  // as the converter named them, in list order
+        std::size_t playerFiles;
     } cases[] = {
-        {"mp3", {"song.mp3", "song (2).mp3", "一二三四五六七八九十一二.mp3"}},
-        {"dac", {"song.dac", "song (2).dac", "一二三四五六七八九十一二.dac"}},
+        {"mp3", {"song.mp3", "song (2).mp3", "一二三四五六七八九十一二.mp3"}, 1},
+        {"dac", {"song.dac", "song (2).dac", "一二三四五六七八九十一二.dac"}, 4},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.target);
@@ -89,6 +90,12 @@ TEST_F(SonoxaAlbumProgram, AnAlbumPlaysItsConvertedSongsHeadlessFromAnEmptyFolde
         fs::create_directories(received.parent_path());
         const auto conversion = convert(row.target, received);
         ASSERT_EQ(conversion.exitCode, 0) << conversion.text;
+        // Songs, the player's files and the description: a DAC album carries four files of
+        // the player's.
+        const Bytes album = testsupport::readFileBytes(received);
+        ASSERT_GT(album.size(), 18U);
+        const std::size_t count = album[album.size() - 18] | album[album.size() - 17] << 8;
+        EXPECT_EQ(count, row.converted.size() + row.playerFiles + 1);
 
         Bytes expected;
         for (const auto& name : row.converted) {

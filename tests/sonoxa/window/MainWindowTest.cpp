@@ -762,7 +762,7 @@ TEST_F(MainWindowLogic, ABatchThatEndsByItselfIsPackedOnceAndStartedOnlyWhenWhol
         runBatch();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (albumDue && std::chrono::steady_clock::now() < deadline &&
-               view_.opened.size() + view_.boxes.size() == 0) {
+               view_.started.size() + view_.boxes.size() == 0) {
             window.OnTimer();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -772,15 +772,15 @@ TEST_F(MainWindowLogic, ABatchThatEndsByItselfIsPackedOnceAndStartedOnlyWhenWhol
         }
     };
     buildAndWait(cmd::kToMp3);
-    EXPECT_EQ(view_.opened, std::vector<std::string>{(albums / "Album  0").string()});
+    EXPECT_EQ(view_.started, std::vector<std::string>{(albums / "Album  0").string()});
     EXPECT_TRUE(fs::exists(albums / "Album  0"));
     EXPECT_FALSE(fs::exists(albums / "Album  1"));
 
     // No player to pack: the build fails, says so, and nothing is started.
     fs::remove(app_ / "Melbrix");
-    view_.opened.clear();
+    view_.started.clear();
     buildAndWait(cmd::kToWav);
-    EXPECT_TRUE(view_.opened.empty());
+    EXPECT_TRUE(view_.started.empty());
     ASSERT_FALSE(view_.boxes.empty());
     EXPECT_EQ(view_.boxes.back().text, "File don't found");
     EXPECT_EQ(view_.boxes.back().caption, "ZidavUzevara");

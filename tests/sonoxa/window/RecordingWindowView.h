@@ -113,6 +113,7 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         return false;
     }
     void openExternal(const std::string& target) override { opened.push_back(target); }
+    void startProgram(const std::string& program) override { started.push_back(program); }
     void useChineseCatalogue(bool use) override { catalogue.push_back(use); }
     void minimize() override { ++minimized; }
     void closeWindow() override { ++closed; }
@@ -159,6 +160,7 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     std::vector<sonoxa::MessageBoxRequest> notices;
     std::vector<std::string> urls;
     std::vector<std::string> opened;
+    std::vector<std::string> started;
     std::vector<bool> catalogue;
     int minimized = 0;
     int closed = 0;
