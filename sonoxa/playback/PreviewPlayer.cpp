@@ -175,36 +175,25 @@ bool PreviewPlayer::TogglePause() {
 }
 
 bool PreviewPlayer::SeekBack() {
-    std::unique_lock lock(mutex_);
-    if (!decoder_ || length_ == 0) {
-        return false;
-    }
-    const bool wasPlaying = playing_ && output_ != nullptr;
-    closeOutput(lock);
-    if (!decoder_) {
-        return false;
-    }
-    seekLocked(std::clamp<std::int64_t>(position_ - step_, 0, length_));
-    if (wasPlaying) {
-        if (!openOutputLocked(lock)) {
-            return false;
-        }
-        pumpTimes(lock, kQueuedBuffers);
-    }
-    return true;
+    return seekBy(-1);
 }
 
 bool PreviewPlayer::SeekForward() {
+    return seekBy(1);
+}
+
+bool PreviewPlayer::seekBy(int steps) {
     std::unique_lock lock(mutex_);
     if (!decoder_ || length_ == 0) {
         return false;
     }
+    // What the output holds is dropped: the jump is heard at once.
     const bool wasPlaying = playing_ && output_ != nullptr;
     closeOutput(lock);
     if (!decoder_) {
         return false;
     }
-    seekLocked(std::clamp<std::int64_t>(position_ + step_, 0, length_));
+    seekLocked(std::clamp<std::int64_t>(position_ + steps * step_, 0, length_));
     if (wasPlaying) {
         if (!openOutputLocked(lock)) {
             return false;

@@ -71,6 +71,8 @@ class PreviewPlayer : public OutputVolume {
     void pumpTimes(std::unique_lock<std::mutex>& lock, int times);
     void pumpLocked(std::unique_lock<std::mutex>& lock);
     void seekLocked(std::int64_t target);
+    // A tenth of the song per step, back (negative) or forward.
+    bool seekBy(int steps);
     void applyVolumeLocked();
     bool useOutputLocked(const AudioPluginDesc* descriptor);
 

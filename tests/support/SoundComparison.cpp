@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,20 @@ double relativeDifference(const std::vector<std::int16_t>& a, const std::vector<
         reference += static_cast<double>(b[i]) * b[i];
     }
     return reference > 0 ? std::sqrt(difference / reference) : 1;
+}
+
+long samplesApartBeyondOneStep(const std::vector<std::uint8_t>& heard,
+                               const std::vector<std::uint8_t>& expected) {
+    if (heard.size() != expected.size()) {
+        return -1;
+    }
+    long apart = 0;
+    for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
+        const int a = static_cast<std::int16_t>(heard[i] | heard[i + 1] << 8);
+        const int b = static_cast<std::int16_t>(expected[i] | expected[i + 1] << 8);
+        apart += std::abs(a - b) > 1 ? 1 : 0;
+    }
+    return apart;
 }
 
 }  // namespace testsupport

@@ -17,4 +17,9 @@ double correlation(const std::vector<std::int16_t>& a, const std::vector<std::in
 // The root mean square of a − b over their common length, as a share of that of b.
 double relativeDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b);
 
+// Samples of two runs of 16-bit little-endian PCM that lie more than one step apart; -1 when
+// the runs differ in length.
+long samplesApartBeyondOneStep(const std::vector<std::uint8_t>& heard,
+                               const std::vector<std::uint8_t>& expected);
+
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,20 +61,6 @@ class SonoxaAlbumProgram : public ::testing::Test {
     std::vector<std::string> songs_;
 };
 
-// Samples differing by more than one step; -1 when the lengths differ.
-long samplesApart(const Bytes& heard, const Bytes& expected) {
-    if (heard.size() != expected.size()) {
-        return -1;
-    }
-    long apart = 0;
-    for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
-        const int a = static_cast<std::int16_t>(heard[i] | heard[i + 1] << 8);
-        const int b = static_cast<std::int16_t>(expected[i] | expected[i + 1] << 8);
-        apart += std::abs(a - b) > 1 ? 1 : 0;
-    }
-    return apart;
-}
-
 TEST_F(SonoxaAlbumProgram, AnAlbumPlaysItsConvertedSongsHeadlessFromAnEmptyFolder) {
     const struct {
         const char* target;
@@ -110,7 +97,8 @@ TEST_F(SonoxaAlbumProgram, AnAlbumPlaysItsConvertedSongsHeadlessFromAnEmptyFolde
               received.string(), "--once"},
              received.parent_path()});
         EXPECT_EQ(played.exitCode, 0) << played.text;
-        EXPECT_EQ(samplesApart(testsupport::readFileBytes(heard), expected), 0);
+        EXPECT_EQ(
+            testsupport::samplesApartBeyondOneStep(testsupport::readFileBytes(heard), expected), 0);
         // Nothing is left where the album ran or beside it.
         EXPECT_EQ(
             std::distance(fs::directory_iterator(received.parent_path()), fs::directory_iterator()),

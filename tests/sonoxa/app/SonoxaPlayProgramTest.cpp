@@ -8,26 +8,13 @@
 
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-// Samples more than one step apart; -1 when the lengths differ.
-long samplesApart(const Bytes& heard, const Bytes& expected) {
-    if (heard.size() != expected.size()) {
-        return -1;
-    }
-    long apart = 0;
-    for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
-        const int a = static_cast<std::int16_t>(heard[i] | heard[i + 1] << 8);
-        const int b = static_cast<std::int16_t>(expected[i] | expected[i + 1] << 8);
-        apart += std::abs(a - b) > 1 ? 1 : 0;
-    }
-    return apart;
-}
 
 TEST(SonoxaPlayProgram, EverySongFamilyIsHeardToItsEndAsFfmpegDecodesIt) {
     testsupport::TempDir dir;
@@ -79,7 +66,8 @@ TEST(SonoxaPlayProgram, EverySongFamilyIsHeardToItsEndAsFfmpegDecodesIt) {
                                ": the preview never plays wma, wmv, asf or avi"),
               std::string::npos)
         << played.text;
-    EXPECT_EQ(samplesApart(testsupport::readFileBytes(heard), expected), 0);
+    EXPECT_EQ(testsupport::samplesApartBeyondOneStep(testsupport::readFileBytes(heard), expected),
+              0);
 }
 
 }  // namespace
