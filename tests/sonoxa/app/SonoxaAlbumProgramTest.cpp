@@ -81,7 +81,8 @@ TEST_F(SonoxaAlbumProgram, AnAlbumPlaysItsConvertedSongsHeadlessFromAnEmptyFolde
         // the player's.
         const Bytes album = testsupport::readFileBytes(received);
         ASSERT_GT(album.size(), 18U);
-        const std::size_t count = album[album.size() - 18] | album[album.size() - 17] << 8;
+        const auto count =
+            static_cast<std::size_t>(album[album.size() - 18] | album[album.size() - 17] << 8);
         EXPECT_EQ(count, row.converted.size() + row.playerFiles + 1);
 
         Bytes expected;
