@@ -39,7 +39,7 @@ struct Feeder {
     std::mutex mutex;
     OutputStream* stream = nullptr;
     std::vector<std::uint8_t> song;
-    std::size_t at = 0;
+    std::atomic<std::size_t> at{0};  // also watched by the test without the lock
     std::size_t piece = 1000;
     std::atomic<int> refills{0};
 };
