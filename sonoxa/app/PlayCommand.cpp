@@ -6,7 +6,6 @@
 
 #include "platform/TerminalProgress.h"
 #include "platform/fs/InstalledLayout.h"
-#include "platform/ini/AsciiText.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
 
@@ -22,11 +21,11 @@ std::string whyNot(const PluginTable& plugins, const std::filesystem::path& file
     if (!std::filesystem::is_regular_file(file, error)) {
         return "no such file";
     }
-    const std::string extension = platform::foldedAsciiCase(file.extension().string());
-    if (extension == ".wma" || extension == ".wmv" || extension == ".asf" || extension == ".avi") {
+    const std::string extension = SongExtension(file.string());
+    if (NeverPreviewed(extension)) {
         return "the preview never plays wma, wmv, asf or avi";
     }
-    if (extension.size() < 2 || plugins.FindPluginByExt(extension.c_str() + 1) == nullptr) {
+    if (extension.empty() || plugins.FindPluginByExt(extension.c_str()) == nullptr) {
         return "no decoder reads this type";
     }
     return "its sound cannot be read";

@@ -7,22 +7,9 @@
 
 namespace sonoxa {
 
-namespace {
-
-std::string extensionOf(TargetType target) {
-    for (const auto& row : targetCommands()) {
-        if (row.target == target) {
-            return row.extension;
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
 AlbumJob MakeAlbumJob(const SongRows& rows, const PreparedBatch& batch,
                       const std::filesystem::path& appFolder, const std::filesystem::path& output) {
-    const std::string type = extensionOf(batch.target);
+    const std::string type = TargetExtension(batch.target);
     AlbumJob job;
     job.stub = appFolder / platform::layout::kAlbumStub;
     job.output = output;

@@ -70,13 +70,17 @@ std::span<const TargetCommand> targetCommands() {
     return kTargets;
 }
 
-std::string TargetName(TargetType target) {
-    std::string name;
+std::string TargetExtension(TargetType target) {
     for (const auto& each : kTargets) {
         if (each.target == target) {
-            name = each.extension;
+            return each.extension;
         }
     }
+    return {};
+}
+
+std::string TargetName(TargetType target) {
+    std::string name = TargetExtension(target);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
     return name;

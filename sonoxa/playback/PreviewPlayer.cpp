@@ -25,7 +25,9 @@ void refill() {
     }
 }
 
-std::string extensionOf(const std::string& path) {
+}  // namespace
+
+std::string SongExtension(const std::string& path) {
     const auto dot = path.rfind('.');
     const auto slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
@@ -34,11 +36,9 @@ std::string extensionOf(const std::string& path) {
     return platform::foldedAsciiCase(path.substr(dot + 1));
 }
 
-bool neverPreviewed(const std::string& extension) {
+bool NeverPreviewed(const std::string& extension) {
     return extension == "wma" || extension == "wmv" || extension == "asf" || extension == "avi";
 }
-
-}  // namespace
 
 PreviewPlayer::PreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded, Use use)
     : decoders_(std::move(decoders)), songEnded_(std::move(songEnded)), use_(use) {
@@ -96,8 +96,8 @@ bool PreviewPlayer::PlaySong(const std::string& path) {
         return false;
     }
     StopSong();
-    const std::string extension = extensionOf(path);
-    if (use_ == Use::Preview && neverPreviewed(extension)) {
+    const std::string extension = SongExtension(path);
+    if (use_ == Use::Preview && NeverPreviewed(extension)) {
         return false;
     }
     const AudioPluginDesc* decoder = extension.empty() ? nullptr : decoders_(extension);

@@ -104,6 +104,12 @@ class PreviewPlayer : public OutputVolume {
     std::array<std::uint8_t, kTransferBytes> transfer_{};
 };
 
+// A song's extension as the decoders are looked up by: lower case, without the dot; empty
+// when the name has none.
+std::string SongExtension(const std::string& path);
+// The extensions the preview never plays, whatever decoder reads them.
+bool NeverPreviewed(const std::string& extension);
+
 // The one player of the program, which the output's refill reaches.
 PreviewPlayer& GetPreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded,
                                 PreviewPlayer::Use use = PreviewPlayer::Use::Preview);

@@ -44,15 +44,17 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
                           const std::string& commandLineAcu) {
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
+    // Without a mixer the program's own player, when it has one, is what the volume acts on.
+    OutputVolume* softwareVolume = nullptr;
     if (!seams_.player) {
         // The end of a song arrives on the output's thread; the next one starts on ours.
-        seams_.player = std::make_unique<PreviewPlayerAdapter>(
+        auto preview = std::make_unique<PreviewPlayerAdapter>(
             plugins_, folders_.appFolder, [this] { calls_.post([this] { OnSongEnd(); }); });
+        softwareVolume = &preview->player();
+        seams_.player = std::move(preview);
     }
     if (!seams_.mixer) {
-        auto* preview = dynamic_cast<PreviewPlayerAdapter*>(seams_.player.get());
-        seams_.mixer =
-            std::make_unique<MixerVolumeAdapter>(preview != nullptr ? &preview->player() : nullptr);
+        seams_.mixer = std::make_unique<MixerVolumeAdapter>(softwareVolume);
     }
     album_ = std::make_unique<AlbumBuild>();
     loadSkin();
