@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/tags/Utf8Text.h"
 #include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/TagText.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
             }
             for (const auto& value : entry.texts) {
-                if (!sonoxa::IsValidUtf8(value)) {
+                if (!tags::IsValidUtf8(value)) {
                     __builtin_trap();
                 }
             }

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "components/engine/JobSettings.h"
@@ -24,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view tags(reinterpret_cast<const char*>(data + sizeof job),
                                     size - sizeof job);
         for (auto type : {xevo::TargetType::Ra, xevo::TargetType::Wma}) {
-            for (const auto& [key, value] : xevo::metadataFromTagText(type, tags)) {
-                if (key.empty() || value.empty()) {
+            const auto row = xevo::rowTextsFromTagText(type, tags);
+            for (const auto* text : {&row.title, &row.artist, &row.copyright, &row.comment}) {
+                if (*text == " " || text->find('\x01') != std::string::npos) {
                     __builtin_trap();
                 }
             }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "components/tags/Utf8Text.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/TagText.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void check(const std::string& text, std::size_t width) {
     // Every text comes out as UTF-8, and goes back into its field whole or cut, never over.
-    if (!sonoxa::IsValidUtf8(text) || sonoxa::EncodeTagText(text, width).size() > width) {
+    if (!tags::IsValidUtf8(text) || sonoxa::EncodeTagText(text, width).size() > width) {
         __builtin_trap();
     }
 }

@@ -67,12 +67,13 @@ bool hasTag(const std::uint8_t* at, std::string_view tag) {
 }
 
 std::array<std::uint8_t, kCanonicalHeaderBytes> canonicalHeader(const PcmFormat& format,
-                                                                std::uint32_t dataBytes) {
+                                                                std::uint32_t dataBytes,
+                                                                std::uint32_t trailingBytes = 0) {
     const auto padded = dataBytes + (dataBytes & 1u);
     const auto blockAlign = static_cast<std::uint32_t>(format.bytesPerFrame());
     std::array<std::uint8_t, kCanonicalHeaderBytes> h{};
     std::memcpy(h.data(), "RIFF", 4);
-    putLe32(&h[4], static_cast<std::uint32_t>(kCanonicalHeaderBytes - 8) + padded);
+    putLe32(&h[4], static_cast<std::uint32_t>(kCanonicalHeaderBytes - 8) + padded + trailingBytes);
     std::memcpy(&h[8], "WAVEfmt ", 8);
     putLe32(&h[16], 16);
     putLe16(&h[20], kFormatPcm);
@@ -132,7 +133,7 @@ void WavWriter::write(std::span<const std::uint8_t> bytes) {
     dataBytes_ += bytes.size();
 }
 
-void WavWriter::finish() {
+void WavWriter::finish(std::span<const std::uint8_t> trailingChunks) {
     if (finished_) {
         return;
     }
@@ -140,7 +141,13 @@ void WavWriter::finish() {
     if ((dataBytes_ & 1u) != 0) {
         out_.put('\0');
     }
-    const auto header = canonicalHeader(format_, static_cast<std::uint32_t>(dataBytes_));
+    // The RIFF size must still fit 32 bits.
+    if (dataBytes_ + (dataBytes_ & 1u) + trailingChunks.size() > kMaxDataBytes) {
+        trailingChunks = {};
+    }
+    writeBytes(out_, trailingChunks.data(), trailingChunks.size());
+    const auto header = canonicalHeader(format_, static_cast<std::uint32_t>(dataBytes_),
+                                        static_cast<std::uint32_t>(trailingChunks.size()));
     out_.seekp(0);
     writeBytes(out_, header.data(), header.size());
     out_.close();

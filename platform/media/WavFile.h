@@ -23,8 +23,9 @@ class WavWriter {
 
     // bytes holds whole sample frames in the writer's format. Throws MediaError on a write error.
     void write(std::span<const std::uint8_t> bytes);
-    // Completes the header and closes the file. Throws MediaError on a write error.
-    void finish();
+    // Completes the header and closes the file; trailingChunks (whole RIFF chunks, such as a
+    // LIST of tags) follow the sound. Throws MediaError on a write error.
+    void finish(std::span<const std::uint8_t> trailingChunks = {});
 
     std::uint64_t dataBytes() const { return dataBytes_; }
 

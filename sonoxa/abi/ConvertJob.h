@@ -23,7 +23,7 @@ typedef struct ConvertJob {
     uint32_t marker;  // always 1
     char sourcePath[CONVERT_JOB_PATH_SIZE];
     char targetPath[CONVERT_JOB_PATH_SIZE];
-    // RA and WMA: settings and tags separated by the byte 0x01.
+    // The target's settings, then the song's texts, separated by the byte 0x01.
     char tagText[CONVERT_JOB_TAG_SIZE];
     uint16_t row;
     uint16_t reserved2;

@@ -114,11 +114,15 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     const std::string& copyright = list.text(row, songs ? songcol::kCopyright : urlcol::kCopyright);
     const std::string& comment = list.text(row, songs ? songcol::kComment : urlcol::kComment);
     std::string text;
+    // The targets' settings come first: RA's audiences and content, WMA's profile, a blank
+    // for the others; the song's texts follow, which win over the source's tags.
     if (target == TargetType::Ra) {
         text = std::to_string(preferences_.raAudiences) + '\x01' +
                std::to_string(preferences_.raAudioContent);
-    } else {
+    } else if (target == TargetType::Wma) {
         text = orBlank(preferences_.outWmaProfile);
+    } else {
+        text.assign(1, ' ');  // not = " ": GCC 12 warns wrongly (-Wrestrict)
     }
     text += '\x01' + orBlank(title) + '\x01' + orBlank(artist);
     if (!copyright.empty() && !comment.empty()) {
@@ -192,9 +196,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         job.targetType = static_cast<std::uint16_t>(batch_.target);
         job.marker = 1;
         job.row = static_cast<std::uint16_t>(row);
-        if (batch_.target == TargetType::Ra || batch_.target == TargetType::Wma) {
-            copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
-        }
+        copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
         batch_.targetPaths[static_cast<std::size_t>(row)] = target;
         const auto drive = mounts_.driveType(source);
         (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom ? serial_

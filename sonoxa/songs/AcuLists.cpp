@@ -4,8 +4,9 @@
 #include <span>
 #include <system_error>
 
+#include "components/tags/Id3v1Genres.h"
+#include "components/tags/Utf8Text.h"
 #include "platform/ini/FileContents.h"
-#include "sonoxa/songs/Id3v1Genres.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongRows.h"
@@ -23,7 +24,7 @@ TagFields tagOf(const SongRows& rows, int row) {
     fields.year = rows.text(row, songcol::kAcquisitionTime);
     fields.comment = rows.text(row, songcol::kComment);
     // A genre the row does not name keeps the tag's.
-    fields.genre = Id3v1GenreNumber(rows.text(row, songcol::kGenre));
+    fields.genre = tags::Id3v1GenreNumber(rows.text(row, songcol::kGenre));
     return fields;
 }
 
@@ -53,7 +54,7 @@ int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     SongRows& target = urls ? lists.CreateUrlList() : lists.songList();
     std::string name = entry.name;
     std::error_code error;
-    if (!urls && !IsValidUtf8(name) && !std::filesystem::exists(name, error)) {
+    if (!urls && !tags::IsValidUtf8(name) && !std::filesystem::exists(name, error)) {
         name = DecodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
     lists.UrlLoadMode = urls;

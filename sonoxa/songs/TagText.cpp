@@ -6,51 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "components/tags/Utf8Text.h"
+
 namespace sonoxa {
 
 namespace {
-
-// The UTF-8 sequence at `at`: its length (0 when it is not a valid one) and code point.
-struct Sequence {
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-};
-
-Sequence sequenceAt(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    std::uint32_t lowest = 0;
-    if (lead < 0x80) {
-        return {1, lead};
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
-        return {};
-    }
-    if (at + length > text.size()) {
-        return {};
-    }
-    std::uint32_t code = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {};
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < lowest || code > 0x10FFFF || surrogate) {
-        return {};
-    }
-    return {length, code};
-}
 
 std::optional<std::string> fromGbk(std::string_view bytes) {
     iconv_t converter = iconv_open("UTF-8", "GBK");
@@ -88,21 +48,10 @@ std::string fromLatin1(std::string_view bytes) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequenceAt(text, at).length;
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale) {
     std::string_view text(bytes.data(), bytes.size());
     text = text.substr(0, text.find('\0'));
-    if (IsValidUtf8(text)) {
+    if (tags::IsValidUtf8(text)) {
         return std::string(text);
     }
     if (chineseLocale) {
@@ -114,22 +63,14 @@ std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale) {
 }
 
 std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width) {
-    std::vector<char> latin1;
-    bool fits = IsValidUtf8(utf8);
-    for (std::size_t at = 0; fits && at < utf8.size();) {
-        const Sequence one = sequenceAt(utf8, at);
-        fits = one.code <= 0xFF;
-        latin1.push_back(static_cast<char>(one.code));
-        at += one.length;
-    }
-    if (fits) {
-        latin1.resize(std::min(latin1.size(), width));
-        return latin1;
+    if (const auto latin1 = tags::ToLatin1(utf8)) {
+        return {latin1->begin(),
+                latin1->begin() + static_cast<std::ptrdiff_t>(std::min(latin1->size(), width))};
     }
     // UTF-8, never half a character: invalid bytes are dropped.
     std::vector<char> out;
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = sequenceAt(utf8, at).length;
+        const std::size_t length = tags::Utf8SequenceAt(utf8, at).length;
         if (length == 0) {
             ++at;
             continue;

@@ -15,6 +15,4 @@ std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale);
 // cut at a whole character.
 std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width);
 
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace sonoxa

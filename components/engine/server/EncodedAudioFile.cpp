@@ -55,6 +55,8 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
         fail("FFmpeg has no " + std::string(format.muxer) + " writer", rc);
     }
     output_.reset(output);
+    // No "Lavf" encoder name in the file's tags: they are the song's.
+    output->flags |= AVFMT_FLAG_BITEXACT;
     openEncoder(format, sampleRate, channels);
     openConverter();
 
@@ -62,6 +64,11 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
         av_dict_set(&output->metadata, key.c_str(), value.c_str(), 0);
     }
     output->pb = openForWriting(file_);
+    if (!format.leadingBytes.empty()) {
+        avio_write(output->pb, format.leadingBytes.data(),
+                   static_cast<int>(format.leadingBytes.size()));
+        checkWritten(*output->pb, file_);
+    }
     rc = avformat_write_header(output, nullptr);
     if (rc < 0) {
         throwCannotWrite(file_, rc);

@@ -17,6 +17,8 @@ struct EncodedFormat {
     const char* encoder;  // "wmav2", "ac3", "aac"
     long bitRate;         // bit/s
     std::vector<std::pair<std::string, std::string>> metadata;
+    // Written before the container's own header: a tag the muxer cannot write itself.
+    std::vector<std::uint8_t> leadingBytes;
 };
 
 // 16-bit PCM encoded by an FFmpeg encoder into a container, streamed frame by frame through

@@ -3,15 +3,24 @@
 #include <algorithm>
 
 #include "components/engine/server/AvioOutput.h"
+#include "components/tags/Id3v1Block.h"
+#include "components/tags/Id3v2Tag.h"
 
 namespace xevo {
 
 namespace ff = platform::media::ffmpeg;
 
-Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate)
-    : file_(file), format_(format), encoder_(format, bitRate, wav2mp3::Mp3Use::Song) {
+Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate,
+                 const tags::SongTags& song)
+    : file_(file),
+      format_(format),
+      encoder_(format, bitRate, wav2mp3::Mp3Use::Song),
+      id3v1_(tags::Id3v1Block(song)) {
     ff::silenceLibraryLog();
     output_.reset(openForWriting(file_));
+    const auto id3v2 = tags::Id3v2Tag(song);
+    put(id3v2);
+    framesStart_ = static_cast<std::int64_t>(id3v2.size());
 }
 
 Mp3File::~Mp3File() = default;
@@ -26,10 +35,13 @@ void Mp3File::write(std::span<const std::uint8_t> pcm) {
 
 void Mp3File::finish() {
     put(encoder_.finish());
+    if (id3v1_) {
+        put({reinterpret_cast<const std::uint8_t*>(id3v1_->data()), id3v1_->size()});
+    }
     // The Info frame can only be filled in once every frame is known.
     const auto info = encoder_.infoFrame();
     if (!info.empty()) {
-        const std::int64_t start = avio_seek(output_.get(), 0, SEEK_SET);
+        const std::int64_t start = avio_seek(output_.get(), framesStart_, SEEK_SET);
         if (start < 0) {
             throwCannotWrite(file_, static_cast<int>(start));
         }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
 #include "components/engine/server/PcmTarget.h"
+#include "components/tags/SongTags.h"
 #include "components/wav2mp3/Mp3Encoder.h"
 #include "platform/media/FfmpegSupport.h"
 
 namespace xevo {
 
 // LAME's constant-bit-rate frames, the first of them LAME's Info frame (length, encoder delay
-// and padding), with no ID3 tag.
+// and padding), after the song's ID3v2 tag and before its ID3v1 tag when it has them.
 class Mp3File : public PcmTarget {
   public:
     // Throws platform::media::MediaError when LAME refuses the format or the file cannot be
     // created.
-    Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate);
+    Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate,
+            const tags::SongTags& song);
     ~Mp3File() override;
     Mp3File(const Mp3File&) = delete;
     Mp3File& operator=(const Mp3File&) = delete;
@@ -34,6 +38,8 @@ class Mp3File : public PcmTarget {
     platform::media::PcmFormat format_;
     wav2mp3::Mp3Encoder encoder_;
     std::unique_ptr<AVIOContext, OutputCloser> output_;
+    std::int64_t framesStart_ = 0;  // where the Info frame goes, after the ID3v2 tag
+    std::optional<std::array<char, 128>> id3v1_;
 };
 
 }  // namespace xevo

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "components/engine/JobSettings.h"
+#include "components/tags/SongTags.h"
 #include "platform/media/PcmFormat.h"
 
 namespace xevo {
@@ -23,7 +24,8 @@ class PcmTarget {
     virtual void finish() = 0;
 };
 
-// The target the job asks for, created at job.targetPath. Throws platform::media::MediaError.
-std::unique_ptr<PcmTarget> openTarget(const JobSettings& job);
+// The target the job asks for, created at job.targetPath, carrying the song's tags as its
+// format can. Throws platform::media::MediaError.
+std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTags& song);
 
 }  // namespace xevo

@@ -1,6 +1,7 @@
 #include "components/engine/server/TagFields.h"
 
 #include <array>
+#include <vector>
 
 namespace xevo {
 
@@ -20,25 +21,39 @@ std::vector<std::string_view> splitFields(std::string_view text) {
     }
 }
 
+void putOver(std::string& source, const std::string& row) {
+    const bool cutCopy = row.size() < source.size() && source.starts_with(row);
+    if (!row.empty() && !cutCopy) {
+        source = row;
+    }
+}
+
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> metadataFromTagText(TargetType type,
-                                                                     std::string_view tagText) {
-    // WMA: profile; RA: audiences and content. Neither is a tag.
-    const std::size_t settings = type == TargetType::Ra ? 2 : 1;
-    static constexpr std::array<const char*, 4> kKeys{"title", "author", "copyright", "comment"};
-    std::vector<std::pair<std::string, std::string>> metadata;
-    if (type != TargetType::Wma && type != TargetType::Ra) {
-        return metadata;
+tags::SongTags rowTextsFromTagText(TargetType type, std::string_view tagText) {
+    tags::SongTags row;
+    if (tagText.empty()) {
+        return row;
     }
+    // RA: audiences and content; WMA: its profile; the others a blank. None is a tag.
+    const std::size_t settings = type == TargetType::Ra ? 2 : 1;
+    const std::array<std::string*, 4> into{&row.title, &row.artist, &row.copyright, &row.comment};
     const auto fields = splitFields(tagText);
-    for (std::size_t i = 0; i < kKeys.size() && settings + i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < into.size() && settings + i < fields.size(); ++i) {
         const std::string_view value = fields[settings + i];
-        if (!value.empty() && value != " ") {
-            metadata.emplace_back(kKeys[i], value);
+        if (value != " ") {
+            into[i]->assign(value);
         }
     }
-    return metadata;
+    return row;
+}
+
+tags::SongTags withRowTexts(tags::SongTags source, const tags::SongTags& row) {
+    putOver(source.title, row.title);
+    putOver(source.artist, row.artist);
+    putOver(source.copyright, row.copyright);
+    putOver(source.comment, row.comment);
+    return source;
 }
 
 }  // namespace xevo

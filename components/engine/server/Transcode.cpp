@@ -5,8 +5,11 @@
 #include <string>
 
 #include "components/engine/server/PcmTarget.h"
+#include "components/engine/server/SourceTags.h"
+#include "components/engine/server/TagFields.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/MediaTags.h"
 #include "platform/media/OggEnding.h"
 #include "platform/media/WavFile.h"
 
@@ -59,7 +62,9 @@ void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
 
 void transcode(const JobSettings& job, std::FILE* progress) {
     checkSourceIsWhole(job.sourcePath);
-    auto target = openTarget(job);
+    const auto song = withRowTexts(songTagsFrom(platform::media::ReadMediaTags(job.sourcePath)),
+                                   rowTextsFromTagText(job.targetType, job.tagText));
+    auto target = openTarget(job, song);
     platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());
     const double duration = decoder.durationSeconds();
     int reported = -1;

@@ -198,7 +198,8 @@ TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
                  "18\x01"
                  "1\x01 \x01 ");
     EXPECT_STREQ(onlyJob(sonoxa::cmd::kToWma).tagText, " \x01 \x01 ");
-    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToMp3).tagText, "");
+    // The other targets have no settings: a blank stands in for them.
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToMp3).tagText, " \x01 \x01 ");
 
     list.setText(row, songcol::kTitle, "Title");
     list.setText(row, songcol::kArtist, "Artist");
@@ -214,6 +215,9 @@ TEST_F(JobPreparationTest, TagTextCarriesSettingsAndTags) {
     EXPECT_STREQ(onlyJob(sonoxa::cmd::kToRa).tagText,
                  "3\x01"
                  "2\x01Title\x01"
+                 "Artist\x01(c) 2026\x01live");
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToDac).tagText,
+                 " \x01Title\x01"
                  "Artist\x01(c) 2026\x01live");
 }
 

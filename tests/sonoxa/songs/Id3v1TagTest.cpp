@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "sonoxa/songs/Id3v1Genres.h"
+#include "components/tags/Id3v1Genres.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/TagText.h"
 #include "tests/support/AudioProbe.h"
@@ -115,7 +115,7 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
             EXPECT_EQ(probe.tags.at("track"), std::to_string(*c.read.track));
         }
         if (c.read.genre && *c.read.genre != sonoxa::kNoGenre) {
-            EXPECT_EQ(probe.tags.at("genre"), sonoxa::Id3v1GenreName(*c.read.genre));
+            EXPECT_EQ(probe.tags.at("genre"), tags::Id3v1GenreName(*c.read.genre));
         }
 
         // TagLib reads ID3v1 texts as Latin-1 too.
@@ -252,7 +252,7 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
     ASSERT_TRUE(testsupport::runFfmpeg(
         {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.2", "-c:a",
          "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", (dir / "g.mp3").string()}));
-    for (int number = 0; number < sonoxa::kGenreCount; ++number) {
+    for (int number = 0; number < tags::kGenreCount; ++number) {
         std::string name = std::to_string(number);
         name += ".mp3";
         const fs::path file = dir / name;
@@ -263,9 +263,9 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
         // FFmpeg corrects two of Winamp's spellings, which the song dialog keeps.
         const std::string expected = number == 85    ? "Bebop"
                                      : number == 146 ? "Jpop"
-                                                     : std::string(sonoxa::Id3v1GenreName(number));
+                                                     : std::string(tags::Id3v1GenreName(number));
         EXPECT_EQ(probe.tags.count("genre") ? probe.tags.at("genre") : "", expected) << number;
-        EXPECT_EQ(sonoxa::Id3v1GenreNumber(sonoxa::Id3v1GenreName(number)), number);
+        EXPECT_EQ(tags::Id3v1GenreNumber(tags::Id3v1GenreName(number)), number);
     }
     const struct {
         const char* name;
@@ -274,7 +274,7 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
                  {"Trip-Ho ", 27}, {"Psychedelic", 67}, {"Ethnic", 48},
                  {"Bebop", 85},    {"", std::nullopt},  {"Nonesuch", std::nullopt}};
     for (const auto& n : names) {
-        EXPECT_EQ(sonoxa::Id3v1GenreNumber(n.name), n.number) << n.name;
+        EXPECT_EQ(tags::Id3v1GenreNumber(n.name), n.number) << n.name;
     }
 }
 

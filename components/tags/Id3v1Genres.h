@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sonoxa {
+namespace tags {
 
 // The standard ID3v1 genre numbers and their names (0 ... 147).
 inline constexpr int kGenreCount = 148;
@@ -13,4 +13,4 @@ std::string_view Id3v1GenreName(int number);
 // dialog's own spellings ("Folk/Rock", "Trip-Ho", "Psychedelic") name their standard genres.
 std::optional<int> Id3v1GenreNumber(std::string_view name);
 
-}  // namespace sonoxa
+}  // namespace tags

@@ -1,9 +1,9 @@
-#include "sonoxa/songs/Id3v1Genres.h"
+#include "components/tags/Id3v1Genres.h"
 
 #include <array>
 #include <cctype>
 
-namespace sonoxa {
+namespace tags {
 
 namespace {
 
@@ -212,4 +212,4 @@ std::optional<int> Id3v1GenreNumber(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace sonoxa
+}  // namespace tags

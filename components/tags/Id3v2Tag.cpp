@@ -1,0 +1,141 @@
+#include "components/tags/Id3v2Tag.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "components/tags/Utf8Text.h"
+
+namespace tags {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kLatin1 = 0;
+constexpr std::uint8_t kUtf16 = 1;
+constexpr std::uint8_t kFrontCover = 3;
+// The tag's size field has 28 bits; a bigger cover is left out rather than breaking the tag.
+constexpr std::size_t kMaxCoverBytes = 16u << 20;
+
+void append(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+// A text in the frame's own encoding, with its encoding byte first.
+Bytes encodedText(std::string_view utf8, bool terminated) {
+    Bytes out;
+    if (const auto latin1 = ToLatin1(utf8)) {
+        out.push_back(kLatin1);
+        append(out, *latin1);
+        if (terminated) {
+            out.push_back(0);
+        }
+        return out;
+    }
+    out = {kUtf16, 0xFF, 0xFE};
+    for (const char16_t unit : ToUtf16(utf8)) {
+        out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    if (terminated) {
+        out.insert(out.end(), {0, 0});
+    }
+    return out;
+}
+
+void addFrame(Bytes& tag, std::string_view id, const Bytes& body) {
+    append(tag, id);
+    const auto size = static_cast<std::uint32_t>(body.size());
+    tag.insert(tag.end(),
+               {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size), 0, 0});
+    tag.insert(tag.end(), body.begin(), body.end());
+}
+
+void addText(Bytes& tag, std::string_view id, const std::string& text) {
+    if (!text.empty()) {
+        addFrame(tag, id, encodedText(text, false));
+    }
+}
+
+// ID3v2.3 keeps the year and the day apart: TYER "1999", TDAT "2105" (day, month).
+void addDate(Bytes& tag, const std::string& date) {
+    const std::string year = YearOf(date);
+    if (year.empty()) {
+        return;
+    }
+    addText(tag, "TYER", year);
+    const auto digit = [&](std::size_t at) {
+        return std::isdigit(static_cast<unsigned char>(date[at])) != 0;
+    };
+    if (date.size() >= 10 && date[4] == '-' && date[7] == '-' && digit(5) && digit(6) && digit(8) &&
+        digit(9)) {
+        addText(tag, "TDAT", date.substr(8, 2) + date.substr(5, 2));
+    }
+}
+
+void addComment(Bytes& tag, const std::string& comment) {
+    if (comment.empty()) {
+        return;
+    }
+    // Encoding, language, an empty description in the text's encoding, then the text.
+    const Bytes text = encodedText(comment, false);
+    Bytes body{text.front()};
+    append(body, "eng");
+    if (text.front() == kUtf16) {
+        body.insert(body.end(), {0xFF, 0xFE, 0, 0});
+    } else {
+        body.push_back(0);
+    }
+    body.insert(body.end(), text.begin() + 1, text.end());
+    addFrame(tag, "COMM", body);
+}
+
+void addCover(Bytes& tag, const std::optional<CoverArt>& cover) {
+    if (!cover || cover->data.empty() || cover->data.size() > kMaxCoverBytes) {
+        return;
+    }
+    Bytes body{kLatin1};
+    append(body, cover->mimeType.empty() ? std::string_view("image/jpeg") : cover->mimeType);
+    body.push_back(0);
+    body.push_back(kFrontCover);
+    body.push_back(0);  // no description
+    body.insert(body.end(), cover->data.begin(), cover->data.end());
+    addFrame(tag, "APIC", body);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Id3v2Tag(const SongTags& song) {
+    Bytes frames;
+    addText(frames, "TIT2", song.title);
+    addText(frames, "TPE1", song.artist);
+    addText(frames, "TALB", song.album);
+    addText(frames, "TPE2", song.albumArtist);
+    addText(frames, "TRCK", song.track);
+    addText(frames, "TPOS", song.disc);
+    addDate(frames, song.date);
+    addText(frames, "TCON", song.genre);
+    addComment(frames, song.comment);
+    addText(frames, "TCOP", song.copyright);
+    addCover(frames, song.cover);
+    if (frames.empty()) {
+        return {};
+    }
+    // The header's size leaves out its own ten bytes, seven bits to a byte.
+    const auto size = static_cast<std::uint32_t>(frames.size());
+    Bytes tag{'I',
+              'D',
+              '3',
+              3,
+              0,
+              0,
+              static_cast<std::uint8_t>((size >> 21) & 0x7F),
+              static_cast<std::uint8_t>((size >> 14) & 0x7F),
+              static_cast<std::uint8_t>((size >> 7) & 0x7F),
+              static_cast<std::uint8_t>(size & 0x7F)};
+    tag.insert(tag.end(), frames.begin(), frames.end());
+    return tag;
+}
+
+}  // namespace tags
