@@ -13,7 +13,8 @@ packages=(
   ffmpeg lame
   fonts-wqy-microhei
   xvfb xdotool
-  libtag1-dev xdg-utils desktop-file-utils shared-mime-info
+  libtag1-dev xdg-utils desktop-file-utils shared-mime-info python3-jsonschema
+  help2man appstream lintian file
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: release build, then the sanitizer builds, then a short fuzz run.
+# The whole test suite: release build, the Debian package, then the sanitizer builds, then a
+# short fuzz run.
 # Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,10 @@ echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 run_preset release
+
+echo "== package: build it, install it, run its programs, remove it"
+bash tools/package-check.sh
+
 run_preset asan
 
 echo "== tsan: the cases that run threads (label threads)"

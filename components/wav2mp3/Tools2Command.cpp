@@ -20,7 +20,9 @@ constexpr const char* kUsage =
     "usage: Tools2 [FILE.wav...]\n"
     "Encodes WAV files to 48 kbit/s constant bit rate MP3 files named like them (.mp3).\n"
     "Without files: every WAV in the clip maker's working folder ($QAJ_WORKDIR, or ~/QAJ)\n"
-    "that has no MP3 yet.\n";
+    "that has no MP3 yet.\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 // Returns whether the file was encoded.
 bool encodeOne(const std::filesystem::path& wav, std::ostream& out, std::ostream& err,

@@ -10,6 +10,10 @@
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (!arguments.empty() && arguments[0] == "--version") {
+            std::cout << "Tools2 " QAJ_SUITE_VERSION "\n";
+            return 0;
+        }
         return wav2mp3::runTools2(arguments, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
     } catch (const std::exception& e) {
         // Only what runTools2 cannot pin on one file, such as running out of memory.

@@ -6,6 +6,8 @@ namespace platform::layout {
 
 // The clip maker and its MP3 encoder.
 inline constexpr const char* kClipMakerSettings = "QAJTools.ini";
+// Its folder under $XDG_CONFIG_HOME, for a settings file it cannot keep beside itself.
+inline constexpr const char* kClipMakerUserFolder = "QAJTools";
 inline constexpr const char* kEncoderFolder = "wav2mp3";
 inline constexpr const char* kEncoderProgram = "Tools2";
 // The working folder in the home folder ("C:\QAJ"), and the variable that names another.

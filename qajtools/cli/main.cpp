@@ -11,10 +11,42 @@
 #include "qajtools/cli/HeadlessClipMaker.h"
 #include "qajtools/gui/CQAJToolsDlg.h"
 
+namespace {
+
+// The manual page is made from this text, so it says what the window and each mode do.
+void printHelp() {
+    std::fputs(
+        "Makes QAJ clips for small-screen players from videos: 1024 bytes of 48 kbit/s MP3\n"
+        "and one 96 x 64 picture per unit. Without a command it opens the four-step wizard.\n\n",
+        stdout);
+    std::fputs(qaj::cli::kUsage, stdout);
+    std::fputs(
+        "       QAJTools [--help | --version]\n\n"
+        "  --make-clip VIDEO  make a clip without a window: sound, MP3, pictures, merge\n"
+        "  --start hh:mm:ss   where the clip starts in the video\n"
+        "  --margins L,T,R,B  the margins cut from the player's picture (0 to 50)\n"
+        "  --mono             one sound channel\n"
+        "  --color-change     red in the high pixel bits\n"
+        "  -o OUT.QAJ         the clip (default: the working folder, ~/QAJ or "
+        "$QAJ_WORKDIR)\n"
+        "  --inspect CLIP     units and seconds of a clip\n"
+        "  --sheet OUT.png    a contact sheet of its pictures\n"
+        "  --mp3 OUT.mp3      its sound\n"
+        "  -h, --help         this text\n"
+        "  --version          the version\n",
+        stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::fputs(qaj::cli::kUsage, stdout);
+        printHelp();
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") {
+        std::puts("QAJTools " QAJ_SUITE_VERSION);
         return 0;
     }
     const qaj::cli::Command command = qaj::cli::parseCommandLine(arguments);

@@ -5,6 +5,7 @@
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WorkingFolder.h"
+#include "platform/fs/WritablePlaces.h"
 #include "platform/ini/AsciiText.h"
 #include "platform/process/Process.h"
 #include "qajtools/core/ConverterSettingsPatch.h"
@@ -85,7 +86,8 @@ void ClipWizard::ShowStepPointer(int step) {
 
 void ClipWizard::OnStep1GetWav() {
     const auto converterDir = paths_.appDir / platform::layout::kConverterFolder;
-    if (patchConverterSettingsFile(converterDir / platform::layout::kConverterSettings,
+    // The file the converter reads: its own copy for this user when it is installed read-only.
+    if (patchConverterSettingsFile(platform::converterSettingsFile(converterDir),
                                    settings_.singleChannel) == PatchResult::CannotOpen) {
         view_.showMessage(texts::kOpenErr);
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/InstalledLayout.h"
+#include "platform/fs/WritablePlaces.h"
 #include "qajtools/core/CaptureGeometry.h"
 #include "qajtools/core/FrameFile.h"
 #include "qajtools/core/PixelConversion.h"
@@ -98,8 +98,9 @@ class ClipWizard {
     std::size_t recordBytes() const { return m_nRecordBytes; }
     const WizardPaths& paths() const { return paths_; }
     std::filesystem::path frameFilePath() const { return paths_.workDir / kFrameFileName; }
+    // QAJTools.ini beside the program, or the user's copy where that folder is read-only.
     std::filesystem::path settingsPath() const {
-        return paths_.appDir / platform::layout::kClipMakerSettings;
+        return platform::clipMakerSettingsFile(paths_.appDir);
     }
 
   private:

@@ -10,7 +10,8 @@
 extern "C" {
 #endif
 
-enum { CONVERT_JOB_PATH_SIZE = 260, CONVERT_JOB_TAG_SIZE = 500 };
+// Paths get Linux's PATH_MAX, so the record is never what limits a song's or a target's path.
+enum { CONVERT_JOB_PATH_SIZE = 4096, CONVERT_JOB_TAG_SIZE = 500 };
 
 // Zero wherever nothing is written; strings are UTF-8 and NUL-terminated in their field.
 typedef struct ConvertJob {
@@ -31,9 +32,9 @@ typedef struct ConvertJob {
 
 #ifdef __cplusplus
 }
-static_assert(sizeof(ConvertJob) == 1044);
+static_assert(sizeof(ConvertJob) == 8716);
 static_assert(offsetof(ConvertJob, sourcePath) == 20);
-static_assert(offsetof(ConvertJob, targetPath) == 280);
-static_assert(offsetof(ConvertJob, tagText) == 540);
-static_assert(offsetof(ConvertJob, row) == 1040);
+static_assert(offsetof(ConvertJob, targetPath) == 4116);
+static_assert(offsetof(ConvertJob, tagText) == 8212);
+static_assert(offsetof(ConvertJob, row) == 8712);
 #endif

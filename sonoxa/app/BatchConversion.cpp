@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "platform/fs/MountTable.h"
+#include "platform/ini/FileContents.h"
 #include "sonoxa/app/BatchProgressView.h"
+#include "sonoxa/app/BatchSongs.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/ConversionWorkers.h"
@@ -36,11 +40,13 @@ std::vector<FileProgress> snapshot(const SongLists& lists) {
 }  // namespace
 
 BatchConversion::BatchConversion(fs::path appFolder, Preferences preferences, std::ostream& out,
-                                 bool terminal, const volatile std::sig_atomic_t& stopRequested)
+                                 bool terminal, bool colour,
+                                 const volatile std::sig_atomic_t& stopRequested)
     : appFolder_(std::move(appFolder)),
       preferences_(std::move(preferences)),
       out_(out),
       terminal_(terminal),
+      colour_(colour),
       stopRequested_(stopRequested) {}
 
 BatchConversion::~BatchConversion() {
@@ -61,22 +67,29 @@ int BatchConversion::Run(const BatchOptions& options) {
     if (options.jobs) {
         preferences.multiThreadNum = *options.jobs;
     }
+    if (options.existing) {
+        preferences.existingTarget = *options.existing;
+    }
 
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder_);
     SongLists lists(plugins, [](int) {});
     lists_ = &lists;
-    addSongs(lists, plugins, options.files);
+    BatchSongs songs = CollectBatchSongs(plugins, options.files, options.recursive);
+    for (const auto& file : songs.files) {
+        addOne(lists, plugins, file);
+    }
 
     JobQueue pool;
     JobQueue serial;
     const auto mounts = platform::MountTable::current();
     JobPreparation preparation(preferences, appFolder_, mounts, pool, serial);
+    preparation.setSubfolders(std::move(songs.subfolders));
     ConversionWorkers workers(pool, serial, *this, TerminateEngineServers);
     SetXevoReportSink(&BatchConversion::engineReport, this);
 
     lists.DeselectAll(lists.songList());
-    if (preparation.PrepareJobs(options.command, lists) != 0) {
+    if (preparation.PrepareJobs(options.command, lists) != 0 && !options.quiet) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
              << TargetName(options.target) << " in " << preparation.batch().outputFolder.string()
              << "\n";
@@ -89,7 +102,8 @@ int BatchConversion::Run(const BatchOptions& options) {
         engineMissing = true;
     }
 
-    BatchProgressView view(out_, terminal_);
+    std::ostringstream nowhere;
+    BatchProgressView view(options.quiet ? nowhere : out_, terminal_ && !options.quiet, colour_);
     while (converting_.load()) {
         calls_.pumpUntil([&] { return workers.PendingJobs.load() == 0 || stopRequested_ != 0; },
                          std::chrono::steady_clock::now() + kTimerPeriod);
@@ -118,13 +132,81 @@ int BatchConversion::Run(const BatchOptions& options) {
     for (const auto& skipped : preparation.batch().skipped) {
         whyFailed_.emplace(skipped.sourcePath, skipped.reason);
     }
-    int result = summarize(lists, engineMissing);
-    if (options.album) {
-        result =
-            std::max(result, packAlbum(lists, preparation.batch(), *options.album, result == 0));
+    const auto records = songRecords(lists, preparation.batch(), engineMissing);
+    int result = summarize(records, options.quiet);
+    if (options.album && !stopped_) {
+        result = std::max(result, packAlbum(lists, preparation.batch(), *options.album,
+                                            result == kBatchConverted));
+    }
+    if (options.report) {
+        writeReport(*options.report, options, preparation.batch(), records);
     }
     lists_ = nullptr;
-    return result;
+    return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
+}
+
+std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
+                                                     const PreparedBatch& batch,
+                                                     bool engineMissing) const {
+    const char* why = stopped_        ? "the batch was stopped"
+                      : engineMissing ? "the conversion engine could not be started"
+                                      : "not converted";
+    const auto bytesOf = [](const std::string& path) -> std::uint64_t {
+        std::error_code error;
+        const auto size = fs::file_size(path, error);
+        return error ? 0 : size;
+    };
+    std::vector<SongRecord> songs;
+    const SongRows& list = lists.songList();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        SongRecord song;
+        song.source = list.songPath(row);
+        song.inputBytes = bytesOf(song.source);
+        const auto index = static_cast<std::size_t>(row);
+        if (index < batch.targetPaths.size() && !batch.targetPaths[index].empty()) {
+            song.target = batch.targetPaths[index];
+        }
+        const bool kept = std::find(batch.alreadyConverted.begin(), batch.alreadyConverted.end(),
+                                    row) != batch.alreadyConverted.end();
+        if (kept) {
+            song.outcome = SongOutcome::Skipped;
+            song.reason = "already converted";
+        } else if (lists.SongProgress(row) == 100) {
+            song.outcome = SongOutcome::Converted;
+        } else {
+            const auto reason = whyFailed_.find(song.source);
+            const bool failedItself =
+                (reason != whyFailed_.end() || lists.SongProgress(row) == 1000) &&
+                !cutByTheStop_.contains(song.source);
+            song.outcome = stopped_ && !failedItself ? SongOutcome::Stopped : SongOutcome::Failed;
+            song.reason = reason != whyFailed_.end() && failedItself ? reason->second : why;
+        }
+        if (song.outcome == SongOutcome::Converted || song.outcome == SongOutcome::Skipped) {
+            song.outputBytes = bytesOf(*song.target);
+        }
+        const auto start = started_.find(song.source);
+        const auto end = ended_.find(song.source);
+        if (start != started_.end() && end != ended_.end() && end->second >= start->second) {
+            song.seconds = std::chrono::duration<double>(end->second - start->second).count();
+        }
+        songs.push_back(std::move(song));
+    }
+    for (const auto& [file, reason] : refused_) {
+        songs.push_back({file, std::nullopt, SongOutcome::Failed, reason, 0, bytesOf(file), 0});
+    }
+    return songs;
+}
+
+void BatchConversion::writeReport(const std::string& where, const BatchOptions& options,
+                                  const PreparedBatch& batch,
+                                  const std::vector<SongRecord>& songs) {
+    const std::string json = BatchReportJson(TargetExtension(options.target),
+                                             batch.outputFolder.string(), stopped_, songs);
+    if (where == "-") {
+        std::cout << json << std::flush;
+    } else if (!platform::replaceFileContents(fs::absolute(where), json)) {
+        out_ << "The report could not be written to " << where << "\n";
+    }
 }
 
 int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batch,
@@ -167,53 +249,31 @@ int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batc
     return 1;
 }
 
-int BatchConversion::summarize(const SongLists& lists, bool engineMissing) {
-    const char* why = stopped_        ? "the batch was stopped"
-                      : engineMissing ? "the conversion engine could not be started"
-                                      : "not converted";
-    std::vector<std::string> failures;
-    const SongRows& list = lists.songList();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (lists.SongProgress(row) != 100) {
-            const auto reason = whyFailed_.find(list.songPath(row));
-            failures.push_back(list.songPath(row) + ": " +
-                               (reason != whyFailed_.end() ? reason->second : why));
+int BatchConversion::summarize(const std::vector<SongRecord>& songs, bool quiet) {
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
+    std::vector<const SongRecord*> failures;
+    for (const auto& song : songs) {
+        converted += song.outcome == SongOutcome::Converted ? 1 : 0;
+        skipped += song.outcome == SongOutcome::Skipped ? 1 : 0;
+        if (song.outcome == SongOutcome::Failed || song.outcome == SongOutcome::Stopped) {
+            failures.push_back(&song);
         }
     }
-    failures.insert(failures.end(), refused_.begin(), refused_.end());
     if (!failures.empty()) {
         out_ << "Failed:\n";
     }
-    for (const auto& failure : failures) {
-        out_ << "  " << failure << "\n";
+    for (const auto* failure : failures) {
+        out_ << "  " << failure->source << ": " << failure->reason << "\n";
     }
-    const std::size_t given = static_cast<std::size_t>(list.rowCount()) + refused_.size();
-    out_ << given - failures.size() << " of " << given << " file(s) converted\n";
-    return failures.empty() && !stopped_ ? 0 : 1;
-}
-
-void BatchConversion::addSongs(SongLists& lists, const PluginTable& plugins,
-                               const std::vector<std::string>& arguments) {
-    for (const auto& argument : arguments) {
-        const fs::path path = fs::absolute(argument).lexically_normal();
-        std::error_code error;
-        if (!fs::is_directory(path, error)) {
-            addOne(lists, plugins, path);
-            continue;
+    if (!quiet || !failures.empty()) {
+        out_ << converted << " of " << songs.size() << " file(s) converted";
+        if (skipped > 0) {
+            out_ << ", " << skipped << " already converted";
         }
-        // A folder gives its files that some decoder reads, in name order.
-        std::vector<fs::path> files;
-        for (fs::directory_iterator it(path, error), end; !error && it != end;
-             it.increment(error)) {
-            if (IsSupportedAudioFile(plugins, it->path().c_str())) {
-                files.push_back(it->path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            addOne(lists, plugins, file);
-        }
+        out_ << "\n";
     }
+    return failures.empty() && !stopped_ ? kBatchConverted : kBatchFailed;
 }
 
 void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const fs::path& file) {
@@ -238,15 +298,26 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
     } else if (error) {
         why = "cannot be read: " + error.message();
     }
-    refused_.push_back(file.string() + ": " + why);
+    refused_.emplace_back(file.string(), why);
 }
 
 void BatchConversion::reportProgress(const std::string& sourcePath, int value) {
-    calls_.call([&] { lists_->ReportProgress(4, sourcePath, value); });
+    calls_.call([&] {
+        if (value == 100 || value == 1000) {
+            ended_[sourcePath] = Clock::now();
+        }
+        lists_->ReportProgress(4, sourcePath, value);
+    });
 }
 
 void BatchConversion::selectRow(int row, bool selected) {
-    calls_.call([&] { lists_->SelectBatchRow(row, selected); });
+    calls_.call([&] {
+        // A worker selects a song's row as its job starts.
+        if (selected && row >= 0 && row < lists_->songList().rowCount()) {
+            started_.emplace(lists_->songList().songPath(row), Clock::now());
+        }
+        lists_->SelectBatchRow(row, selected);
+    });
 }
 
 void BatchConversion::batchEnded() {
@@ -282,7 +353,11 @@ void BatchConversion::OnCopyData(const XevoCopyData& message) {
             reason.assign(data + pathLength + 1,
                           strnlen(data + pathLength + 1, message.cbData - pathLength - 1));
         }
-        whyFailed_[std::string(data, pathLength)] = reason;
+        const std::string source(data, pathLength);
+        whyFailed_[source] = reason;
+        if (!converting_.load()) {
+            cutByTheStop_.insert(source);  // its server was ended by the stop
+        }
     }
 }
 

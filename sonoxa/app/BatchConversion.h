@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/app/BatchOptions.h"
+#include "sonoxa/app/BatchReport.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/settings/Preferences.h"
 
@@ -25,12 +27,14 @@ struct PreparedBatch;
 // engines, driven from the command line. The thread that runs it plays the GUI thread.
 class BatchConversion : public ConversionHost {
   public:
+    // out: what a person reads; the report goes to standard output when asked for there.
+    // terminal: out is one, with bars redrawn in place, in colour unless `colour` is false.
     // stopRequested: set from a signal handler to stop the batch as the stop button does.
     BatchConversion(std::filesystem::path appFolder, Preferences preferences, std::ostream& out,
-                    bool terminal, const volatile std::sig_atomic_t& stopRequested);
+                    bool terminal, bool colour, const volatile std::sig_atomic_t& stopRequested);
     ~BatchConversion() override;
 
-    // 0 when every song was converted, 1 when any failed or the batch was stopped.
+    // kBatchConverted, kBatchFailed or kBatchStopped.
     int Run(const BatchOptions& options);
 
     bool isConverting() const override { return converting_.load(); }
@@ -42,19 +46,22 @@ class BatchConversion : public ConversionHost {
   private:
     static void engineReport(void* context, const XevoCopyData* message);
     void OnCopyData(const XevoCopyData& message);
-    void addSongs(SongLists& lists, const PluginTable& plugins,
-                  const std::vector<std::string>& arguments);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
     // The album of a batch whose every song was converted; the exit code of its build.
     int packAlbum(const SongLists& lists, const PreparedBatch& batch, const std::string& album,
                   bool allConverted);
+    std::vector<SongRecord> songRecords(const SongLists& lists, const PreparedBatch& batch,
+                                        bool engineMissing) const;
     // Lists what failed and why; the exit code of the batch.
-    int summarize(const SongLists& lists, bool engineMissing);
+    int summarize(const std::vector<SongRecord>& songs, bool quiet);
+    void writeReport(const std::string& where, const BatchOptions& options,
+                     const PreparedBatch& batch, const std::vector<SongRecord>& songs);
 
     std::filesystem::path appFolder_;
     Preferences preferences_;
     std::ostream& out_;
     bool terminal_;
+    bool colour_;
     const volatile std::sig_atomic_t& stopRequested_;
 
     platform::MainThreadCalls calls_;
@@ -62,9 +69,12 @@ class BatchConversion : public ConversionHost {
     bool stopped_ = false;
     // The rest belongs to the thread that runs the batch.
     SongLists* lists_ = nullptr;
-    std::set<std::string> listed_;                  // paths given and listed
-    std::vector<std::string> refused_;              // "file: why" of songs never listed
-    std::map<std::string, std::string> whyFailed_;  // by source path
+    std::set<std::string> listed_;                              // paths given and listed
+    std::vector<std::pair<std::string, std::string>> refused_;  // songs never listed, and why
+    std::map<std::string, std::string> whyFailed_;              // by source path
+    std::set<std::string> cutByTheStop_;  // songs whose jobs failed once the stop began
+    using Clock = std::chrono::steady_clock;
+    std::map<std::string, Clock::time_point> started_, ended_;  // each job's, by source path
 };
 
 }  // namespace sonoxa

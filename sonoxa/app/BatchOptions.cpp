@@ -7,12 +7,18 @@
 namespace sonoxa {
 
 const char* const kBatchUsage =
-    "usage: Sonoxa --convert wav|mp3|ra|wma|dac [--format-index N] [--out DIR] [--jobs N] "
-    "[--album FILE] FILE|FOLDER...\n"
+    "usage: Sonoxa --convert wav|mp3|ra|wma|dac [OPTION...] FILE|FOLDER...\n"
     "  --format-index N  entry N of the target's format list (default: sonoxa.ini)\n"
     "  --out DIR         output folder (default: sonoxa.ini, else \"My Musilc\")\n"
     "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n"
-    "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n";
+    "  --existing WHAT   a target that exists: replace it, skip it when it is whole, or\n"
+    "                    rename the new one \"name (2).ext\" (default: sonoxa.ini, else replace)\n"
+    "  --recursive       take every song below the folders given, keeping their trees\n"
+    "  --report FILE     write a JSON report of every song at the end (- for standard output)\n"
+    "  --quiet           say only what failed\n"
+    "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n"
+    "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments,\n"
+    "  130 stopped\n";
 
 namespace {
 
@@ -61,8 +67,12 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
             filesOnly = true;
             continue;
         }
+        if (argument == "--recursive" || argument == "--quiet") {
+            (argument == "--quiet" ? options.quiet : options.recursive) = true;
+            continue;
+        }
         if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&
-            argument != "--album") {
+            argument != "--album" && argument != "--existing" && argument != "--report") {
             return BatchUsageError{"unknown option '" + argument + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -71,6 +81,25 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
         const std::string& value = arguments[++i];
         if (argument == "--out") {
             options.outFolder = value;
+            continue;
+        }
+        if (argument == "--report") {
+            options.report = value;
+            continue;
+        }
+        if (argument == "--existing") {
+            const std::pair<const char*, ExistingTarget> choices[] = {
+                {"replace", ExistingTarget::Replace},
+                {"skip", ExistingTarget::Skip},
+                {"rename", ExistingTarget::Rename}};
+            for (const auto& [name, choice] : choices) {
+                if (value == name) {
+                    options.existing = choice;
+                }
+            }
+            if (!options.existing) {
+                return BatchUsageError{"--existing takes replace, skip or rename"};
+            }
             continue;
         }
         if (argument == "--album") {

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "sonoxa/settings/OutputFormats.h"
+#include "sonoxa/settings/Preferences.h"
 
 namespace sonoxa {
 
-// Sonoxa --convert wav|mp3|ra|wma|dac [--format-index N] [--out DIR] [--jobs N] FILE...
+// Sonoxa --convert wav|mp3|ra|wma|dac [OPTION...] FILE|FOLDER...
 struct BatchOptions {
     int command = 0;  // the window's conversion command for the target
     TargetType target = TargetType::Wav;
@@ -18,6 +19,12 @@ struct BatchOptions {
     std::optional<int> jobs;
     // Where the converted songs are packed into a self-playing album.
     std::optional<std::string> album;
+    std::optional<ExistingTarget> existing;
+    // Folders give every song below them, and their trees are kept below the output folder.
+    bool recursive = false;
+    // Where the JSON report goes: a file, or "-" for standard output.
+    std::optional<std::string> report;
+    bool quiet = false;              // only what failed
     std::vector<std::string> files;  // files or folders, as given
 };
 
@@ -30,5 +37,11 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
     const std::vector<std::string>& arguments);
 
 extern const char* const kBatchUsage;
+
+// The batch's exit codes.
+inline constexpr int kBatchConverted = 0;  // every song converted, or left as converted before
+inline constexpr int kBatchFailed = 1;     // some song failed, or the album could not be made
+inline constexpr int kBatchUsageError = 2;
+inline constexpr int kBatchStopped = 130;  // Ctrl-C, SIGTERM or SIGHUP stopped it
 
 }  // namespace sonoxa

@@ -60,8 +60,19 @@ std::string batchProgressLine(const std::vector<FileProgress>& files) {
     return line;
 }
 
-BatchProgressView::BatchProgressView(std::ostream& out, bool terminal)
-    : out_(out), terminal_(terminal) {}
+BatchProgressView::BatchProgressView(std::ostream& out, bool terminal, bool colour)
+    : out_(out), terminal_(terminal), colour_(colour && terminal) {}
+
+std::string BatchProgressView::outcomeLine(const FileProgress& file) const {
+    const std::string line = fileProgressLine(file);
+    if (!colour_) {
+        return line;
+    }
+    // Green for done, red for failed: the outcome word only, so the name reads as it is.
+    const char* colour = file.progress == 100 ? "\033[32m" : "\033[31m";
+    const std::size_t word = line.find(' ', line.find_first_not_of(' '));
+    return colour + line.substr(0, word) + "\033[0m" + line.substr(word);
+}
 
 void BatchProgressView::clearBars() {
     if (barLines_ > 0) {
@@ -75,7 +86,7 @@ void BatchProgressView::show(const std::vector<FileProgress>& files) {
     clearBars();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!reported_[i] && finished(files[i].progress)) {
-            out_ << fileProgressLine(files[i]) << '\n';
+            out_ << outcomeLine(files[i]) << '\n';
             reported_[i] = true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -38,10 +39,32 @@ void stopOnSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// The manual page is made from this text: the window's line, then each command line's.
+void printHelp() {
+    std::cout << "Converts songs to WAV, MP3, RA, WMA or DAC, in a skinned window or from the\n"
+                 "command line, and packs them into self-playing albums.\n\n"
+                 "usage: Sonoxa [FILE|FOLDER|LIST.acu...]\n"
+                 "  the window, one per user: a later start hands its files to the running one\n"
+              << sonoxa::kBatchUsage
+              << "usage: Sonoxa --play FILE...\n"
+                 "  plays the songs through the preview to their ends, with a progress line\n"
+                 "usage: Sonoxa --help | --version\n"
+                 "  --help            this text\n"
+                 "  --version         the version\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        printHelp();
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") {
+        std::cout << "Sonoxa " QAJ_SUITE_VERSION "\n";
+        return 0;
+    }
     if (const auto songs = sonoxa::ParsePlayArguments(arguments)) {
         stopOnSignals();
         return sonoxa::PlaySongs(sonoxa::installedConverterFolders().appFolder, *songs, std::cout,
@@ -54,7 +77,7 @@ int main(int argc, char** argv) {
     }
     if (const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed)) {
         std::cerr << "Sonoxa: " << error->message << "\n" << sonoxa::kBatchUsage;
-        return 2;
+        return sonoxa::kBatchUsageError;
     }
     const auto& options = std::get<sonoxa::BatchOptions>(*parsed);
 
@@ -65,7 +88,12 @@ int main(int argc, char** argv) {
     platform::RegistryStore registry;
     sonoxa::RealCodecEnvironment realCodecs(folders);
     const sonoxa::Preferences preferences = sonoxa::LoadPreferences(folders, registry, realCodecs);
-    sonoxa::BatchConversion batch(folders.appFolder, preferences, std::cout,
-                                  isatty(STDOUT_FILENO) != 0, stopRequested);
+    // A report on standard output leaves the words to standard error.
+    const bool reportOnStdout = options.report == "-";
+    std::ostream& words = reportOnStdout ? std::cerr : std::cout;
+    const bool terminal = isatty(reportOnStdout ? STDERR_FILENO : STDOUT_FILENO) != 0;
+    const char* noColour = std::getenv("NO_COLOR");
+    sonoxa::BatchConversion batch(folders.appFolder, preferences, words, terminal,
+                                  noColour == nullptr || *noColour == '\0', stopRequested);
     return batch.Run(options);
 }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/fs/InstalledLayout.h"
+#include "platform/fs/WritablePlaces.h"
+#include "platform/media/WholeMediaFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/settings/TargetBitRate.h"
 #include "sonoxa/songs/SongLists.h"
@@ -101,7 +102,8 @@ std::filesystem::path JobPreparation::chooseOutputFolder(TargetType target) cons
         // The separator is added with the name, so a folder given with one keeps no double.
         return folder.has_filename() ? folder : folder.parent_path();
     }
-    const auto fallback = appFolder_ / platform::layout::kFallbackOutputFolder;
+    // Beside the program, or in the user's data folder where the program is installed read-only.
+    const auto fallback = platform::fallbackOutputFolder(appFolder_);
     usableFolder(fallback);
     return fallback;
 }
@@ -136,14 +138,33 @@ std::string JobPreparation::distinctTarget(const std::string& source, const char
     // spelling: converting a.wav to WAV in its own folder, or through a link to it, would
     // replace the original.
     const std::string stem = stemOf(source);
-    const std::string folder = batch_.outputFolder.string() + "/";
+    std::string folder = batch_.outputFolder.string() + "/";
+    if (const auto sub = subfolders_.find(source);
+        sub != subfolders_.end() && !sub->second.empty()) {
+        folder.append(sub->second.string()).append("/");
+        std::error_code ignored;  // a folder that cannot be made fails the job with its reason
+        std::filesystem::create_directories(folder, ignored);
+    }
+    const bool rename = preferences_.existingTarget == ExistingTarget::Rename;
+    const auto free = [&](const std::string& path) {
+        std::error_code error;
+        return !taken_.contains(path) &&
+               !(rename && std::filesystem::exists(std::filesystem::symlink_status(path, error)));
+    };
     std::string path = folder + stem + "." + extension;
     // Same-named songs from two folders would otherwise overwrite each other's output.
-    for (int copy = 2; taken_.contains(path); ++copy) {
+    for (int copy = 2; !free(path); ++copy) {
         path = folder + stem + " (" + std::to_string(copy) + ")." + extension;
     }
     taken_.add(path);
     return path;
+}
+
+bool JobPreparation::keepsExistingTarget(const std::string& target) const {
+    std::error_code error;
+    return preferences_.existingTarget == ExistingTarget::Skip &&
+           std::filesystem::is_regular_file(target, error) &&
+           platform::media::PacketsReachDeclaredEnd(target);
 }
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
@@ -179,11 +200,17 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             lists.ReportProgress(4, source, 1000);
         };
         if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
-            skip("the path is longer than 259 bytes");
+            skip("the path is longer than 4095 bytes");
             continue;
         }
         if (source.empty() || source.front() != '/') {
             skip("not a file on a drive");
+            continue;
+        }
+        batch_.targetPaths[static_cast<std::size_t>(row)] = target;
+        if (keepsExistingTarget(target)) {
+            batch_.alreadyConverted.push_back(row);
+            lists.ReportProgress(4, source, 100);
             continue;
         }
         copyField(job.sourcePath, sizeof job.sourcePath, source);
@@ -197,7 +224,6 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         job.marker = 1;
         job.row = static_cast<std::uint16_t>(row);
         copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
-        batch_.targetPaths[static_cast<std::size_t>(row)] = target;
         const auto drive = mounts_.driveType(source);
         (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom ? serial_
                                                                                       : pool_)

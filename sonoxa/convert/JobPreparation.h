@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct PreparedBatch {
     // Per row of the list the batch was taken from; empty for a row that got no job.
     std::vector<std::string> targetPaths;
     std::vector<SkippedSong> skipped;
+    // Rows whose whole target was there already and left as it was (ExistingTarget::Skip).
+    std::vector<int> alreadyConverted;
 };
 
 // Turns the shown list into conversion jobs for one target. Runs on the GUI thread.
@@ -39,12 +42,19 @@ class JobPreparation {
 
     // command: 50056 ... 50060. 0 when the shown list is empty, else 1.
     int PrepareJobs(int command, SongLists& lists);
+    // Where a song's target goes below the output folder, by the song's path: a folder tree
+    // given on the command line keeps its shape. Relative, without "..".
+    void setSubfolders(std::map<std::string, std::filesystem::path> bySource) {
+        subfolders_ = std::move(bySource);
+    }
     const PreparedBatch& batch() const { return batch_; }
 
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
     std::string distinctTarget(const std::string& source, const char* extension);
+    // The target exists, whole, and the setting says to leave it.
+    bool keepsExistingTarget(const std::string& target) const;
 
     const Preferences& preferences_;
     std::filesystem::path appFolder_;
@@ -54,6 +64,7 @@ class JobPreparation {
     PreparedBatch batch_;
     // The batch's songs and the targets given so far, however their paths are spelled.
     platform::FileIdentities taken_;
+    std::map<std::string, std::filesystem::path> subfolders_;
 };
 
 // A conversion target as the window's commands and the target files name it.

@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::string_view kTypeKey = "acufile";
 constexpr std::string_view kTypeName = "Vevezovi ACU filelist";
+// The files its decoders read, so file managers offer it for songs as well as song lists.
+constexpr std::string_view kSongMimeTypes =
+    "audio/mpeg;audio/x-wav;audio/x-ms-wma;audio/flac;audio/ogg;audio/x-vorbis+ogg;"
+    "audio/x-opus+ogg;audio/mp4;audio/x-m4a;audio/x-aiff;audio/x-wavpack;audio/x-ape;"
+    "audio/x-tta;audio/x-matroska;audio/webm;audio/basic;audio/x-caf;audio/x-voc;audio/ac3;"
+    "audio/vnd.rn-realaudio;application/vnd.rn-realmedia;video/mpeg;video/x-msvideo;";
 
 // The program of that name in the PATH's absolute folders; empty when there is none.
 std::filesystem::path onPath(const std::string& name) {
@@ -112,11 +118,11 @@ std::string SonoxaDesktopEntry(const std::filesystem::path& executable) {
            "Exec=" +
            execArgument(executable.string()) +
            " %F\n"
-           "Icon=audio-x-generic\n"
+           "Icon=sonoxa\n"
            "Terminal=false\n"
            "Categories=AudioVideo;Audio;\n"
            "MimeType=" +
-           kAcuMimeType + ";\n";
+           kAcuMimeType + ";" + std::string(kSongMimeTypes) + "\n";
 }
 
 void RegisterAcuType(const std::filesystem::path& executable, platform::RegistryStore& registry,

@@ -7,6 +7,7 @@
 
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/UserFolders.h"
+#include "platform/fs/WritablePlaces.h"
 #include "platform/ini/PrivateProfile.h"
 #include "sonoxa/settings/ShellMenu.h"
 
@@ -70,7 +71,7 @@ Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryS
         *field = ini.folder(key);
         createFolder(*field);
     }
-    createFolder(folders.appFolder / platform::layout::kFallbackOutputFolder);
+    createFolder(platform::fallbackOutputFolder(folders.appFolder));
 
     p.outWavFormat = ini.formatIndex("OUTWAVFORMAT", TargetType::Wav, p.outWavFormat);
     p.outMp3Format = ini.formatIndex("OUTMP3FORMAT", TargetType::Mp3, p.outMp3Format);
@@ -92,6 +93,8 @@ Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryS
     p.searchFavourFolder = ini.folder("SEARCHFAVOURFOLDER");
     p.raAudiences = ini.number("RATAUDIENCES", p.raAudiences);
     p.raAudioContent = ini.choice("RAADOCONTENT", p.raAudioContent, 0, 3);
+    p.existingTarget = static_cast<ExistingTarget>(
+        ini.choice("EXISTINGTARGET", static_cast<int>(p.existingTarget), 0, 2));
     p.outWmaProfile = ini.text("OUTWMAPROFILE", kPathLimit);
 
     real.SetupRealCodecs(registry);

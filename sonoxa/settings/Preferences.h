@@ -7,6 +7,13 @@
 
 namespace sonoxa {
 
+// What a batch does with a target that exists already (EXISTINGTARGET).
+enum class ExistingTarget {
+    Replace = 0,  // converted again over it
+    Skip = 1,     // left as it is when it is whole; converted again when it is cut short
+    Rename = 2,   // the new one takes the next free "name (2).ext"
+};
+
 // The converter's settings from "sonoxa.ini", read once at start-up and kept for the run.
 // Owned by the GUI thread; workers get copies of what a batch needs.
 struct Preferences {
@@ -31,6 +38,7 @@ struct Preferences {
     int raAudiences = 18;
     int raAudioContent = 1;
     std::string outWmaProfile;
+    ExistingTarget existingTarget = ExistingTarget::Replace;
 
     // The folder setting and the stored format index of a target.
     const std::string& outputFolder(TargetType target) const;

@@ -133,6 +133,38 @@ TEST_F(ClipWizardTest, Step1WithoutConverterSettingsSaysSoAndStillStartsIt) {
     EXPECT_EQ(waitForText(marker), (app / "Dav2idi").string());
 }
 
+// Installed where the user cannot write: both settings files become the user's own copies,
+// which the converter started next reads, and the installed folder is left as it was.
+TEST_F(ClipWizardTest, ReadOnlyInstallKeepsBothSettingsFilesInTheUsersConfig) {
+    const fs::path config = root / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const auto installedIni = testsupport::appFolder() / "Dav2idi" / "sonoxa.ini";
+    fs::create_directories(app / "Dav2idi");
+    fs::copy_file(installedIni, app / "Dav2idi" / "sonoxa.ini");
+    fakeProgram(app / "Dav2idi" / "Sonoxa", root / "sonoxa.pwd");
+    const auto noWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const auto& folder : {app, app / "Dav2idi"}) {
+        fs::permissions(folder, noWrite, fs::perm_options::remove);
+    }
+
+    EXPECT_EQ(wizard.OnInitDialog(), qaj::SettingsSource::Created);
+    wizard.settings().singleChannel = true;
+    wizard.OnStep1GetWav();
+    wizard.OnOK();
+
+    for (const auto& folder : {app, app / "Dav2idi"}) {
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_FALSE(fs::exists(app / "QAJTools.ini"));
+    EXPECT_TRUE(fs::exists(config / "QAJTools" / "QAJTools.ini"));
+    EXPECT_EQ(testsupport::readFileBytes(app / "Dav2idi" / "sonoxa.ini"),
+              testsupport::readFileBytes(installedIni));
+    const auto copy = testsupport::readFileBytes(config / "Sonoxa" / "sonoxa.ini");
+    EXPECT_NE(std::string(copy.begin(), copy.end()).find("OUTWAVFORMAT=13"), std::string::npos);
+}
+
 TEST_F(ClipWizardTest, Step2FollowsTheEncoderInItsOwnFolder) {
     wizard.OnInitDialog();
     wizard.OnStep2WavToMp3();

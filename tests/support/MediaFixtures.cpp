@@ -17,6 +17,10 @@ std::filesystem::path appFolder() {
     return TEST_APP_DIR;
 }
 
+std::filesystem::path sourceFolder() {
+    return TEST_SOURCE_DIR;
+}
+
 std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
                                       const std::filesystem::path& destination) {
     namespace fs = std::filesystem;

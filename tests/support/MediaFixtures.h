@@ -13,6 +13,8 @@ bool runFfmpeg(const std::vector<std::string>& arguments);
 
 // Folder of the staged application (QAJTools, wav2mp3/Tools2, Dav2idi/ ...).
 std::filesystem::path appFolder();
+// The repository the tests were built from.
+std::filesystem::path sourceFolder();
 
 // A private copy of the staged application folder's `subfolder` inside `destination` (hard
 // links where the file system allows), for programs that write their first-run state beside

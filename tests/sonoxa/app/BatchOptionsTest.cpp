@@ -8,15 +8,17 @@
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchProgressView.h"
+#include "sonoxa/app/BatchReport.h"
 
 namespace {
 
 using Arguments = std::vector<std::string>;
 
 TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
-    const auto parsed =
-        sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7", "--out", "o",
-                                   "--jobs", "2", "--album", "Al", "a.mp3", "--", "--odd.wav"});
+    const auto parsed = sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7",
+                                                   "--out", "o", "--jobs", "2", "--album", "Al",
+                                                   "--existing", "skip", "--recursive", "--report",
+                                                   "-", "--quiet", "a.mp3", "--", "--odd.wav"});
     ASSERT_TRUE(parsed);
     const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
     ASSERT_NE(options, nullptr);
@@ -26,6 +28,10 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_EQ(options->outFolder, "o");
     EXPECT_EQ(options->jobs, 2);
     EXPECT_EQ(options->album, "Al");
+    EXPECT_EQ(options->existing, sonoxa::ExistingTarget::Skip);
+    EXPECT_TRUE(options->recursive);
+    EXPECT_EQ(options->report, "-");
+    EXPECT_TRUE(options->quiet);
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
     EXPECT_FALSE(sonoxa::ParseBatchOptions({}));
     EXPECT_FALSE(sonoxa::ParseBatchOptions({"song.acu"}));
@@ -49,6 +55,9 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert", "wav", "a", "--album"}, "--album needs a value"},
         {{"--convert", "ra", "--album", "x", "a"}, "--album makes albums of wav, mp3, wma or dac"},
         {{"--convert", "wav", "--fast", "a"}, "unknown option '--fast'"},
+        {{"--convert", "wav", "--existing", "keep", "a"},
+         "--existing takes replace, skip or rename"},
+        {{"--convert", "wav", "a", "--report"}, "--report needs a value"},
     };
     for (const auto& c : cases) {
         const auto parsed = sonoxa::ParseBatchOptions(c.arguments);
@@ -90,3 +99,29 @@ TEST(BatchProgressView, LogGetsEachOutcomeOnceAndTerminalRedrawsBars) {
 }
 
 }  // namespace
+
+TEST(BatchProgressView, OutcomesAreColouredOnlyOnATerminalThatAllowsIt) {
+    const std::vector<sonoxa::FileProgress> files = {{"a", 100}, {"b", 1000}};
+    for (const bool terminal : {false, true}) {
+        for (const bool colour : {false, true}) {
+            std::ostringstream out;
+            sonoxa::BatchProgressView(out, terminal, colour).finish(files);
+            const bool coloured =
+                out.str().find("\033[32m  done\033[0m a\n") != std::string::npos &&
+                out.str().find("\033[31mfailed\033[0m b\n") != std::string::npos;
+            EXPECT_EQ(coloured, terminal && colour) << terminal << colour << out.str();
+            EXPECT_EQ(out.str().find("\033[3") != std::string::npos, terminal && colour);
+        }
+    }
+}
+
+TEST(BatchReport, TextsAreEscapedAndStrayBytesMarked) {
+    EXPECT_EQ(sonoxa::JsonString("a\"b\\c\n\x01夜\xFF"), "\"a\\\"b\\\\c\\u000a\\u0001夜\\ufffd\"");
+    const std::string json = sonoxa::BatchReportJson(
+        "mp3", "/out", false,
+        {{"/in/a.wav", std::nullopt, sonoxa::SongOutcome::Failed, "no such file", 0, 0, 0}});
+    EXPECT_NE(json.find("\"target\": null, \"outcome\": \"failed\", \"reason\": \"no such file\", "
+                        "\"seconds\": 0.000, \"inputBytes\": 0, \"outputBytes\": 0}"),
+              std::string::npos)
+        << json;
+}

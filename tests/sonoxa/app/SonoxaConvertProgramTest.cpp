@@ -17,6 +17,7 @@
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/process/Process.h"
+#include "tests/sonoxa/app/ConvertProgramTest.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SourceFormats.h"
@@ -27,62 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs the staged converter with a private registry and data folder.
-class SonoxaConvertProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        fs::create_directories(dir_ / "in");
-    }
-    void makeSource(const std::string& name, const std::vector<std::string>& encoding) {
-        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
-        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
-        arguments.push_back((dir_ / "in" / name).string());
-        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
-    }
-    void makeMixedFolder() {
-        makeSource("tone.mp3", {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
-        makeSource("tone22.wav", {"-ar", "22050"});
-        makeSource("tone.wma", {"-c:a", "wmav2"});
-    }
-    platform::ProcessOutput convert(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "--convert");
-        return platform::runCapturingOutput({sonoxa(), arguments, {}});
-    }
-    // A copy of the converter's folder: it makes "My Musilc" beside itself at every start.
-    fs::path sonoxa() {
-        if (converter_.empty()) {
-            converter_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
-        }
-        return converter_ / "Sonoxa";
-    }
-    // Starts the batch command line and returns at once.
-    pid_t startConvert(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {sonoxa().string(), "--convert"});
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        return pid;
-    }
-    std::vector<fs::path> filesIn(const fs::path& folder) const {
-        std::vector<fs::path> files;
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                files.push_back(entry.path().filename());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    testsupport::TempDir dir_;
-    fs::path converter_;
-};
+using SonoxaConvertProgram = testsupport::ConvertProgramTest;
 
 TEST_F(SonoxaConvertProgram, FolderOfMixedFilesBecomesEveryTarget) {
     makeMixedFolder();
@@ -241,10 +187,7 @@ TEST_F(SonoxaConvertProgram, InterruptStopsTheBatchAndItsServers) {
     }
     ASSERT_FALSE(filesIn(out).empty());
     kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(exitStatusOf(pid), 130);
     EXPECT_TRUE(filesIn(out).empty());
     // No server lives on: one would still hold its target folder in its arguments.
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -276,14 +219,17 @@ TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterT
     }
     const double seconds = decodedSeconds(dir_ / "in" / "song00.wav");
     const fs::path out = dir_ / "out";
-    const std::vector<std::string> batch{"mp3",   "--jobs",     "2",
-                                         "--out", out.string(), (dir_ / "in").string()};
+    const fs::path clean = dir_ / "clean";
+    const auto batchInto = [&](const fs::path& folder) {
+        return std::vector<std::string>{"mp3",   "--jobs",        "2",
+                                        "--out", folder.string(), (dir_ / "in").string()};
+    };
+    const auto batch = batchInto(out);
     // A whole run tells how long a batch takes; the kills fall anywhere inside it.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(convert(batch).exitCode, 0);
+    ASSERT_EQ(convert(batchInto(clean)).exitCode, 0);
     const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    fs::remove_all(out);
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -309,16 +255,38 @@ TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterT
     }
     std::cout << "temporary files seen after the kills: " << leftBehind << '\n';
     ASSERT_GT(leftBehind, 0U) << "no kill came while a song was being written";
+    const auto afterKills = filesIn(out);
+    const auto done = std::count_if(afterKills.begin(), afterKills.end(), [](const fs::path& name) {
+        return !platform::creatorOfTemporary(name.string());
+    });
 
-    const auto last = convert(batch);
+    // The run again converts exactly the songs that have no whole target yet.
+    std::vector<std::string> again = batch;
+    const fs::path report = dir_ / "report.json";
+    again.insert(again.begin() + 1, {"--existing", "skip", "--report", report.string()});
+    const auto last = convert(again);
     ASSERT_EQ(last.exitCode, 0) << last.text;
+    const auto bytes = testsupport::readFileBytes(report);
+    const std::string json(bytes.begin(), bytes.end());
+    const auto count = [&](const std::string& outcome) {
+        std::size_t n = 0;
+        for (auto at = json.find(outcome); at != std::string::npos;
+             at = json.find(outcome, at + 1)) {
+            ++n;
+        }
+        return static_cast<long>(n);
+    };
+    EXPECT_EQ(count("\"outcome\": \"skipped\""), done) << json;
+    EXPECT_EQ(count("\"outcome\": \"converted\""), 16 - done) << json;
+
+    // File for file what a clean run gives: same names, same bytes.
     const auto names = filesIn(out);
-    ASSERT_EQ(names.size(), 16U) << "no temporary file of a killed batch is left";
+    ASSERT_EQ(names, filesIn(clean)) << "no temporary file of a killed batch is left";
     for (const auto& name : names) {
-        EXPECT_EQ(name.extension(), ".mp3") << name;
-        EXPECT_NEAR(decodedSeconds(out / name), seconds, 0.1)
-            << name << " does not decode to its end";
+        EXPECT_EQ(testsupport::readFileBytes(out / name), testsupport::readFileBytes(clean / name))
+            << name;
     }
+    EXPECT_NEAR(decodedSeconds(out / names.front()), seconds, 0.1);
 }
 
 }  // namespace

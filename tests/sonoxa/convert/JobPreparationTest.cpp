@@ -239,16 +239,82 @@ TEST_F(JobPreparationTest, NetworkAndCdSongsGoToTheSerialQueue) {
     EXPECT_EQ(lists_.SongProgress(3), 1000);
 }
 
-TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOverlongPathsFail) {
+TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOnlyPathsBeyondPathMaxFail) {
     addSong("/music/", "a.mp3");
-    addSong("/music/" + std::string(300, 'x') + "/", "b.mp3");
+    // Deep trees are common on Linux: only what no path can hold fails.
+    addSong("/music/" + std::string(1000, 'x') + "/", "b.mp3");
+    addSong("/music/" + std::string(4100, 'x') + "/", "c.mp3");
     lists_.SetProgressAt(0, 100);
     ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
     EXPECT_EQ(lists_.SongProgress(0), 1);
     EXPECT_EQ(lists_.songList().text(0, songcol::kStatus), " ");
-    EXPECT_EQ(lists_.SongProgress(1), 1000);
-    EXPECT_EQ(pool_.Count(), 1);
-    EXPECT_EQ(preparation_.batch().targetPaths[1], "");
+    EXPECT_EQ(lists_.SongProgress(1), 1);
+    EXPECT_EQ(lists_.SongProgress(2), 1000);
+    const auto jobs = drain(pool_);
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(std::string(jobs[1].sourcePath), "/music/" + std::string(1000, 'x') + "/b.mp3");
+    EXPECT_EQ(preparation_.batch().targetPaths[2], "");
+}
+
+// What becomes of a target that is there already: a whole one, one cut short, none.
+TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) {
+    const fs::path out = dir_.path() / "out";
+    fs::create_directories(out);
+    const fs::path whole = dir_.path() / "whole.wav";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", whole.string()}));
+    const auto bytes = testsupport::readFileBytes(whole);
+    testsupport::writeFileBytes(out / "whole.wav", bytes);
+    testsupport::writeFileBytes(
+        out / "cut.wav",
+        {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)});
+    preferences_.outWavPath = out.string();
+    addSong("/music/", "whole.mp3");
+    addSong("/music/", "cut.mp3");
+    addSong("/music/", "new.mp3");
+
+    const struct {
+        sonoxa::ExistingTarget setting;
+        std::vector<std::string> jobTargets;
+        std::vector<int> alreadyConverted;
+    } cases[] = {
+        {sonoxa::ExistingTarget::Replace, {"whole.wav", "cut.wav", "new.wav"}, {}},
+        {sonoxa::ExistingTarget::Skip, {"cut.wav", "new.wav"}, {0}},
+        {sonoxa::ExistingTarget::Rename, {"whole (2).wav", "cut (2).wav", "new.wav"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        preferences_.existingTarget = c.setting;
+        ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+        std::vector<std::string> targets;
+        for (const auto& job : drain(pool_)) {
+            targets.push_back(fs::path(job.targetPath).filename().string());
+        }
+        EXPECT_EQ(targets, c.jobTargets);
+        EXPECT_EQ(preparation_.batch().alreadyConverted, c.alreadyConverted);
+        EXPECT_EQ(lists_.SongProgress(0), c.alreadyConverted.empty() ? 1 : 100);
+        const bool renamed = c.setting == sonoxa::ExistingTarget::Rename;
+        EXPECT_EQ(preparation_.batch().targetPaths[0],
+                  (out / (renamed ? "whole (2).wav" : "whole.wav")).string());
+    }
+}
+
+TEST_F(JobPreparationTest, SubfoldersKeepATreesShapeAndSameNamesApart) {
+    const fs::path out = dir_.path() / "out";
+    preferences_.outMp3Path = out.string();
+    addSong("/music/Album/CD1/", "song.flac");
+    addSong("/music/Album/CD2/", "song.flac");
+    addSong("/music/", "song.flac");
+    preparation_.setSubfolders({{"/music/Album/CD1/song.flac", "Album/CD1"},
+                                {"/music/Album/CD2/song.flac", "Album/CD2"},
+                                {"/music/song.flac", ""}});
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToMp3, lists_), 1);
+    std::vector<std::string> targets;
+    for (const auto& job : drain(pool_)) {
+        targets.push_back(fs::path(job.targetPath).lexically_relative(out).string());
+    }
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"Album/CD1/song.mp3", "Album/CD2/song.mp3", "song.mp3"}));
+    EXPECT_TRUE(fs::is_directory(out / "Album/CD2"));
 }
 
 TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {

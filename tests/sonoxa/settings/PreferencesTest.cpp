@@ -76,7 +76,8 @@ TEST(LoadPreferences, StoredValuesAreReadAndTheirFoldersMade) {
             "ISMULTHREAD=0\r\nMULTHREADNUM=1\r\nISSEARCHHD=0\r\nSEARCHFAVOURFOLDER=" +
             (out / "fav").string() +
             "\r\n"
-            "RATAUDIENCES=33\r\nRAADOCONTENT=3\r\nOUTWMAPROFILE=Voice 16k\r\n");
+            "RATAUDIENCES=33\r\nRAADOCONTENT=3\r\nOUTWMAPROFILE=Voice 16k\r\n"
+            "EXISTINGTARGET=1\r\n");
 
     EXPECT_EQ(p.outputFolder(TargetType::Wav), (out / "wav").string());
     EXPECT_EQ(p.outputFolder(TargetType::Mp3), (out / "mp3").string());
@@ -104,6 +105,7 @@ TEST(LoadPreferences, StoredValuesAreReadAndTheirFoldersMade) {
     EXPECT_EQ(p.raAudiences, 33);
     EXPECT_EQ(p.raAudioContent, 3);
     EXPECT_EQ(p.outWmaProfile, "Voice 16k");
+    EXPECT_EQ(p.existingTarget, sonoxa::ExistingTarget::Skip);
     EXPECT_FALSE(fs::exists(out / "fav")) << "only output folders are made";
 }
 
@@ -143,6 +145,9 @@ TEST(LoadPreferences, ValuesOutOfRangeAreMadeSafe) {
         ConverterInstall install;
         EXPECT_EQ(loadWith(install, std::string(c.line) + "\r\n").*c.field, c.expected) << c.line;
     }
+    ConverterInstall install;
+    EXPECT_EQ(loadWith(install, "EXISTINGTARGET=3\r\n").existingTarget,
+              sonoxa::ExistingTarget::Replace);
 }
 
 // Limits count characters, so a Chinese name keeps 99 of them rather than 99 bytes.

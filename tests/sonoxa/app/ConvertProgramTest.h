@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/process/Process.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+// Runs the staged converter with a private registry and data folder.
+class ConvertProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        fs::create_directories(dir_ / "in");
+    }
+    void makeSource(const std::string& name, const std::vector<std::string>& encoding) {
+        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+        arguments.push_back((dir_ / "in" / name).string());
+        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+    }
+    void makeMixedFolder() {
+        makeSource("tone.mp3", {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
+        makeSource("tone22.wav", {"-ar", "22050"});
+        makeSource("tone.wma", {"-c:a", "wmav2"});
+    }
+    platform::ProcessOutput convert(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--convert");
+        return platform::runCapturingOutput({sonoxa(), arguments, {}});
+    }
+    // A copy of the converter's folder: it makes "My Musilc" beside itself at every start.
+    fs::path sonoxa() {
+        if (converter_.empty()) {
+            converter_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
+        }
+        return converter_ / "Sonoxa";
+    }
+    // Starts the batch command line and returns at once.
+    pid_t startConvert(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {sonoxa().string(), "--convert"});
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        return pid;
+    }
+    // Waits for a program startConvert started; its exit status, or -1 when a signal ended it.
+    static int exitStatusOf(pid_t pid) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+    std::vector<fs::path> filesIn(const fs::path& folder) const {
+        std::vector<fs::path> files;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                files.push_back(entry.path().filename());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    testsupport::TempDir dir_;
+    fs::path converter_;
+};
+
+}  // namespace testsupport
