@@ -35,6 +35,36 @@ bool wholeAdtsFrame(const AVPacket& packet) {
     return length == packet.size;
 }
 
+// An MPEG audio frame's length follows from its header: bit rate, sample rate, padding.
+bool wholeMpegAudioFrame(const AVPacket& packet) {
+    if (packet.size < 4 || packet.data[0] != 0xFF || (packet.data[1] & 0xE0) != 0xE0) {
+        return true;
+    }
+    const int version = (packet.data[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+    const int layer = 4 - ((packet.data[1] >> 1) & 3);
+    const int rateIndex = (packet.data[2] >> 4) & 15;
+    const int sampleIndex = (packet.data[2] >> 2) & 3;
+    const int padding = (packet.data[2] >> 1) & 1;
+    if (version == 1 || layer == 4 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3) {
+        return true;  // free format or reserved values: no length to check
+    }
+    static constexpr int kRates[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static constexpr int kSampleRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int sampleRate = kSampleRates[sampleIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int bitRate = kRates[mpeg1 ? 0 : 1][layer - 1][rateIndex] * 1000;
+    const int length = layer == 1
+                           ? (12 * bitRate / sampleRate + padding) * 4
+                           : (layer == 3 && !mpeg1 ? 72 : 144) * bitRate / sampleRate + padding;
+    return length == packet.size;
+}
+
 // The declared length in the stream's time base; 0 when the header declares none.
 std::int64_t declaredLength(const AVFormatContext& format, const AVStream& stream) {
     if (stream.duration > 0) {
@@ -63,7 +93,9 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
         format->streams[i]->discard =
             format->streams[i] == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
+    // Streams of frames that say their own lengths; other containers declare a length.
     const bool adts = std::strcmp(format->iformat->name, "aac") == 0;
+    const bool mpegAudio = std::strcmp(format->iformat->name, "mp3") == 0;
     const auto packet = ffmpeg::allocatePacket();
     std::int64_t first = AV_NOPTS_VALUE;
     std::int64_t end = AV_NOPTS_VALUE;
@@ -71,7 +103,8 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
     while ((rc = av_read_frame(format.get(), packet.get())) >= 0) {
         if (packet->stream_index == stream->index) {
             const bool corrupt = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-            if (corrupt || (adts && !wholeAdtsFrame(*packet))) {
+            if (corrupt || (adts && !wholeAdtsFrame(*packet)) ||
+                (mpegAudio && !wholeMpegAudioFrame(*packet))) {
                 return false;
             }
             const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -87,7 +120,9 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
     }
     const std::int64_t declared = declaredLength(*format, *stream);
     if (declared == 0) {
-        return true;  // nothing declared: read to the end without error is all there is
+        // Nothing declared: frames that were each whole are all there is to go by. A container
+        // whose header lost its length (an ASF file cut short) cannot be trusted.
+        return adts || mpegAudio;
     }
     if (end == AV_NOPTS_VALUE) {
         return false;
