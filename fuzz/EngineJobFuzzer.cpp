@@ -8,7 +8,7 @@
 #include "components/engine/server/TagFields.h"
 
 // A job record as the engine receives it, then the server's reading of the same job from its
-// command line; what follows the record is a tag text as a song list may hold it.
+// command line; the same bytes are also read as a tag text as a song list may hold it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ConvertJob job{};
     std::memcpy(&job, data, std::min(size, sizeof job));
@@ -21,15 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     }
-    if (size > sizeof job) {
-        const std::string_view tags(reinterpret_cast<const char*>(data + sizeof job),
-                                    size - sizeof job);
-        for (auto type : {xevo::TargetType::Ra, xevo::TargetType::Wma}) {
-            const auto row = xevo::rowTextsFromTagText(type, tags);
-            for (const auto* text : {&row.title, &row.artist, &row.copyright, &row.comment}) {
-                if (*text == " " || text->find('\x01') != std::string::npos) {
-                    __builtin_trap();
-                }
+    const std::string_view tags(reinterpret_cast<const char*>(data), size);
+    for (auto type : {xevo::TargetType::Ra, xevo::TargetType::Wma}) {
+        const auto row = xevo::rowTextsFromTagText(type, tags);
+        for (const auto* text : {&row.title, &row.artist, &row.copyright, &row.comment}) {
+            if (*text == " " || text->find('\x01') != std::string::npos) {
+                __builtin_trap();
             }
         }
     }

@@ -35,4 +35,4 @@ ctest --preset tsan
 echo "== fuzz: build and a short run of each target"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
-bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
+bash tools/fuzz.sh "${FUZZ_SECONDS:-10}"

@@ -1,12 +1,16 @@
 #include "platform/media/VideoSampler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MediaError.h"
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -36,6 +40,33 @@ struct ScalerShape {
     int outHeight = 0;
     friend bool operator==(const ScalerShape&, const ScalerShape&) = default;
 };
+
+// Bicubic, as sws_getContext would make it, but cutting each picture in slices on a thread per
+// core: the rows come out the same, sooner.
+SwsContext* makeScaler(int width, int height, AVPixelFormat format, int outWidth, int outHeight) {
+    SwsContext* scaler = sws_alloc_context();
+    if (scaler == nullptr) {
+        return nullptr;
+    }
+    const std::pair<const char*, std::int64_t> options[] = {
+        {"srcw", width},
+        {"srch", height},
+        {"src_format", format},
+        {"dstw", outWidth},
+        {"dsth", outHeight},
+        {"dst_format", AV_PIX_FMT_RGB32},
+        {"sws_flags", SWS_BICUBIC},
+        {"threads", 0},
+    };
+    for (const auto& [name, value] : options) {
+        av_opt_set_int(scaler, name, value, 0);
+    }
+    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
 
 // The deprecated yuvj formats say full range by their name; their frames need not say it again.
 bool isFullRangeYuv(AVPixelFormat format) {
@@ -69,6 +100,7 @@ struct VideoSampler::Impl {
     int outHeight = 0;
     ScalerPtr scaler;
     ScalerShape scalerShape;
+    ffmpeg::FramePtr scaled;  // the scaler's output, padded as FFmpeg aligns its rows
 
     explicit Impl(const std::filesystem::path& file)
         : decoder(file, AVMEDIA_TYPE_VIDEO, kKind),
@@ -131,8 +163,7 @@ void VideoSampler::Impl::scale(const AVFrame& frame, RgbImage& out) {
     const ScalerShape shape{frame.width,       frame.height, frame.format, frame.colorspace,
                             frame.color_range, width,        height};
     if (!scaler || !(shape == scalerShape)) {
-        scaler.reset(sws_getContext(frame.width, frame.height, format, width, height,
-                                    AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        scaler.reset(makeScaler(frame.width, frame.height, format, width, height));
         if (!scaler) {
             throw MediaError("cannot convert the pictures of " + ffmpeg::quoted(decoder.file()) +
                              " (" + av_get_pix_fmt_name(format) + ")");
@@ -144,12 +175,25 @@ void VideoSampler::Impl::scale(const AVFrame& frame, RgbImage& out) {
             sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(frame.colorspace), fullRange,
                                      sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         }
+        scaled = ffmpeg::allocateFrame();
+        scaled->width = width;
+        scaled->height = height;
+        scaled->format = AV_PIX_FMT_RGB32;
+        if (av_frame_get_buffer(scaled.get(), 0) < 0) {
+            throw std::bad_alloc();
+        }
         scalerShape = shape;
     }
+    if (sws_scale_frame(scaler.get(), scaled.get(), &frame) < 0) {
+        throw MediaError("cannot convert the pictures of " + ffmpeg::quoted(decoder.file()));
+    }
     out.resize(width, height);
-    std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out.pixels.data())};
-    const int strides[1] = {width * 4};
-    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                    scaled->data[0] + static_cast<std::ptrdiff_t>(y) * scaled->linesize[0],
+                    rowBytes);
+    }
 }
 
 VideoSampler::VideoSampler(const std::filesystem::path& file)

@@ -1,11 +1,14 @@
 #include "platform/process/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <thread>
 #include <utility>
 
@@ -88,6 +91,32 @@ bool startDetached(const ProcessSpec& process) {
 int runAndWait(const ProcessSpec& process) {
     const pid_t pid = spawn(process);
     return pid < 0 ? -1 : waitFor(pid);
+}
+
+int runAndWait(const ProcessSpec& process, std::stop_token stop) {
+    const pid_t pid = spawn(process);
+    if (pid < 0) {
+        return -1;
+    }
+    // A pidfd wakes us the moment the program ends; the timeout is how often a stop is seen.
+    // By syscall: glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    bool stopped = false;
+    while (pidfd >= 0 && !stopped) {
+        pollfd watch{pidfd, POLLIN, 0};
+        if (poll(&watch, 1, 20) > 0) {
+            break;
+        }
+        if (stop.stop_requested()) {
+            kill(pid, SIGTERM);  // not yet reaped, so the pid is still this child's
+            stopped = true;
+        }
+    }
+    if (pidfd >= 0) {
+        close(pidfd);
+    }
+    const int code = waitFor(pid);
+    return stopped ? -1 : code;
 }
 
 ProcessOutput runCapturingOutput(const ProcessSpec& process) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ bool startDetached(const ProcessSpec& process);
 // Starts the program and waits for it. Returns its exit code, or -1 when it could not be
 // started or did not exit normally.
 int runAndWait(const ProcessSpec& process);
+// The same, but a stop request ends the program (SIGTERM) and waits for it; -1 then.
+int runAndWait(const ProcessSpec& process, std::stop_token stop);
 
 // Descriptors a started program gets as its standard input, output and error; -1 keeps the
 // caller's.

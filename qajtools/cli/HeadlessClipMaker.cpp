@@ -1,29 +1,20 @@
 #include "qajtools/cli/HeadlessClipMaker.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <syncstream>
 #include <system_error>
 
-#include "platform/TerminalProgress.h"
 #include "platform/fs/FileLookup.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/WorkingFolder.h"
-#include "platform/media/AudioTrackDecoder.h"
-#include "platform/media/MediaError.h"
-#include "platform/media/PictureFit.h"
-#include "platform/media/VideoSampler.h"
-#include "platform/media/WavFile.h"
-#include "platform/process/Process.h"
+#include "qajtools/cli/ClipPictures.h"
+#include "qajtools/cli/ClipSound.h"
 #include "qajtools/cli/HeadlessView.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
-#include "qajtools/core/StartTime.h"
 
 namespace qaj::cli {
 
@@ -53,24 +44,6 @@ class ScratchFolder {
     fs::path path_;
 };
 
-void extractSound(const fs::path& video, const fs::path& wav, bool mono) {
-    const platform::media::PcmFormat format{11025, mono ? 1 : 2, 16};
-    platform::media::AudioTrackDecoder decoder(video, format);
-    platform::media::WavWriter writer(wav, format);
-    platform::TerminalProgress progress(std::cout, isatty(STDOUT_FILENO) != 0);
-    progress.start("[1/4] sound to WAV");
-    const double duration = decoder.durationSeconds();
-    for (auto chunk = decoder.next(); !chunk.empty(); chunk = decoder.next()) {
-        writer.write(chunk);
-        if (duration > 0) {
-            progress.progress(decoder.decodedSeconds() / duration);
-        }
-    }
-    writer.finish();
-    progress.progress(1.0);
-    progress.end();
-}
-
 fs::path defaultOutput(const fs::path& video) {
     const fs::path folder = platform::defaultWorkingFolder();
     platform::ensureFolder(folder);
@@ -98,10 +71,6 @@ int HeadlessClipMaker::run(const MakeClipOptions& options) {
 void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& work,
                              const fs::path& output) {
     const fs::path video = fs::absolute(options.video);
-    const fs::path wav = platform::replaceLastThree(work / video.filename(), "wav");
-    extractSound(video, wav, options.mono);
-    encodeMp3(wav, platform::replaceLastThree(work / video.filename(), "mp3"));
-
     HeadlessView view(output.string());
     ClipWizard wizard(view, {work, work});
     wizard.OnInitDialog();
@@ -111,11 +80,30 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
     wizard.fields().m_nTop = options.margins.top;
     wizard.fields().m_nRight = options.margins.right;
     wizard.fields().m_nBottom = options.margins.bottom;
+    // Begun before the MP3 exists: the view answers the wizard's question about it, so what
+    // the capture writes cannot depend on how far the sound path got.
     if (!wizard.BeginCapture(video.string())) {
         throw std::runtime_error("cannot write the frame file in " + work.string());
     }
     wizard.MarkStarted();
-    captureFrames(wizard, options);
+
+    // Each path writes files of its own in `work`. The wizard and its frame file belong to the
+    // picture path until both are joined, then to this thread for the merge.
+    const fs::path wav = platform::replaceLastThree(work / video.filename(), "wav");
+    const fs::path mp3 = platform::replaceLastThree(work / video.filename(), "mp3");
+    const fs::path encoderFolder = appDir_ / platform::layout::kEncoderFolder;
+    runClipPaths(
+        order_,
+        [&](std::stop_token stop) {
+            std::osyncstream out(std::cout);
+            out << std::emit_on_flush;
+            makeClipSound(video, options.mono, wav, mp3, encoderFolder, std::move(stop), out);
+        },
+        [&](std::stop_token stop) {
+            std::osyncstream out(std::cout);
+            out << std::emit_on_flush;
+            captureClipPictures(wizard, video, std::move(stop), out);
+        });
 
     std::cout << "[4/4] merging" << std::endl;
     const MergeResult result = wizard.OnStep4Finish();
@@ -136,67 +124,6 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
                 static_cast<unsigned long long>(bytes / clip::kUnitBytes),
                 static_cast<double>(bytes / clip::kUnitBytes * clip::kAudioBytes) /
                     static_cast<double>(clip::kMp3BytesPerSecond));
-}
-
-void HeadlessClipMaker::encodeMp3(const fs::path& wav, const fs::path& mp3) {
-    std::cout << "[2/4] WAV to 48 kbit/s MP3" << std::endl;
-    const fs::path toolDir = appDir_ / platform::layout::kEncoderFolder;
-    const int code = platform::runAndWait(
-        {toolDir / platform::layout::kEncoderProgram, {wav.string()}, toolDir});
-    fs::path made = wav;
-    made.replace_extension(".mp3");
-    if (code != 0 || !fs::exists(made)) {
-        throw std::runtime_error("the MP3 encoder " +
-                                 (toolDir / platform::layout::kEncoderProgram).string() +
-                                 " did not make " + made.string());
-    }
-    if (made != mp3) {
-        fs::rename(made, mp3);
-    }
-}
-
-void HeadlessClipMaker::captureFrames(ClipWizard& wizard, const MakeClipOptions& options) {
-    platform::media::VideoSampler sampler(fs::absolute(options.video));
-    const CaptureGeometry geometry = wizard.geometry();
-    const Rect window = geometry.sourcePlayer();
-    const Rect picture =
-        platform::media::fitKeepingAspect(window.width, window.height, sampler.displayAspect());
-    sampler.setOutputSize(picture.width, picture.height);
-
-    // The player's window: the picture on black, margins included; the crop is taken from it.
-    platform::media::RgbImage frame;
-    std::vector<std::uint32_t> screen(
-        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height),
-        0xff000000u);
-    const PixelSource source{screen.data(), window.width, window.height, window.width};
-
-    const double start = wizard.startSecond();
-    if (start > 0) {
-        sampler.seek(start);
-    }
-    const double duration = sampler.durationSeconds();
-    platform::TerminalProgress progress(std::cout, isatty(STDOUT_FILENO) != 0);
-    progress.start("[3/4] pictures");
-    for (long k = 0;; ++k) {
-        const double t = start + static_cast<double>(k) / clip::kRecordsPerSecond;
-        if (!sampler.pictureAt(t, frame)) {
-            break;
-        }
-        for (int y = 0; y < frame.height; ++y) {
-            std::copy_n(
-                &frame.pixels[static_cast<std::size_t>(y * frame.width)], frame.width,
-                &screen[static_cast<std::size_t>((picture.y + y) * window.width + picture.x)]);
-        }
-        if (!wizard.AppendFrame(source, geometry.margins.left, geometry.margins.top,
-                                static_cast<int>(std::floor(t)))) {
-            throw std::runtime_error("cannot write the frame file");
-        }
-        if (duration > start) {
-            progress.progress((t - start) / (duration - start));
-        }
-    }
-    progress.progress(1.0);
-    progress.end();
 }
 
 }  // namespace qaj::cli

@@ -30,6 +30,27 @@ TEST(Process, WorkingFolderAndExitCodes) {
     EXPECT_FALSE(platform::startDetached({"/no/such/program", {}, {}}));
 }
 
+TEST(Process, AStopRequestEndsTheProgramItWaitsFor) {
+    struct Case {
+        platform::ProcessSpec program;
+        bool stop;
+        int code;
+    };
+    // Were the stop not heard, the sleep would end by itself with 0.
+    const Case cases[] = {
+        {{"/bin/sh", {"-c", "exit 3"}, {}}, false, 3},
+        {{"/bin/sleep", {"30"}, {}}, true, -1},
+        {{"/no/such/program", {}, {}}, false, -1},
+    };
+    for (const auto& c : cases) {
+        std::stop_source stop;
+        if (c.stop) {
+            stop.request_stop();
+        }
+        EXPECT_EQ(platform::runAndWait(c.program, stop.get_token()), c.code) << c.program.program;
+    }
+}
+
 TEST(Process, ProgramInheritsOnlyTheStandardDescriptors) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);  // deliberately without O_CLOEXEC

@@ -1,0 +1,60 @@
+#include "qajtools/cli/ClipPaths.h"
+
+#include <array>
+#include <exception>
+#include <thread>
+
+namespace qaj::cli {
+
+namespace {
+
+void runConcurrently(const ClipPath& first, const ClipPath& second) {
+    std::stop_source stop;
+    // Slot i is written only by path i's thread and read here after both joins.
+    std::array<std::exception_ptr, 2> failures;
+    const auto run = [&stop, &failures](std::size_t slot, const ClipPath& path) {
+        try {
+            path(stop.get_token());
+        } catch (const PathStopped&) {
+            // the other path's failure is the one to report
+        } catch (...) {
+            failures[slot] = std::current_exception();
+            stop.request_stop();
+        }
+    };
+    std::jthread firstThread(run, std::size_t{0}, std::cref(first));
+    std::jthread secondThread;
+    try {
+        secondThread = std::jthread(run, std::size_t{1}, std::cref(second));
+    } catch (...) {
+        stop.request_stop();  // no second thread: the first must not run on alone
+        throw;
+    }
+    firstThread.join();
+    secondThread.join();
+    for (const auto& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+}  // namespace
+
+void runClipPaths(PathOrder order, const ClipPath& first, const ClipPath& second) {
+    switch (order) {
+        case PathOrder::Concurrent:
+            runConcurrently(first, second);
+            return;
+        case PathOrder::FirstThenSecond:
+            first({});
+            second({});
+            return;
+        case PathOrder::SecondThenFirst:
+            second({});
+            first({});
+            return;
+    }
+}
+
+}  // namespace qaj::cli
