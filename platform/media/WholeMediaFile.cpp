@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "platform/media/FfmpegSupport.h"
+#include "platform/media/MpegAudioHeader.h"
 
 namespace platform::media {
 
 namespace {
 
-constexpr double kMissingShare = 0.02;
-constexpr double kMissingSeconds = 0.2;
 constexpr int kAdtsHeaderBytes = 7;
 
 AVStream* soundTrack(AVFormatContext& format) {
@@ -37,32 +36,12 @@ bool wholeAdtsFrame(const AVPacket& packet) {
 
 // An MPEG audio frame's length follows from its header: bit rate, sample rate, padding.
 bool wholeMpegAudioFrame(const AVPacket& packet) {
-    if (packet.size < 4 || packet.data[0] != 0xFF || (packet.data[1] & 0xE0) != 0xE0) {
+    if (packet.size < 4) {
         return true;
     }
-    const int version = (packet.data[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-    const int layer = 4 - ((packet.data[1] >> 1) & 3);
-    const int rateIndex = (packet.data[2] >> 4) & 15;
-    const int sampleIndex = (packet.data[2] >> 2) & 3;
-    const int padding = (packet.data[2] >> 1) & 1;
-    if (version == 1 || layer == 4 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3) {
-        return true;  // free format or reserved values: no length to check
-    }
-    static constexpr int kRates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
-    static constexpr int kSampleRates[3] = {44100, 48000, 32000};
-    const bool mpeg1 = version == 3;
-    const int sampleRate = kSampleRates[sampleIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-    const int bitRate = kRates[mpeg1 ? 0 : 1][layer - 1][rateIndex] * 1000;
-    const int length = layer == 1
-                           ? (12 * bitRate / sampleRate + padding) * 4
-                           : (layer == 3 && !mpeg1 ? 72 : 144) * bitRate / sampleRate + padding;
-    return length == packet.size;
+    const auto header = ParseMpegAudioHeader({packet.data, static_cast<std::size_t>(packet.size)});
+    // Free-format or reserved values give no length to hold the frame to.
+    return !header || header->frameLength() == packet.size;
 }
 
 // The declared length in the stream's time base; 0 when the header declares none.
@@ -77,6 +56,13 @@ std::int64_t declaredLength(const AVFormatContext& format, const AVStream& strea
 }
 
 }  // namespace
+
+bool ReachesDeclaredLength(double seconds, double declaredSeconds) {
+    // Decoders may hand out a little less than the container's figure (priming, padding).
+    constexpr double kMissingShare = 0.02;
+    constexpr double kMissingSeconds = 0.2;
+    return seconds >= declaredSeconds * (1 - kMissingShare) - kMissingSeconds;
+}
 
 bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
     ffmpeg::silenceLibraryLog();
@@ -129,7 +115,7 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
     }
     const double seconds = static_cast<double>(end - first) * av_q2d(stream->time_base);
     const double declaredSeconds = static_cast<double>(declared) * av_q2d(stream->time_base);
-    return seconds >= declaredSeconds * (1 - kMissingShare) - kMissingSeconds;
+    return ReachesDeclaredLength(seconds, declaredSeconds);
 }
 
 }  // namespace platform::media

@@ -4,9 +4,13 @@
 
 namespace platform::media {
 
+// Whether sound of `seconds` is all of what a container declares: within 2 % or 0.2 s, as
+// decoders may hand out a little less (priming, padding).
+bool ReachesDeclaredLength(double seconds, double declaredSeconds);
+
 // Whether a sound file is whole, judged by its container alone, without decoding: its sound
-// track's packets read without error to the end its header declares (within 2 % or 0.2 s, as
-// decoders may hand out a little less), and each MP3 or ADTS frame is as long as its header
+// track's packets read without error to the end its header declares (ReachesDeclaredLength),
+// and each MP3 or ADTS frame is as long as its header
 // says. False for a file that cannot be opened, holds no sound, or declares no length where
 // its frames cannot tell.
 bool PacketsReachDeclaredEnd(const std::filesystem::path& file);

@@ -156,6 +156,7 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
         const auto size = fs::file_size(path, error);
         return error ? 0 : size;
     };
+    const std::set<int> kept(batch.alreadyConverted.begin(), batch.alreadyConverted.end());
     std::vector<SongRecord> songs;
     const SongRows& list = lists.songList();
     for (int row = 0; row < list.rowCount(); ++row) {
@@ -166,9 +167,7 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
         if (index < batch.targetPaths.size() && !batch.targetPaths[index].empty()) {
             song.target = batch.targetPaths[index];
         }
-        const bool kept = std::find(batch.alreadyConverted.begin(), batch.alreadyConverted.end(),
-                                    row) != batch.alreadyConverted.end();
-        if (kept) {
+        if (kept.contains(row)) {
             song.outcome = SongOutcome::Skipped;
             song.reason = "already converted";
         } else if (lists.SongProgress(row) == 100) {

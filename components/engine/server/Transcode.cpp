@@ -12,16 +12,13 @@
 #include "platform/media/MediaTags.h"
 #include "platform/media/OggEnding.h"
 #include "platform/media/WavFile.h"
+#include "platform/media/WholeMediaFile.h"
 
 namespace xevo {
 
 namespace {
 
 using platform::media::MediaError;
-
-// Decoders may hand out a little less than the container's figure (priming, padding).
-constexpr double kMissingShare = 0.02;
-constexpr double kMissingSeconds = 0.2;
 
 std::string quoted(const std::string& path) {
     return "'" + path + "'";
@@ -51,7 +48,7 @@ void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
         throw MediaError("cannot read " + quoted(source) + ": it holds no sound");
     }
     if (!decoder.durationIsEstimate() &&
-        decoded < duration * (1 - kMissingShare) - kMissingSeconds) {
+        !platform::media::ReachesDeclaredLength(decoded, duration)) {
         throw MediaError("cannot read " + quoted(source) + ": the file is cut short, " +
                          std::to_string(static_cast<int>(decoded)) + " of " +
                          std::to_string(static_cast<int>(duration)) + " seconds are there");
