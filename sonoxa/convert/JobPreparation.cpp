@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WritablePlaces.h"
 #include "platform/media/WholeMediaFile.h"
 #include "sonoxa/abi/CommandIds.h"
@@ -209,6 +210,8 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         }
         batch_.targetPaths[static_cast<std::size_t>(row)] = target;
         if (keepsExistingTarget(target)) {
+            // Nothing is published there, so clear what killed runs left as a publication would.
+            platform::removeStaleTemporariesOnce(std::filesystem::path(target).parent_path());
             batch_.alreadyConverted.push_back(row);
             lists.ReportProgress(4, source, 100);
             continue;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fs/StaleTemporaries.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
@@ -296,6 +299,27 @@ TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) 
         EXPECT_EQ(preparation_.batch().targetPaths[0],
                   (out / (renamed ? "whole (2).wav" : "whole.wav")).string());
     }
+}
+
+// A re-run that skips every song publishes nothing, yet what killed runs left must go.
+TEST_F(JobPreparationTest, SkippingEverySongStillClearsWhatKilledRunsLeft) {
+    const fs::path out = dir_.path() / "out";
+    fs::create_directories(out);
+    ASSERT_TRUE(
+        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", (out / "a.wav").string()}));
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const fs::path left = out / platform::temporaryNameFor("a.wav", ended, 0);
+    testsupport::writeFileBytes(left, {1, 2, 3});
+    preferences_.outWavPath = out.string();
+    preferences_.existingTarget = sonoxa::ExistingTarget::Skip;
+    addSong("/music/", "a.mp3");
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    EXPECT_EQ(preparation_.batch().alreadyConverted, std::vector<int>{0});
+    EXPECT_FALSE(fs::exists(left));
 }
 
 TEST_F(JobPreparationTest, SubfoldersKeepATreesShapeAndSameNamesApart) {
