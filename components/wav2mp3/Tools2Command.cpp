@@ -7,6 +7,7 @@
 #include "components/wav2mp3/PendingWavs.h"
 #include "components/wav2mp3/WavToMp3.h"
 #include "platform/TerminalProgress.h"
+#include "platform/fs/FileIdentities.h"
 #include "platform/fs/WorkingFolder.h"
 #include "platform/media/MediaError.h"
 
@@ -72,6 +73,14 @@ int runTools2(const std::vector<std::string>& arguments, std::ostream& out, std:
             err << e.what() << '\n';
             return 1;
         }
+    }
+    std::vector<std::filesystem::path> mp3s;
+    for (const auto& wav : wavs) {
+        mp3s.push_back(mp3PathFor(wav));
+    }
+    if (const auto clash = platform::outputClash(wavs, mp3s)) {
+        err << "Tools2: " << *clash << "; nothing was encoded\n";
+        return 2;
     }
     TerminalProgress progress(out, terminal);
     bool allEncoded = true;

@@ -41,16 +41,41 @@ std::string FileIdentities::spelling(const std::filesystem::path& file) const {
 
 void FileIdentities::add(const std::filesystem::path& file) {
     if (const auto identity = identityOf(file)) {
-        files_.insert(*identity);
+        files_.emplace(*identity, file);
     }
-    spellings_.insert(spelling(file));
+    spellings_.emplace(spelling(file), file);
 }
 
-bool FileIdentities::contains(const std::filesystem::path& file) const {
-    if (const auto identity = identityOf(file); identity && files_.contains(*identity)) {
-        return true;
+std::optional<std::filesystem::path> FileIdentities::find(const std::filesystem::path& file) const {
+    if (const auto identity = identityOf(file)) {
+        if (const auto known = files_.find(*identity); known != files_.end()) {
+            return known->second;
+        }
     }
-    return spellings_.contains(spelling(file));
+    if (const auto known = spellings_.find(spelling(file)); known != spellings_.end()) {
+        return known->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> outputClash(std::span<const std::filesystem::path> inputs,
+                                       std::span<const std::filesystem::path> outputs) {
+    FileIdentities read;
+    for (const auto& input : inputs) {
+        read.add(input);
+    }
+    FileIdentities written;
+    for (const auto& output : outputs) {
+        if (const auto input = read.find(output)) {
+            return "the output '" + output.string() + "' is the input '" + input->string() + "'";
+        }
+        if (const auto earlier = written.find(output)) {
+            return "the outputs '" + earlier->string() + "' and '" + output.string() +
+                   "' are the same file";
+        }
+        written.add(output);
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
@@ -12,9 +13,15 @@
 namespace platform {
 
 std::optional<std::string> readFileContents(const std::filesystem::path& file) {
-    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a FIFO at the name must not hold the program for ever.
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) {
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > kMaxContentsBytes) {
+        return std::nullopt;
     }
     std::string contents;
     char buffer[65536];
@@ -35,10 +42,19 @@ std::optional<std::string> readFileContents(const std::filesystem::path& file) {
 }
 
 bool replaceFileContents(const std::filesystem::path& file, std::string_view contents) {
+    // A link (a dotfile manager's) stays a link: the file it leads to is replaced.
+    std::error_code error;
+    std::filesystem::path target = file;
+    if (std::filesystem::is_symlink(file, error)) {
+        target = std::filesystem::weakly_canonical(file, error);
+        if (error) {
+            return false;
+        }
+    }
     struct stat old {};
-    const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     try {
-        StagedFile staged(file);
+        StagedFile staged(target);
         staged.setPermissions(mode);
         staged.write({reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()});
         staged.commit();

@@ -6,7 +6,15 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kNewLine = "\r\n";
+// A new file's lines end as Windows ends them; an existing file keeps its own line ends, so
+// a line added to another program's LF file does not end in CR LF.
+std::string_view lineEndOf(std::string_view text) {
+    const auto end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos || text.substr(end).starts_with("\r\n")) {
+        return "\r\n";
+    }
+    return text[end] == '\n' ? "\n" : "\r";
+}
 
 bool fitsOnOneLine(std::string_view text) {
     return text.find_first_of("\r\n") == std::string_view::npos;
@@ -29,7 +37,7 @@ bool writable(std::string_view section, std::optional<std::string_view> key,
 void insertAfter(std::string& text, const ProfileLine& line, std::string_view newLine) {
     if (line.end == line.contentEnd) {
         // The file ended without a line end after this line.
-        text.insert(line.end, std::string(kNewLine).append(newLine));
+        text.insert(line.end, std::string(lineEndOf(text)).append(newLine));
     } else {
         text.insert(line.end, newLine);
     }
@@ -72,6 +80,7 @@ std::optional<std::string> applyProfileWrite(const ProfileText& profile, std::st
         return found ? removeSection(profile, *found) : profile.text();
     }
     std::string text = profile.text();
+    const std::string_view kNewLine = lineEndOf(profile.text());
     const ProfileLine* entry = found ? profile.findEntry(*found, *key) : nullptr;
     if (!value) {
         return entry ? text.erase(entry->begin, entry->end - entry->begin) : text;

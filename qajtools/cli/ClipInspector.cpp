@@ -1,12 +1,19 @@
 #include "qajtools/cli/ClipInspector.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/fs/FileIdentities.h"
+#include "platform/fs/StagedFile.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/PixelConversion.h"
 #include "qajtools/core/StdioFile.h"
@@ -26,6 +33,18 @@ void drawPicture(QImage& sheet, int left, int top, const std::uint8_t* pixels, b
         for (int x = 0; x < clip::kPictureWidth; ++x, pixels += 2) {
             row[x] = fromPixel565(pixels[0], pixels[1], colorChange);
         }
+    }
+}
+
+// Published whole or not at all: a stop or a full disk never leaves half an old file.
+bool publish(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    try {
+        platform::StagedFile out(file);
+        out.write(bytes);
+        out.commit();
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
     }
 }
 
@@ -51,23 +70,42 @@ bool writeSheet(std::FILE* in, const ClipSummary& summary, const InspectOptions&
                     kGutter + (i / kSheetColumns) * (clip::kPictureHeight + kGutter),
                     picture.data(), options.colorChange);
     }
-    return sheet.save(QString::fromStdString(options.sheet), "PNG");
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && sheet.save(&buffer, "PNG") &&
+           publish(options.sheet, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                            static_cast<std::size_t>(png.size())));
 }
 
 bool writeAudio(std::FILE* in, const ClipSummary& summary, const std::filesystem::path& mp3) {
-    FileHandle out = openFile(mp3, "wb");
-    if (!out) {
+    try {
+        platform::StagedFile out(mp3);
+        std::array<std::uint8_t, clip::kAudioBytes> part{};
+        const std::uint64_t parts = summary.units + (summary.trailingAudio ? 1 : 0);
+        for (std::uint64_t u = 0; u < parts; ++u) {
+            if (std::fseek(in, static_cast<long>(u * clip::kUnitBytes), SEEK_SET) != 0 ||
+                std::fread(part.data(), 1, part.size(), in) != part.size()) {
+                return false;  // the temporary goes with `out`
+            }
+            out.write(part);
+        }
+        out.commit();
+        return true;
+    } catch (const platform::FileError&) {
         return false;
     }
-    std::array<std::uint8_t, clip::kAudioBytes> part{};
-    const std::uint64_t parts = summary.units + (summary.trailingAudio ? 1 : 0);
-    bool ok = std::fseek(in, 0, SEEK_SET) == 0;
-    for (std::uint64_t u = 0; ok && u < parts; ++u) {
-        ok = std::fseek(in, static_cast<long>(u * clip::kUnitBytes), SEEK_SET) == 0 &&
-             std::fread(part.data(), 1, part.size(), in) == part.size() &&
-             std::fwrite(part.data(), 1, part.size(), out.get()) == part.size();
+}
+
+// The sheet and the sound may replace neither the clip nor each other.
+std::optional<std::string> outputsClash(const InspectOptions& options) {
+    std::vector<std::filesystem::path> outputs;
+    for (const auto& output : {options.sheet, options.mp3}) {
+        if (!output.empty()) {
+            outputs.emplace_back(output);
+        }
     }
-    return closeFile(out) && ok;
+    const std::filesystem::path clip = options.clip;
+    return platform::outputClash(std::span(&clip, 1), outputs);
 }
 
 }  // namespace
@@ -84,6 +122,10 @@ ClipSummary summarizeClip(std::uint64_t fileBytes) {
 }
 
 int inspectClip(const InspectOptions& options) {
+    if (const auto clash = outputsClash(options)) {
+        std::fprintf(stderr, "QAJTools: %s\n", clash->c_str());
+        return 2;
+    }
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(options.clip, ec);
     const FileHandle in = openFile(options.clip, "rb");
@@ -114,8 +156,6 @@ int inspectClip(const InspectOptions& options) {
         if (writeAudio(in.get(), summary, options.mp3)) {
             std::printf("sound: %s\n", options.mp3.c_str());
         } else {
-            std::error_code ignored;
-            std::filesystem::remove(options.mp3, ignored);
             std::fprintf(stderr, "QAJTools: cannot write the sound '%s'\n", options.mp3.c_str());
             code = 1;
         }

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <span>
 #include <stdexcept>
 #include <syncstream>
 #include <system_error>
 
+#include "platform/fs/FileIdentities.h"
 #include "platform/fs/FileLookup.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/WorkingFolder.h"
@@ -55,6 +57,11 @@ fs::path defaultOutput(const fs::path& video) {
 int HeadlessClipMaker::run(const MakeClipOptions& options) {
     const fs::path output =
         options.output.empty() ? defaultOutput(options.video) : fs::absolute(options.output);
+    const fs::path video = options.video;
+    if (const auto clash = platform::outputClash(std::span(&video, 1), std::span(&output, 1))) {
+        std::fprintf(stderr, "QAJTools: %s\n", clash->c_str());
+        return 2;
+    }
     try {
         if (!fs::is_regular_file(options.video)) {
             throw std::runtime_error("cannot read the video '" + options.video + "'");

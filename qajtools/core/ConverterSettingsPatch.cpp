@@ -1,9 +1,10 @@
 #include "qajtools/core/ConverterSettingsPatch.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
+#include <system_error>
 
-#include "qajtools/core/StdioFile.h"
+#include "platform/ini/FileContents.h"
 
 namespace qaj {
 
@@ -48,19 +49,22 @@ bool patchConverterSettingsBytes(std::span<std::uint8_t> bytes, bool singleChann
 }
 
 PatchResult patchConverterSettingsFile(const std::filesystem::path& file, bool singleChannel) {
-    FileHandle io = openFile(file, "r+b");
-    if (!io) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         return PatchResult::CannotOpen;
     }
-    std::array<std::uint8_t, kPatchLimit> buffer{};
-    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), io.get());
-    const std::span<std::uint8_t> bytes(buffer.data(), n);
+    auto contents = platform::readFileContents(file);
+    if (!contents) {
+        return PatchResult::CannotOpen;
+    }
+    // Only the first bytes are patched; the rest of the file is published as it was.
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(contents->data()),
+                                        std::min(contents->size(), kPatchLimit));
     if (!patchConverterSettingsBytes(bytes, singleChannel)) {
         return PatchResult::Unchanged;
     }
-    std::rewind(io.get());
-    const bool written = std::fwrite(bytes.data(), 1, n, io.get()) == n;
-    return closeFile(io) && written ? PatchResult::Rewritten : PatchResult::CannotOpen;
+    return platform::replaceFileContents(file, *contents) ? PatchResult::Rewritten
+                                                          : PatchResult::CannotOpen;
 }
 
 }  // namespace qaj

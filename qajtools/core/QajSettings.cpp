@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <system_error>
 
+#include "platform/ini/FileContents.h"
 #include "qajtools/core/StdioFile.h"
 
 namespace qaj {
@@ -67,36 +70,45 @@ SettingsSource readOrCreateSettings(const std::filesystem::path& file, QajSettin
     }
     settings.colorChange = false;
     settings.xpVideo = false;
-    auto out = openFile(file, "wb");
-    if (!out) {
-        return SettingsSource::Unavailable;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+        return SettingsSource::Unavailable;  // there but unreadable: never replaced by defaults
     }
-    const bool written = std::fwrite(kCreatedBytes.data(), 1, kCreatedBytes.size(), out.get()) ==
-                         kCreatedBytes.size();
-    const bool closed = closeFile(out);
-    return written && closed ? SettingsSource::Created : SettingsSource::Unavailable;
+    // Published whole: a kill while it is made leaves no empty file read as defaults later.
+    return platform::replaceFileContents(file, {kCreatedBytes.data(), kCreatedBytes.size()})
+               ? SettingsSource::Created
+               : SettingsSource::Unavailable;
 }
 
 bool writeSettingsOnExit(const std::filesystem::path& file, const QajSettings& settings) {
-    auto io = openFile(file, "r+b");
-    if (!io) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
         return false;
     }
-    std::array<char, kSettingsFixedBytes> fixed{};
-    std::fread(fixed.data(), 1, fixed.size(), io.get());
-    std::rewind(io.get());
-    fixed[0] = '[';
-    fixed[1] = settings.colorChange ? '1' : '0';
-    fixed[11] = 'C';
-    fixed[12] = settings.singleChannel ? '1' : '2';
-    fixed[13] = 'X';
-    fixed[14] = settings.xpVideo ? '1' : '0';
-    bool ok = std::fwrite(fixed.data(), 1, fixed.size(), io.get()) == fixed.size();
-    if (ok && !settings.lastFolder.empty()) {
-        ok = std::fwrite(settings.lastFolder.c_str(), 1, settings.lastFolder.size() + 1,
-                         io.get()) == settings.lastFolder.size() + 1;
+    // The bytes an in-place write of the fixed part and the folder would leave, published whole.
+    auto bytes = platform::readFileContents(file);
+    if (!bytes) {
+        return false;
     }
-    return closeFile(io) && ok;
+    if (bytes->size() < kSettingsFixedBytes) {
+        bytes->resize(kSettingsFixedBytes, '\0');
+    }
+    std::string& b = *bytes;
+    b[0] = '[';
+    b[1] = settings.colorChange ? '1' : '0';
+    b[11] = 'C';
+    b[12] = settings.singleChannel ? '1' : '2';
+    b[13] = 'X';
+    b[14] = settings.xpVideo ? '1' : '0';
+    if (!settings.lastFolder.empty()) {
+        const std::size_t end = kSettingsFixedBytes + settings.lastFolder.size() + 1;
+        if (b.size() < end) {
+            b.resize(end);
+        }
+        b.replace(kSettingsFixedBytes, settings.lastFolder.size(), settings.lastFolder);
+        b[end - 1] = '\0';
+    }
+    return platform::replaceFileContents(file, b);
 }
 
 }  // namespace qaj

@@ -10,6 +10,7 @@
 #include "platform/fs/MountTable.h"
 #include "platform/ini/FileContents.h"
 #include "sonoxa/app/BatchProgressView.h"
+#include "sonoxa/app/BatchSideOutputs.h"
 #include "sonoxa/app/BatchSongs.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
@@ -89,7 +90,16 @@ int BatchConversion::Run(const BatchOptions& options) {
     SetXevoReportSink(&BatchConversion::engineReport, this);
 
     lists.DeselectAll(lists.songList());
-    if (preparation.PrepareJobs(options.command, lists) != 0 && !options.quiet) {
+    const int prepared = preparation.PrepareJobs(options.command, lists);
+    const auto placed = PlaceSideOutputs(options.report, options.album, preferences.existingTarget,
+                                         songs.files, preparation.batch().targetPaths);
+    if (const auto* clash = std::get_if<std::string>(&placed)) {
+        std::cerr << "Sonoxa: " << *clash << ": nothing was converted\n";
+        lists_ = nullptr;
+        return kBatchUsageError;
+    }
+    const auto& sideOutputs = std::get<SideOutputs>(placed);
+    if (prepared != 0 && !options.quiet) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
              << TargetName(options.target) << " in " << preparation.batch().outputFolder.string()
              << "\n";
@@ -134,12 +144,12 @@ int BatchConversion::Run(const BatchOptions& options) {
     }
     const auto records = songRecords(lists, preparation.batch(), engineMissing);
     int result = summarize(records, options.quiet);
-    if (options.album && !stopped_) {
-        result = std::max(result, packAlbum(lists, preparation.batch(), *options.album,
+    if (sideOutputs.album && !stopped_) {
+        result = std::max(result, packAlbum(lists, preparation.batch(), *sideOutputs.album,
                                             result == kBatchConverted));
     }
     if (options.report) {
-        writeReport(*options.report, options, preparation.batch(), records);
+        writeReport(sideOutputs.report, options, preparation.batch(), records);
     }
     lists_ = nullptr;
     return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
@@ -196,25 +206,31 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
     return songs;
 }
 
-void BatchConversion::writeReport(const std::string& where, const BatchOptions& options,
-                                  const PreparedBatch& batch,
+void BatchConversion::writeReport(const std::optional<SideOutput>& where,
+                                  const BatchOptions& options, const PreparedBatch& batch,
                                   const std::vector<SongRecord>& songs) {
     const std::string json = BatchReportJson(TargetExtension(options.target),
                                              batch.outputFolder.string(), stopped_, songs);
-    if (where == "-") {
+    if (!where) {
         std::cout << json << std::flush;
-    } else if (!platform::replaceFileContents(fs::absolute(where), json)) {
-        out_ << "The report could not be written to " << where << "\n";
+    } else if (where->keepExisting) {
+        out_ << "No report: " << where->path.string() << " is there and kept\n";
+    } else if (!platform::replaceFileContents(where->path, json)) {
+        out_ << "The report could not be written to " << where->path.string() << "\n";
     }
 }
 
 int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batch,
-                               const std::string& album, bool allConverted) {
+                               const SideOutput& album, bool allConverted) {
     if (!allConverted) {
         out_ << "No album: not every song was converted.\n";
         return 1;
     }
-    const fs::path output = fs::absolute(album).lexically_normal();
+    if (album.keepExisting) {
+        out_ << "Album kept: " << album.path.string() << "\n";
+        return 0;
+    }
+    const fs::path& output = album.path;
     AlbumBuild build;
     if (!build.start(MakeAlbumJob(lists.songList(), batch, appFolder_, output))) {
         out_ << "No album: its build could not be started.\n";

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchReport.h"
+#include "sonoxa/app/BatchSideOutputs.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/settings/Preferences.h"
 
@@ -34,7 +36,8 @@ class BatchConversion : public ConversionHost {
                     bool terminal, bool colour, const volatile std::sig_atomic_t& stopRequested);
     ~BatchConversion() override;
 
-    // kBatchConverted, kBatchFailed or kBatchStopped.
+    // kBatchConverted, kBatchFailed, kBatchUsageError (a report or album that would replace a
+    // song or a target) or kBatchStopped.
     int Run(const BatchOptions& options);
 
     bool isConverting() const override { return converting_.load(); }
@@ -48,13 +51,14 @@ class BatchConversion : public ConversionHost {
     void OnCopyData(const XevoCopyData& message);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
     // The album of a batch whose every song was converted; the exit code of its build.
-    int packAlbum(const SongLists& lists, const PreparedBatch& batch, const std::string& album,
+    int packAlbum(const SongLists& lists, const PreparedBatch& batch, const SideOutput& album,
                   bool allConverted);
     std::vector<SongRecord> songRecords(const SongLists& lists, const PreparedBatch& batch,
                                         bool engineMissing) const;
     // Lists what failed and why; the exit code of the batch.
     int summarize(const std::vector<SongRecord>& songs, bool quiet);
-    void writeReport(const std::string& where, const BatchOptions& options,
+    // Standard output when `where` is nothing.
+    void writeReport(const std::optional<SideOutput>& where, const BatchOptions& options,
                      const PreparedBatch& batch, const std::vector<SongRecord>& songs);
 
     std::filesystem::path appFolder_;

@@ -88,6 +88,13 @@ bool writeWhenChanged(const std::filesystem::path& file, const std::string& text
     return platform::replaceFileContents(file, text);
 }
 
+// Whether the desktop's database already knows of us: a kill between publishing our file and
+// running its tool leaves the file current but the database stale.
+bool databaseNames(const std::filesystem::path& database, std::string_view name) {
+    const auto text = platform::readFileContents(database);
+    return text && text->find(name) != std::string::npos;
+}
+
 }  // namespace
 
 AcuAssociationPlaces userAcuAssociationPlaces() {
@@ -147,11 +154,13 @@ void RegisterAcuType(const std::filesystem::path& executable, platform::Registry
         return;
     }
     const auto mime = places.dataHome / "mime";
-    if (writeWhenChanged(mime / "packages" / "sonoxa-acu.xml", AcuMimeDescription())) {
+    if (writeWhenChanged(mime / "packages" / "sonoxa-acu.xml", AcuMimeDescription()) ||
+        !databaseNames(mime / "types", kAcuMimeType)) {
         places.runTool("update-mime-database", mime);
     }
     const auto applications = places.dataHome / "applications";
-    if (writeWhenChanged(applications / "sonoxa.desktop", SonoxaDesktopEntry(executable))) {
+    if (writeWhenChanged(applications / "sonoxa.desktop", SonoxaDesktopEntry(executable)) ||
+        !databaseNames(applications / "mimeinfo.cache", "sonoxa.desktop")) {
         places.runTool("update-desktop-database", applications);
     }
     const auto mimeApps = places.configHome / "mimeapps.list";

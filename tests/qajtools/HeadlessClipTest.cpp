@@ -274,3 +274,54 @@ TEST_F(HeadlessClip, InspectShowsUnitsSheetAndStrayBytes) {
 }
 
 }  // namespace
+
+// Each of these once exited 0 having destroyed its input: the video became the clip, the clip
+// its own sound or sheet.
+TEST_F(HeadlessClip, AnOutputThatWouldReplaceAnInputOrAnotherOutputIsRefused) {
+    const auto video = colourVideo();
+    const Bytes units(2 * clip::kUnitBytes, 0x11);
+    const auto clipFile = dir / "c.QAJ";
+    testsupport::writeFileBytes(clipFile, units);
+    fs::create_directory_symlink(dir.path(), dir / "link");
+    const auto videoBytes = testsupport::readFileBytes(video);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--make-clip", video.string(), "-o", video.string()}, "is the input"},
+        {{"--make-clip", video.string(), "-o", (dir / "link" / "colours.mpg").string()},
+         "is the input"},
+        {{"--inspect", clipFile.string(), "--mp3", clipFile.string()}, "is the input"},
+        {{"--inspect", clipFile.string(), "--sheet", (dir / "link" / "c.QAJ").string()},
+         "is the input"},
+        {{"--inspect", clipFile.string(), "--sheet", (dir / "s").string(), "--mp3",
+          (dir / "s").string()},
+         "are the same file"},
+    };
+    for (const auto& c : cases) {
+        const auto run = qajtools(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.back() << "\n" << run.text;
+        EXPECT_NE(run.text.find(c.says), std::string::npos) << run.text;
+        EXPECT_EQ(testsupport::readFileBytes(video), videoBytes);
+        EXPECT_EQ(testsupport::readFileBytes(clipFile), units);
+        EXPECT_FALSE(fs::exists(dir / "s"));
+        expectNoPartIn(dir.path());
+        expectScratchEmpty();
+    }
+}
+
+// A sound or sheet that cannot be published leaves what was at its name; it once deleted it.
+TEST_F(HeadlessClip, InspectOutputsArePublishedWholeOrNotAtAll) {
+    testsupport::writeFileBytes(dir / "c.QAJ", Bytes(3 * clip::kUnitBytes, 0x22));
+    fs::create_directories(dir / "taken.mp3");
+    fs::create_directories(dir / "taken.png");
+    const auto run =
+        qajtools({"--inspect", (dir / "c.QAJ").string(), "--mp3", (dir / "taken.mp3").string(),
+                  "--sheet", (dir / "taken.png").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.text;
+    EXPECT_NE(run.text.find("cannot write the sound"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("cannot write the sheet"), std::string::npos) << run.text;
+    EXPECT_TRUE(fs::is_directory(dir / "taken.mp3"));
+    EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
+    expectNoPartIn(dir.path());
+}

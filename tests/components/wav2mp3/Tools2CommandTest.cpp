@@ -96,6 +96,36 @@ TEST_F(Tools2Command, FilesNamedOnTheCommandLineAreEncodedBesideThemselves) {
     EXPECT_THAT(err_.str(), HasSubstr("cannot open '" + missing.string() + "'"));
 }
 
+// A WAV named x.mp3 would become its own MP3, and b.wav and b.WAV would both become b.mp3.
+TEST_F(Tools2Command, AnMp3ThatIsAnInputOrAnotherOutputRefusesTheRunBeforeAnyByte) {
+    const struct {
+        std::vector<std::string> wavs;
+        const char* said;
+    } cases[] = {
+        {{"x.mp3"}, "is the input"},
+        {{"a.wav", "a.mp3"}, "is the input"},
+        {{"b.wav", "b.WAV"}, "are the same file"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> paths;
+        for (const auto& name : c.wavs) {
+            makeWav("made.wav");  // a WAV whatever its name says
+            std::filesystem::rename(dir_ / "made.wav", dir_ / name);
+            paths.push_back((dir_ / name).string());
+        }
+        const auto before = namesIn(dir_.path());
+        const auto bytes = readFileBytes(dir_ / c.wavs.front());
+        EXPECT_EQ(run(paths), 2) << c.wavs.front();
+        EXPECT_THAT(err_.str(), HasSubstr(c.said));
+        EXPECT_EQ(readFileBytes(dir_ / c.wavs.front()), bytes);
+        EXPECT_EQ(namesIn(dir_.path()), before);
+        for (const auto& name : c.wavs) {
+            std::filesystem::remove(dir_ / name);
+        }
+        err_.str("");
+    }
+}
+
 TEST_F(Tools2Command, UnwritableWorkingFolderIsAClearError) {
     makeWav("clip.wav");
     chmod(dir_.path().c_str(), 0555);

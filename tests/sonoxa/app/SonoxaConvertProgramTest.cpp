@@ -115,6 +115,73 @@ TEST_F(SonoxaConvertProgram, OutputFolderThroughALinkNeverReplacesASong) {
     EXPECT_EQ(filesIn(in), (std::vector<fs::path>{"a (2).wav", "a (3).wav", "a.mp3", "a.wav"}));
 }
 
+// A report or an album named like a song, a target or each other once replaced it and exited 0.
+TEST_F(SonoxaConvertProgram, AReportOrAlbumThatWouldReplaceASongOrATargetRefusesTheBatch) {
+    makeSource("a.wav", {"-ac", "2"});
+    makeSource("b.mp3", {"-c:a", "libmp3lame"});
+    const fs::path in = dir_ / "in";
+    const fs::path out = dir_ / "out";
+    const auto songs = std::vector<std::string>{(in / "a.wav").string(), (in / "b.mp3").string()};
+    const auto bytes = testsupport::readFileBytes(in / "a.wav");
+    const struct {
+        std::vector<std::string> options;
+        const char* said;
+    } cases[] = {
+        {{"--report", (in / "a.wav").string()}, "is the input"},
+        {{"--album", (in / "sub" / ".." / "a.wav").string()}, "is the input"},
+        {{"--album", (out / "b.mp3").string()}, "are the same file"},
+        {{"--report", (out / "a.mp3").string()}, "are the same file"},
+        {{"--report", (dir_ / "x").string(), "--album", (dir_ / "x").string()},
+         "are the same file"},
+    };
+    fs::create_directories(in / "sub");
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"mp3", "--out", out.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), songs.begin(), songs.end());
+        const auto run = convert(arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.options.back() << "\n" << run.text;
+        EXPECT_NE(run.text.find(c.said), std::string::npos) << run.text;
+        EXPECT_EQ(testsupport::readFileBytes(in / "a.wav"), bytes);
+        EXPECT_EQ(filesIn(out), std::vector<fs::path>{}) << "nothing converted";
+        EXPECT_FALSE(fs::exists(dir_ / "x"));
+    }
+}
+
+// Some other file where the report goes is replaced, kept or passed over as targets are.
+TEST_F(SonoxaConvertProgram, AReportOverAnotherFileFollowsTheExistingChoice) {
+    makeSource("a.wav", {"-ac", "2"});
+    const fs::path out = dir_ / "out";
+    const struct {
+        const char* existing;
+        const char* reportAt;  // the file that holds the report afterwards
+        bool oldKept;
+    } cases[] = {
+        {"replace", "r.json", false},
+        {"skip", nullptr, true},
+        {"rename", "r (2).json", true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "reports");
+        fs::create_directories(dir_ / "reports");
+        testsupport::writeFileBytes(dir_ / "reports" / "r.json", {'o', 'l', 'd'});
+        const auto run =
+            convert({"wav", "--existing", c.existing, "--out", out.string(), "--report",
+                     (dir_ / "reports" / "r.json").string(), (dir_ / "in" / "a.wav").string()});
+        EXPECT_EQ(run.exitCode, 0) << c.existing << "\n" << run.text;
+        const auto old = testsupport::readFileBytes(dir_ / "reports" / "r.json");
+        EXPECT_EQ(old == std::vector<std::uint8_t>({'o', 'l', 'd'}), c.oldKept) << c.existing;
+        if (c.reportAt != nullptr) {
+            const auto report = testsupport::readFileBytes(dir_ / "reports" / c.reportAt);
+            EXPECT_NE(std::string(report.begin(), report.end()).find("\"outcome\""),
+                      std::string::npos)
+                << c.existing;
+        } else {
+            EXPECT_EQ(filesIn(dir_ / "reports"), std::vector<fs::path>{"r.json"});
+        }
+    }
+}
+
 TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
     makeSource("good.mp3", {"-c:a", "libmp3lame"});
     testsupport::writeFileBytes(dir_ / "in" / "noise.mp3", std::vector<std::uint8_t>(4000, 0x33));
