@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "qajtools/core/ConverterSettingsPatch.h"
 #include "qajtools/core/QajSettings.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -117,6 +125,69 @@ TEST(QajSettings, UnwritableLocationKeepsDefaultsAndExitWritesNothing) {
     EXPECT_EQ(qaj::readOrCreateSettings(file, s), qaj::SettingsSource::Unavailable);
     EXPECT_EQ(s.frameWidth, 96);
     EXPECT_FALSE(qaj::writeSettingsOnExit(file, s));
+}
+
+// Runs the write in a child whose files may not grow past `limit` bytes, as a full disk or a
+// kill in the middle would cut it; whether the write said it succeeded.
+bool writtenUnderFileLimit(const std::function<bool()>& write, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(write() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+// The settings of both programs were written in place or created by one write: cut short, they
+// left a part, later read as defaults. Each writer now leaves the old file or none.
+TEST(QajSettings, AWriteCutShortLeavesTheOldFileOrNone) {
+    const std::string old = "[0][0]96x64C2X0";
+    const std::string converter = "[LANGUAGE]\r\nLANGUAGE=0\r\n[PREFERENCE]\r\nOUTWAVFORMAT=04\r\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        std::function<bool(const std::filesystem::path&)> write;
+        rlim_t limit;
+    } cases[] = {
+        {"created", std::nullopt,
+         [](const std::filesystem::path& file) {
+             QajSettings s;
+             return qaj::readOrCreateSettings(file, s) == qaj::SettingsSource::Created;
+         },
+         8},
+        {"written on exit", old,
+         [](const std::filesystem::path& file) {
+             QajSettings s;
+             s.lastFolder = std::string(200, 'f');
+             return qaj::writeSettingsOnExit(file, s);
+         },
+         64},
+        {"converter's patched", converter + std::string(200, ';'),
+         [](const std::filesystem::path& file) {
+             return qaj::patchConverterSettingsFile(file, true) == qaj::PatchResult::Rewritten;
+         },
+         64},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        const auto file = dir / "settings.ini";
+        if (c.before) {
+            writeFileBytes(file, bytesOf(*c.before));
+        }
+        EXPECT_FALSE(writtenUnderFileLimit([&] { return c.write(file); }, c.limit)) << c.name;
+        if (c.before) {
+            EXPECT_EQ(readFileBytes(file), bytesOf(*c.before)) << c.name;
+        }
+        const std::size_t files = c.before ? 1 : 0;
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::distance(std::filesystem::directory_iterator(dir.path()), {})),
+                  files)
+            << c.name << ": nothing but the old file";
+    }
 }
 
 }  // namespace

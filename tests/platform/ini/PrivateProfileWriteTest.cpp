@@ -72,16 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"UnknownLinesKept", "junk\n[a]\nno equals\nk=1\n;k=0\n", " a ", " k ", "2",
                   "junk\n[a]\nno equals\nk=2\n;k=0\n"},
         WriteCase{"KeyAfterLastFilledLine", "[a]\nx=1\n; end of a\n\n[b]\n", "a", "y", "2",
-                  "[a]\nx=1\n; end of a\ny=2\r\n\n[b]\n"},
+                  "[a]\nx=1\n; end of a\ny=2\n\n[b]\n"},
         WriteCase{"KeyIntoFirstDuplicateSection", "[a]\nx=1\n[A]\ny=2\n", "a", "y", "3",
-                  "[a]\nx=1\ny=3\r\n[A]\ny=2\n"},
+                  "[a]\nx=1\ny=3\n[A]\ny=2\n"},
         WriteCase{"KeyIntoEmptySection", "[a]\r\n[b]\r\n", "a", "k", "v", "[a]\r\nk=v\r\n[b]\r\n"},
-        WriteCase{"KeyAfterUnendedLastLine", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\r\ny=2\r\n"},
+        WriteCase{"KeyAfterUnendedLastLine", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
         WriteCase{"CrOnlyLines", "[a]\rx=1\r[b]\rk=v\r", "b", "K", "w", "[a]\rx=1\r[b]\rk=w\r"},
-        WriteCase{"SectionAfterCrOnlyLines", "[a]\rx=1\r", "c", "k", "v",
-                  "[a]\rx=1\r[c]\r\nk=v\r\n"},
-        WriteCase{"SectionAfterUnendedLastLine", "[a]\nx=1", "b", "k", "v",
-                  "[a]\nx=1\r\n[b]\r\nk=v\r\n"},
+        WriteCase{"SectionAfterCrOnlyLines", "[a]\rx=1\r", "c", "k", "v", "[a]\rx=1\r[c]\rk=v\r"},
+        WriteCase{"SectionAfterUnendedLastLine", "[a]\nx=1", "b", "k", "v", "[a]\nx=1\n[b]\nk=v\n"},
         WriteCase{"SectionAtEnd", "[a]\r\nx=1\r\n", "PREFERENCE", "k", "a=b; \"c\"",
                   "[a]\r\nx=1\r\n[PREFERENCE]\r\nk=a=b; \"c\"\r\n"},
         WriteCase{"EmptyFile", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
@@ -166,6 +164,39 @@ TEST(PrivateProfileWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must report its failure";
     EXPECT_EQ(contentsOf(file), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+}
+
+// Dotfile managers keep settings as links into a repository; a write once replaced the link
+// with a plain file, and the repository never saw the change.
+TEST(PrivateProfileWrite, ALinkStaysALinkAndItsFileIsReplaced) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "dotfiles");
+    writeFile(dir / "dotfiles" / "mimeapps.list", "[Default Applications]\nx=y.desktop\n");
+    fs::create_symlink(dir / "dotfiles" / "mimeapps.list", dir / "mimeapps.list");
+    ASSERT_TRUE(writePrivateProfileString("Default Applications", "a/b", "c.desktop",
+                                          dir / "mimeapps.list"));
+    EXPECT_TRUE(fs::is_symlink(dir / "mimeapps.list"));
+    EXPECT_EQ(contentsOf(dir / "dotfiles" / "mimeapps.list"),
+              "[Default Applications]\nx=y.desktop\na/b=c.desktop\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), {}), 1);
+}
+
+// A FIFO at the name once held the program for ever; a huge file is no settings file either.
+TEST(PrivateProfileRead, OnlyRegularFilesOfSaneSizeAreReadAndNoneIsReplaced) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    {
+        std::ofstream huge(dir / "huge.ini", std::ios::binary);
+        huge << "[a]\nk=1\n";
+        huge.seekp(65 << 20);
+        huge << '\n';
+    }
+    for (const char* name : {"fifo.ini", "huge.ini"}) {
+        EXPECT_EQ(getPrivateProfileString("a", "k", "none", 64, dir / name), "none") << name;
+        EXPECT_FALSE(writePrivateProfileString("a", "k", "2", dir / name)) << name;
+    }
+    EXPECT_EQ(fs::status(dir / "fifo.ini").type(), fs::file_type::fifo);
+    EXPECT_GT(fs::file_size(dir / "huge.ini"), std::uintmax_t{64} << 20);
 }
 
 }  // namespace

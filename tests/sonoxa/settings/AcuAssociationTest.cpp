@@ -102,6 +102,35 @@ TEST_F(AcuAssociation, AnotherStartChangesNothingAndAMovedFolderIsFollowedByBoth
     EXPECT_NE(read(entry).find("Exec=\"/opt/two/Sonoxa\" %F\n"), std::string::npos);
 }
 
+// A kill between publishing our files and running the desktop's tools once left its databases
+// without our type and entry for good: later starts saw the files unchanged.
+TEST_F(AcuAssociation, ADatabaseLeftStaleByAKillIsMendedByTheNextStart) {
+    const fs::path exe = "/opt/one/Dav2idi/Sonoxa";
+    sonoxa::RegisterAcuType(exe, registry_, places_);
+    fs::remove(home_ / "data" / "mime" / "types");
+    fs::remove(home_ / "data" / "mime" / "mime.cache");
+    fs::remove(home_ / "data" / "applications" / "mimeinfo.cache");
+    toolsRun_.clear();
+    sonoxa::RegisterAcuType(exe, registry_, places_);
+    EXPECT_EQ(toolsRun_,
+              (std::vector<std::string>{"update-mime-database", "update-desktop-database"}));
+    const auto query = run("xdg-mime", {"query", "default", sonoxa::kAcuMimeType});
+    EXPECT_EQ(query.text, "sonoxa.desktop\n");
+    EXPECT_NE(read(home_ / "data" / "applications" / "mimeinfo.cache").find("sonoxa.desktop"),
+              std::string::npos);
+}
+
+// A default added to another program's LF file once ended in CR LF.
+TEST_F(AcuAssociation, TheDefaultJoinsTheUsersListInItsOwnLineEnds) {
+    fs::create_directories(home_ / "config");
+    std::ofstream(home_ / "config" / "mimeapps.list") << "[Default Applications]\n"
+                                                      << "text/plain=editor.desktop\n";
+    sonoxa::RegisterAcuType("/opt/Sonoxa", registry_, places_);
+    EXPECT_EQ(read(home_ / "config" / "mimeapps.list"),
+              std::string("[Default Applications]\ntext/plain=editor.desktop\n") +
+                  sonoxa::kAcuMimeType + "=sonoxa.desktop\n");
+}
+
 TEST_F(AcuAssociation, TheUsersOwnDefaultIsKept) {
     fs::create_directories(home_ / "config");
     std::ofstream(home_ / "config" / "mimeapps.list") << "[Default Applications]\n"
