@@ -109,8 +109,7 @@ TEST_F(ClipWizardTest, StepPointerShowsExactlyTheNextStep) {
 
 TEST_F(ClipWizardTest, Step1PatchesTheConverterAndStartsItInItsFolder) {
     fs::create_directories(app / "Dav2idi");
-    fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini",
-                  app / "Dav2idi" / "sonoxa.ini");
+    fs::copy_file(testsupport::shippedConverterSettings(), app / "Dav2idi" / "sonoxa.ini");
     const auto marker = fakeProgram(app / "Dav2idi" / "Sonoxa", root / "sonoxa.pwd");
     wizard.OnInitDialog();
     wizard.settings().singleChannel = true;
@@ -138,7 +137,7 @@ TEST_F(ClipWizardTest, Step1WithoutConverterSettingsSaysSoAndStillStartsIt) {
 TEST_F(ClipWizardTest, ReadOnlyInstallKeepsBothSettingsFilesInTheUsersConfig) {
     const fs::path config = root / "config";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    const auto installedIni = testsupport::appFolder() / "Dav2idi" / "sonoxa.ini";
+    const auto installedIni = testsupport::shippedConverterSettings();
     fs::create_directories(app / "Dav2idi");
     fs::copy_file(installedIni, app / "Dav2idi" / "sonoxa.ini");
     fakeProgram(app / "Dav2idi" / "Sonoxa", root / "sonoxa.pwd");

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConverterPatchFile, ShippedSettingsGetChineseAndTheMonoFormat) {
     testsupport::TempDir dir;
-    const auto shipped = testsupport::appFolder() / "Dav2idi" / "sonoxa.ini";
+    const auto shipped = testsupport::shippedConverterSettings();
     const auto original = testsupport::readFileBytes(shipped);
     ASSERT_GT(original.size(), 26u);
     ASSERT_EQ(original[25], '0');

@@ -21,6 +21,29 @@ std::filesystem::path sourceFolder() {
     return TEST_SOURCE_DIR;
 }
 
+std::filesystem::path shippedConverterSettings() {
+    return sourceFolder() / "sonoxa" / "res" / "sonoxa.ini";
+}
+
+namespace {
+
+// What running the staged programs writes beside them (a first start's settings, the fallback
+// output folder) is put back as the build made it, so no test depends on what ran before.
+void restoreShippedState(const std::filesystem::path& copy) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (const fs::path& folder : {copy, copy / "Dav2idi"}) {
+        fs::remove(folder / "QAJTools.ini", ignored);
+        fs::remove_all(folder / "My Musilc", ignored);
+        if (fs::exists(folder / "sonoxa.ini")) {
+            fs::remove(folder / "sonoxa.ini");
+            fs::copy_file(shippedConverterSettings(), folder / "sonoxa.ini");
+        }
+    }
+}
+
+}  // namespace
+
 std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
                                       const std::filesystem::path& destination) {
     namespace fs = std::filesystem;
@@ -34,6 +57,7 @@ std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
         fs::create_directories(copy);
         fs::copy(appFolder() / subfolder, copy, fs::copy_options::recursive);
     }
+    restoreShippedState(copy);
     return copy;
 }
 

@@ -15,10 +15,14 @@ bool runFfmpeg(const std::vector<std::string>& arguments);
 std::filesystem::path appFolder();
 // The repository the tests were built from.
 std::filesystem::path sourceFolder();
+// The converter's settings as the package ships them, whatever runs of the staged programs
+// wrote into the staged copy.
+std::filesystem::path shippedConverterSettings();
 
 // A private copy of the staged application folder's `subfolder` inside `destination` (hard
 // links where the file system allows), for programs that write their first-run state beside
-// themselves; the staged folder stays as the build made it. Returns the copy.
+// themselves; the staged folder stays as the build made it, and what earlier runs of the staged
+// programs left in it is not copied. Returns the copy.
 std::filesystem::path copyOfAppFolder(const std::filesystem::path& subfolder,
                                       const std::filesystem::path& destination);
 

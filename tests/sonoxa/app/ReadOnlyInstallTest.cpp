@@ -60,8 +60,6 @@ class ReadOnlyInstall : public testing::TestWithParam<bool> {
 TEST_P(ReadOnlyInstall, BatchKeepsWhatItWritesWhereTheUserMayWrite) {
     const bool readOnly = GetParam();
     const fs::path converter = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
-    // Runs from the staged folder may have left their fallback folder in it.
-    fs::remove_all(converter / "My Musilc");
     const std::string installedIni = textOf(converter / "sonoxa.ini");
     ASSERT_EQ(installedIni.find("REALPATH="), std::string::npos);
     const fs::path song = dir_ / "tone.wav";

@@ -37,7 +37,7 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         // The patch writes into the file: it gets a copy of its own, not the build's.
         const fs::path ini = dir.app() / "sonoxa.ini";
         fs::remove(ini);
-        fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini", ini);
+        fs::copy_file(testsupport::shippedConverterSettings(), ini);
         ASSERT_NE(qaj::patchConverterSettingsFile(ini, c.mono), qaj::PatchResult::CannotOpen);
 
         const fs::path video = dir / "videos" / "holiday clip.mp4";

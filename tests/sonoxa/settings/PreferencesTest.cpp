@@ -175,7 +175,7 @@ TEST(LoadPreferences, LongTextsAreCutAtTheirLimits) {
 // The installed settings send the clip maker's WAV to ~/QAJ.
 TEST(LoadPreferences, ShippedSettingsExpandTheHomeFolder) {
     ConverterInstall install;
-    fs::copy_file(testsupport::appFolder() / "Dav2idi" / "sonoxa.ini", install.folders().iniPath);
+    fs::copy_file(testsupport::shippedConverterSettings(), install.folders().iniPath);
     const Preferences p = load(install);
     const auto qaj = install.root() / "home" / "QAJ";
     EXPECT_EQ(p.outWavPath, qaj.string());
