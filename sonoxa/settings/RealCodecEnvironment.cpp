@@ -8,6 +8,7 @@
 
 #include "platform/fs/FileLookup.h"
 #include "platform/fs/InstalledLayout.h"
+#include "platform/fs/StaleTemporaries.h"
 #include "platform/ini/PrivateProfile.h"
 
 namespace sonoxa {
@@ -29,12 +30,15 @@ constexpr std::array<CodecFolderKey, 3> kCodecFolderKeys{{
 }};
 
 // Copies under a temporary name and links it into place, so a failed copy leaves no half file
-// that later starts would take for installed, and a file already there is never replaced.
+// that later starts would take for installed, and a file already there is never replaced. The
+// name is the one publishing uses, so a start killed in between leaves nothing the next one's
+// sweep does not clear.
 void copyUnlessPresent(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    auto partial = target;
-    partial += ".part" + std::to_string(::getpid());
+    platform::removeStaleTemporariesOnce(target.parent_path());
+    const fs::path partial = target.parent_path() / platform::temporaryNameFor(
+                                                        target.filename().string(), ::getpid(), 0);
     if (fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec)) {
         ::link(partial.c_str(), target.c_str());
     }
