@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process/Process.h"
@@ -97,6 +103,82 @@ TEST_F(AlbumPlayTest, SongsNamedWithControlCharactersAndBlanksArePackedAndPlayed
         0);
     // The run folder went with the player.
     EXPECT_TRUE(fs::is_empty(home_ / ".cache"));
+}
+
+// The pids whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == parent) {
+            children.push_back(std::stoi(entry.path().filename().string()));
+        }
+    }
+    return children;
+}
+
+// Gone, or a zombie nobody has reaped yet.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() - start > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(AlbumPlayTest, ThePlayerEndsWithItsStub) {
+    const fs::path album = pack({song("long.wav", 30)});
+    fs::create_directories(home_);
+    const int stub = platform::startRedirected(
+        {"/usr/bin/env",
+         {"-i", std::string("HOME=").append(home_.string()), "QAJ_AUDIO=null",
+          std::string("QAJ_AUDIO_CAPTURE=").append(heard_.string()), album.string(), "--once"},
+         album.parent_path()},
+        {});
+    ASSERT_GT(stub, 0);
+    std::error_code error;
+    ASSERT_TRUE(waitUntil([&] { return fs::file_size(heard_, error) > 0 && !error; },
+                          std::chrono::seconds(20)));
+    const std::vector<pid_t> players = childrenOf(stub);
+    ASSERT_EQ(players.size(), 1U);
+    ::kill(stub, SIGKILL);
+    platform::waitForStatus(stub);
+    EXPECT_TRUE(waitUntil([&] { return ended(players.front()); }, std::chrono::seconds(10)));
+
+    // Nor does a player play whose stub ended before it could ask to end with it.
+    const fs::path unpacked = dir_ / "unpacked";
+    ASSERT_EQ(platform::runCapturingOutput({album, {"--extract", unpacked.string()}, {}}).exitCode,
+              0);
+    const fs::path heardAlone = dir_ / "alone.pcm";
+    const auto alone = platform::runCapturingOutput(
+        {"/usr/bin/env",
+         {"-i", "QAJ_AUDIO=null", std::string("QAJ_AUDIO_CAPTURE=").append(heardAlone.string()),
+          "MELBRIX_STUB_PID=1", (unpacked / "Melbrix").string(), "--once"},
+         unpacked});
+    EXPECT_EQ(alone.exitCode, 1) << alone.text;
+    EXPECT_FALSE(fs::exists(heardAlone));
 }
 
 }  // namespace
