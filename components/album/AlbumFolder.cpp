@@ -264,6 +264,13 @@ RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
         try {
             Unpack(program, folder.path, files, stop);
             return folder;
+        } catch (const UnpackError& error) {
+            RemoveRunFolder(folder);
+            // A small $XDG_RUNTIME_DIR must not keep a large album from ~/.cache.
+            if (error.error() != ENOSPC && error.error() != EDQUOT) {
+                throw;
+            }
+            last = error;
         } catch (...) {
             RemoveRunFolder(folder);
             throw;

@@ -61,7 +61,8 @@ std::size_t RemoveAbandonedRunFolders(const std::filesystem::path& place);
 void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
             const std::atomic<int>* stop = nullptr);
 
-// Makes a run folder in the first place that takes one and unpacks the album there. Throws
+// Makes a run folder in the first place that takes one and unpacks the album there; a place
+// without room for it all (ENOSPC, EDQUOT) loses the part folder and the next is tried. Throws
 // UnpackError or UnpackStopped, leaving no folder of its own.
 RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
                               const std::vector<std::filesystem::path>& places,

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +72,54 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+// Runs `program` to its end in a mount namespace of its own where `folder` is a tmpfs of
+// `bytes`: its wait status, or nothing when this system lets no test mount one.
+std::optional<int> runOverTmpfs(const fs::path& program, const fs::path& folder,
+                                std::size_t bytes) {
+    constexpr int kNoMount = 99;
+    const std::string path = program.string();
+    const std::string target = folder.string();
+    const std::string options = "size=" + std::to_string(bytes);
+    const std::string uidMap =
+        std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1";
+    const std::string gidMap =
+        std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1";
+    const auto write = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return written;
+    };
+    const auto mountTmpfs = [&] {
+        return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", target.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) ==
+                   0;
+    };
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // As root, or else as ourselves in a user namespace of our own.
+        const bool mounted =
+            (::unshare(CLONE_NEWNS) == 0 && mountTmpfs()) ||
+            (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && write("/proc/self/setgroups", "deny") &&
+             write("/proc/self/uid_map", uidMap) && write("/proc/self/gid_map", gidMap) &&
+             mountTmpfs());
+        if (!mounted) {
+            ::_exit(kNoMount);
+        }
+        char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+        ::execv(path.c_str(), arguments);
+        ::_exit(127);
+    }
+    const int status = platform::waitForStatus(pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMount) {
+        return std::nullopt;
+    }
+    return status;
 }
 
 class KalpoTest : public ::testing::Test {
@@ -332,6 +384,22 @@ TEST_F(KalpoTest, AStopWhileUnpackingLeavesNoPartOfTheAlbum) {
         }
         EXPECT_TRUE(caught);
     }
+}
+
+TEST_F(KalpoTest, AnAlbumThatFillsThePlaceGoesToTheNext) {
+    const Bytes song = randomBytes(1U << 20, 3);
+    const fs::path big = pack(dir_ / "big", {{"big.wav", song}, songs_[0]});
+    const auto status = runOverTmpfs(big, runtime_, 256U << 10);
+    if (!status) {
+        GTEST_SKIP() << "this system lets no test mount a tmpfs";
+    }
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 7);
+    EXPECT_EQ(fs::path(text(out_ / "where")).parent_path(), dir_ / "cache");
+    EXPECT_EQ(testsupport::readFileBytes(out_ / "copy-big.wav"), song);
+    // The part that did not fit was gone before the player started.
+    EXPECT_EQ(text(out_ / "runtime"), "");
+    EXPECT_TRUE(fs::is_empty(dir_ / "cache"));
 }
 
 }  // namespace
