@@ -118,9 +118,9 @@ bool ownedFolder(int fd, struct stat& info) {
 
 enum class Owner { Running, Gone, NoLock };
 
-// Whether the stub of the run folder `fd` still runs. Its lock is taken by the stub before it
-// writes the lock, so one not held but written was left; one not held and empty may be its
-// stub's between the two, unless it is old.
+// Whether the stub of the run folder `folder` still runs. A stub takes its lock before it
+// writes its pid there, so a lock not held but written was left behind; one not held and empty
+// may be its stub's between the two, unless it is old.
 Owner ownerOf(int folder) {
     const platform::UniqueFd lock(::openat(
         folder, kRunLockName.data(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
