@@ -1,24 +1,74 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/album/AlbumPayload.h"
+#include "platform/fs/FileDescriptor.h"
 
 namespace album {
 
-// A new folder of the user's alone where programs may run: under $XDG_RUNTIME_DIR, then
-// $XDG_CACHE_HOME (or ~/.cache), then /tmp, the first not mounted noexec. Throws
-// std::runtime_error when none takes one.
-std::filesystem::path MakeRunFolder();
+// A file that could not be made, read or written; error() is its errno.
+class UnpackError : public std::runtime_error {
+  public:
+    UnpackError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
+    int error() const { return error_; }
+
+  private:
+    int error_;
+};
+
+// A signal asked the stub to end before the album was unpacked whole.
+class UnpackStopped : public std::exception {
+  public:
+    explicit UnpackStopped(int signal) : signal_(signal) {}
+    int signal() const { return signal_; }
+    const char* what() const noexcept override { return "stopped"; }
+
+  private:
+    int signal_;
+};
+
+// Where run folders go, in order: $XDG_RUNTIME_DIR, $XDG_CACHE_HOME (or ~/.cache), /tmp, made
+// when missing; only those not mounted noexec.
+std::vector<std::filesystem::path> RunFolderPlaces();
+
+// The lock file of a run folder: longer than any record's name, so no packed file is called so.
+inline constexpr std::string_view kRunLockName = ".Kalpo-holds-this-while-its-album-plays";
+
+// A run folder of this process: "album-XXXXXX", 0700, holding the lock that tells later starts
+// its stub still runs. The lock is held for as long as this object lives.
+struct RunFolder {
+    std::filesystem::path path;
+    platform::UniqueFd lock;
+};
+
+// Makes a run folder in `place`. Throws UnpackError.
+RunFolder MakeRunFolder(const std::filesystem::path& place);
+
+// Removes the run folders in `place` whose stub is gone (their lock is not held): folders of
+// this user only, never through a link, everything in them. Returns how many went.
+std::size_t RemoveAbandonedRunFolders(const std::filesystem::path& place);
 
 // Writes the packed files of `program` into `folder`, each as a new file (never through a
 // link, never over one that exists); the player may run, the others are the user's to read.
-// Throws std::runtime_error naming the file, after removing the files it created.
-void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files);
+// Throws UnpackError naming the file, or UnpackStopped when `stop` holds a signal, after
+// removing the files it created. `stop` is looked at between chunks.
+void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
+            const std::atomic<int>* stop = nullptr);
 
-// Removes the packed files' names from `folder`, then the folder when `folderToo`.
-void RemoveUnpacked(const std::filesystem::path& folder, const std::vector<PackedFile>& files,
-                    bool folderToo);
+// Makes a run folder in the first place that takes one and unpacks the album there; a place
+// without room for it all (ENOSPC, EDQUOT) loses the part folder and the next is tried. Throws
+// UnpackError or UnpackStopped, leaving no folder of its own.
+RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
+                              const std::vector<std::filesystem::path>& places,
+                              const std::atomic<int>* stop);
+
+// Removes the folder with everything in it, then lets its lock go.
+void RemoveRunFolder(RunFolder& folder);
 
 }  // namespace album

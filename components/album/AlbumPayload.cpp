@@ -67,14 +67,10 @@ std::string checkedName(const std::uint8_t* field, std::size_t index) {
         throw recordFault(index, {}, "its name is not terminated");
     }
     std::string name(field, end);
-    if (name.empty() || name == "." || name == "..") {
-        throw recordFault(index, {}, "its name is empty, '.' or '..'");
-    }
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7f) {
-            throw recordFault(index, {}, "its name holds '/' or a control character");
-        }
+    if (!sa::IsRecordName(name)) {
+        throw recordFault(index, {},
+                          "its name is empty, '.' or '..', holds '/' or a control character, "
+                          "or starts or ends with a blank");
     }
     return name;
 }

@@ -26,18 +26,22 @@ namespace {
 
 constexpr int kDamaged = 2;
 
+// Both are written by the signal handler; a signal before the player runs is kept for later.
 std::atomic<pid_t> player{-1};
+std::atomic<int> stopSignal{0};
 
-void forward(int signal) {
+void onSignal(int signal) {
     const pid_t pid = player.load();
     if (pid > 0) {
         ::kill(pid, signal);
+    } else {
+        stopSignal.store(signal);
     }
 }
 
-void forwardSignals() {
+void handleSignals() {
     struct sigaction action {};
-    action.sa_handler = forward;
+    action.sa_handler = onSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -62,27 +66,42 @@ int extract(int program, const std::vector<album::PackedFile>& files, const char
 }
 
 int play(int program, const std::vector<album::PackedFile>& files, int argc, char** argv) {
-    const std::filesystem::path folder = album::MakeRunFolder();
+    // From before the first byte is written, so a stop never leaves a part of the album.
+    handleSignals();
+    const auto places = album::RunFolderPlaces();
+    for (const auto& place : places) {
+        album::RemoveAbandonedRunFolders(place);
+    }
+    album::RunFolder folder;
     try {
-        album::Unpack(program, folder, files);
-    } catch (...) {
-        ::rmdir(folder.c_str());
-        throw;
+        folder = album::UnpackIntoRunFolder(program, files, places, &stopSignal);
+    } catch (const album::UnpackStopped& stopped) {
+        return 128 + stopped.signal();
+    }
+    if (const int signal = stopSignal.load(); signal != 0) {
+        album::RemoveRunFolder(folder);
+        return 128 + signal;
     }
     platform::ProcessSpec spec;
-    spec.program = folder / sonoxa::album::kPlayerName;
+    spec.program = folder.path / sonoxa::album::kPlayerName;
     spec.arguments.assign(argv + 1, argv + argc);
-    spec.workingFolder = folder;
+    spec.workingFolder = folder.path;
     // The player names the album after this program's file.
     std::error_code unnamed;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", unnamed);
     ::setenv("MELBRIX_ALBUM", self.filename().c_str(), 1);
-    forwardSignals();
+    // The player ends with this process, which it knows by this.
+    ::setenv("MELBRIX_STUB_PID", std::to_string(::getpid()).c_str(), 1);
     const int pid = platform::startRedirected(spec, {});
-    player.store(pid);
+    if (pid > 0) {
+        player.store(pid);
+        if (const int signal = stopSignal.exchange(0); signal != 0) {
+            ::kill(pid, signal);
+        }
+    }
     const int status = pid > 0 ? platform::waitForStatus(pid) : -1;
     player.store(-1);
-    album::RemoveUnpacked(folder, files, true);
+    album::RemoveRunFolder(folder);
     if (pid <= 0) {
         std::fprintf(stderr, "Kalpo: the album player could not be started\n");
         return 1;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/ini/ProfileText.h"
+#include "sonoxa/abi/AlbumFormat.h"
 
 namespace melbrix {
 
@@ -11,13 +12,6 @@ namespace {
 
 // No list holds more rows.
 constexpr int kMaxRows = 10001;
-
-bool plainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos &&
-           std::none_of(name.begin(), name.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
 
 }  // namespace
 
@@ -48,7 +42,7 @@ std::optional<AlbumSongs> ReadAlbumDescription(std::string_view text) {
         section.append(std::to_string(row));
         const auto song = profile.findSection(section);
         const auto* name = song ? profile.findEntry(*song, "Name") : nullptr;
-        if (name != nullptr && plainName(profile.value(*name))) {
+        if (name != nullptr && sonoxa::album::IsRecordName(profile.value(*name))) {
             songs.files.emplace_back(profile.value(*name));
         }
     }

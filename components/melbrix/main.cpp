@@ -1,9 +1,14 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played.
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMetaObject>
+#include <charconv>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -55,6 +60,21 @@ struct SongEnds {
     }
 };
 
+// Run by an album's stub, the player ends with it: the stub removes the unpacked album when
+// the player ends, and a stub killed outright cannot stop it. The stub may be gone before the
+// death signal is asked for, which the parent's pid then tells. False when it is gone.
+bool endWithTheStub() {
+    const char* stub = std::getenv("MELBRIX_STUB_PID");
+    if (stub == nullptr) {
+        return true;
+    }
+    const std::string_view text(stub);
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    return error == std::errc() && end == text.data() + text.size() &&
+           ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == pid;
+}
+
 int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
     int handled = 0;
     playback.play(0);
@@ -71,6 +91,10 @@ int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!endWithTheStub()) {
+        std::fprintf(stderr, "Melbrix: the album's stub has ended\n");
+        return 1;
+    }
     bool once = false;
     for (int i = 1; i < argc; ++i) {
         once = once || std::string_view(argv[i]) == "--once";

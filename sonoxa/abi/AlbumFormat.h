@@ -25,4 +25,22 @@ inline constexpr std::uint32_t kMaxRecords = 10001 + 5;
 inline constexpr std::string_view kPlayerName = "Melbrix";
 inline constexpr std::string_view kDescriptionName = "_Melbrix_.ma";
 
+// The one rule for a record's name, which the packer writes, the stub unpacks under and the
+// player finds in the description: one plain file of the run folder that fits a record and
+// reads back from the description byte for byte (its reader trims blanks and control
+// characters at either end).
+constexpr bool IsRecordName(std::string_view name) {
+    if (name.empty() || name.size() >= kNameBytes || name == "." || name == ".." ||
+        name.front() == ' ' || name.back() == ' ') {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace sonoxa::album

@@ -1,5 +1,6 @@
 #include "sonoxa/convert/AlbumContents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -34,6 +35,25 @@ std::string fitName(std::string_view stem, std::string_view suffix, std::string_
     }
     std::string name(cutAtCharacter(stem, kNameLimit - suffix.size() - extension.size()));
     return name.append(suffix).append(extension);
+}
+
+// A fitted name made one a record may carry (album::IsRecordName): '/' and control
+// characters become '_', blanks at either end go, and what is left empty, "." or ".." becomes
+// underscores. Never longer than it was, or than "_".
+std::string recordNameFrom(std::string name) {
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) {
+            c = '_';
+        }
+    }
+    const auto first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string()
+                                      : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (name.empty() || name == "." || name == "..") {
+        name.assign(std::max<std::size_t>(name.size(), 1), '_');
+    }
+    return name;
 }
 
 bool isTaken(const std::vector<std::string>& names, std::string_view name) {
@@ -77,11 +97,11 @@ std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNa
             hasExtension ? std::string_view(fileName).substr(0, dot) : std::string_view(fileName);
         const std::string_view extension =
             hasExtension ? std::string_view(fileName).substr(dot) : std::string_view();
-        std::string name = fitName(stem, "", extension);
+        std::string name = recordNameFrom(fitName(stem, "", extension));
         for (int copy = 2; isTaken(used, name); ++copy) {
             std::string suffix = " (";
             suffix.append(std::to_string(copy)).append(")");
-            name = fitName(stem, suffix, extension);
+            name = recordNameFrom(fitName(stem, suffix, extension));
         }
         used.push_back(name);
         names.push_back(std::move(name));

@@ -23,9 +23,10 @@ struct AlbumFile {
 std::vector<std::filesystem::path> AlbumPlayerFiles(TargetType target);
 
 // Record names for the converted files' names, in order: each cut to what a record holds at a
-// character boundary, keeping its extension, and made distinct from the others and from
-// `taken` without regard to ASCII case (" (2)" before the extension), so no two unpack onto
-// one file.
+// character boundary, keeping its extension, made one the stub and the player take ('/' and
+// control characters as '_', no blank at either end), and made distinct from the others and
+// from `taken` without regard to ASCII case (" (2)" before the extension), so no two unpack
+// onto one file.
 std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNames,
                                           const std::vector<std::string>& taken);
 

@@ -90,6 +90,12 @@ class AlbumWriter {
     }
 
     void record(std::string_view name, std::uint32_t offset, std::uint32_t size) {
+        // An album the stub would call damaged is never reported as built.
+        if (!album::IsRecordName(name)) {
+            std::string detail = "'";
+            detail.append(name).append("' cannot name a file of the album");
+            throw PackingFailure{Result::Failed, detail};
+        }
         std::array<std::uint8_t, album::kRecordBytes> bytes{};
         std::memcpy(bytes.data(), name.data(), std::min(name.size(), album::kNameBytes - 1));
         putLittleEndian(bytes.data() + album::kNameBytes, offset);

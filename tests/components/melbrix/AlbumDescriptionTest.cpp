@@ -15,6 +15,17 @@ TEST(AlbumDescription, ReadsWhatThePackerWrites) {
     ASSERT_TRUE(songs);
     EXPECT_EQ(songs->type, "dac");
     EXPECT_EQ(songs->files, (Files{"a.dac", "一二三.dac", "a (2).dac"}));
+
+    // The packer's names of awkward files read back exactly.
+    const Files names = sonoxa::AlbumRecordNames({" a.mp3", "b\t.mp3", "c.mp3 ", "d\r\n.mp3"}, {});
+    std::vector<sonoxa::AlbumSong> described;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        described.push_back({static_cast<int>(i), names[i]});
+    }
+    const auto awkward = ReadAlbumDescription(
+        sonoxa::AlbumDescription("mp3", static_cast<int>(names.size()), described));
+    ASSERT_TRUE(awkward);
+    EXPECT_EQ(awkward->files, names);
 }
 
 TEST(AlbumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
@@ -26,6 +37,10 @@ TEST(AlbumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
          "x.mp3\r\n[Song1]\r\nName=b.mp3\r\n",
          Files{"b.mp3"}},
         {"!QB\r\n[Info]\r\nType=mp3\r\nCount=3\r\n[Song0]\r\nName=.\r\n[Song2]\r\nName=/etc/x\r\n",
+         Files{}},
+        // No record carries these, so the stub would never have unpacked them.
+        {"!QB\r\n[Info]\r\nType=mp3\r\nCount=3\r\n[Song0]\r\nName=a\x7f.mp3\r\n[Song1]\r\nName="
+         "a\tb.mp3\r\n[Song2]\r\nName=abcdefghijklmnopqrstuvwxyz012.mp3\r\n",
          Files{}},
         // Sections past the count are not the album's.
         {"!QB\r\n[Info]\r\nType=wav\r\nCount=1\r\n[Song1]\r\nName=b.wav\r\n", Files{}},

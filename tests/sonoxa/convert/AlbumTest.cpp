@@ -132,12 +132,17 @@ TEST_F(AlbumTest, RecordNamesAreTheConvertedFilesCutWholeAndDistinct) {
         {{longChinese + ".mp3", longChinese + "十.mp3"},
          {"一二三四五六七八九.mp3", "一二三四五六七 (2).mp3"}},
         {{std::string(40, 'x') + ".dac"}, {std::string(27, 'x') + ".dac"}},
+        // What the stub would refuse or the description would read back trimmed.
+        {{"a\tb.mp3", "c\nd\x7f.mp3", "e/f.mp3"}, {"a_b.mp3", "c_d_.mp3", "e_f.mp3"}},
+        {{" a.mp3", "a.mp3", "b.mp3 ", "\t.mp3"}, {"a.mp3", "a (2).mp3", "b.mp3", "_.mp3"}},
+        {{std::string(30, 'x') + " y", "   ", "..", "\x01"},
+         {std::string(30, 'x'), "_", "__", "_ (2)"}},
     };
     for (const auto& row : cases) {
         const auto names = AlbumRecordNames(row.files, {"Melbrix", "_Melbrix_.ma"});
         EXPECT_EQ(names, row.names) << row.files.front();
         for (const auto& name : names) {
-            EXPECT_LE(name.size(), album::kNameBytes - 1) << name;
+            EXPECT_TRUE(album::IsRecordName(name)) << name;
         }
     }
 }
@@ -196,6 +201,9 @@ TEST_F(AlbumTest, AFailedBuildSaysWhyAndLeavesAnOlderAlbumAsItWas) {
          [](AlbumJob& job, const fs::path&) { job.playerFiles.front().source += ".gone"; },
          Result::PlayerFileMissing},
         {"missing stub", [](AlbumJob& job, const fs::path&) { job.stub += ".gone"; },
+         Result::Failed},
+        {"record name the stub refuses",
+         [](AlbumJob& job, const fs::path&) { job.songs.front().recordName = "a\tb.mp3"; },
          Result::Failed},
     };
     for (const auto& row : cases) {
