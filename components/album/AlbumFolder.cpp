@@ -25,16 +25,7 @@ namespace album {
 
 namespace {
 
-constexpr std::string_view kFolderPrefix = "album-";
-constexpr std::size_t kFolderNameSize = kFolderPrefix.size() + 6;  // mkdtemp's XXXXXX
-
 static_assert(kRunLockName.size() >= sonoxa::album::kNameBytes);
-
-// A stub writes its lock right after taking it; one still empty after this long never will.
-constexpr std::time_t kSetUpSeconds = 60;
-
-// Player files may make folders; deeper than this is no album's.
-constexpr int kMaxDepth = 16;
 
 UnpackError failure(const std::string& what, const std::filesystem::path& file, int error) {
     std::string text = what;
@@ -71,71 +62,6 @@ void copyOut(int program, const PackedFile& file, int out, std::array<std::uint8
     }
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// The names in the folder `fd`, but "." and "..".
-std::vector<std::string> entriesOf(int fd) {
-    std::vector<std::string> names;
-    const int copy = ::dup(fd);
-    const std::unique_ptr<DIR, DirCloser> dir(copy >= 0 ? ::fdopendir(copy) : nullptr);
-    if (!dir) {
-        if (copy >= 0) {
-            ::close(copy);
-        }
-        return names;
-    }
-    ::rewinddir(dir.get());
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.emplace_back(name);
-        }
-    }
-    return names;
-}
-
-// Everything inside the folder `fd`, never through a link.
-void removeContents(int fd, int depth) {
-    for (const auto& name : entriesOf(fd)) {
-        if (::unlinkat(fd, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM) ||
-            depth >= kMaxDepth) {
-            continue;
-        }
-        const platform::UniqueFd inner(
-            ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (inner) {
-            removeContents(inner.get(), depth + 1);
-            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
-        }
-    }
-}
-
-bool ownedFolder(int fd, struct stat& info) {
-    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
-}
-
-enum class Owner { Running, Gone, NoLock };
-
-// Whether the stub of the run folder `folder` still runs. A stub takes its lock before it
-// writes its pid there, so a lock not held but written was left behind; one not held and empty
-// may be its stub's between the two, unless it is old.
-Owner ownerOf(int folder) {
-    const platform::UniqueFd lock(::openat(
-        folder, kRunLockName.data(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!lock) {
-        return errno == ENOENT ? Owner::NoLock : Owner::Running;
-    }
-    struct stat info {};
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(lock.get(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        return Owner::Running;
-    }
-    return info.st_size > 0 || std::time(nullptr) - info.st_mtime > kSetUpSeconds ? Owner::Gone
-                                                                                  : Owner::Running;
-}
-
 }  // namespace
 
 std::vector<std::filesystem::path> RunFolderPlaces() {
@@ -159,64 +85,11 @@ std::vector<std::filesystem::path> RunFolderPlaces() {
 }
 
 RunFolder MakeRunFolder(const std::filesystem::path& place) {
-    std::string pattern = (place / kFolderPrefix).string().append("XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr) {  // mode 0700
-        throw failure("cannot make a folder in", place, errno);
+    try {
+        return platform::makeRunFolder(place, kAlbumRunFolder);
+    } catch (const platform::RunFolderError& error) {
+        throw UnpackError(error.what(), error.error());
     }
-    RunFolder folder{pattern, {}};
-    const platform::UniqueFd directory(
-        ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (directory) {
-        folder.lock.reset(::openat(directory.get(), kRunLockName.data(),
-                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    }
-    const std::string pid = std::to_string(::getpid());
-    int error = !folder.lock ? errno : ::flock(folder.lock.get(), LOCK_EX) != 0 ? errno : 0;
-    if (error == 0) {
-        error = platform::writeAll(folder.lock.get(), std::as_bytes(std::span(pid)));
-    }
-    if (error != 0) {
-        RemoveRunFolder(folder);
-        throw failure("cannot lock", folder.path / kRunLockName, error);
-    }
-    return folder;
-}
-
-std::size_t RemoveAbandonedRunFolders(const std::filesystem::path& place) {
-    const platform::UniqueFd placeFd(::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!placeFd) {
-        return 0;
-    }
-    std::size_t removed = 0;
-    for (const auto& name : entriesOf(placeFd.get())) {
-        if (!name.starts_with(kFolderPrefix) || name.size() != kFolderNameSize) {
-            continue;
-        }
-        const platform::UniqueFd folder(
-            ::openat(placeFd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat info {};
-        if (!folder || !ownedFolder(folder.get(), info)) {
-            continue;
-        }
-        switch (ownerOf(folder.get())) {
-            case Owner::Running:
-                continue;
-            case Owner::Gone:
-                removeContents(folder.get(), 0);
-                break;
-            case Owner::NoLock:
-                // A stub may be about to lock it, and an older stub's runs without a lock: only
-                // an old empty folder goes.
-                if (std::time(nullptr) - info.st_mtime <= kSetUpSeconds) {
-                    continue;
-                }
-                break;
-        }
-        if (::unlinkat(placeFd.get(), name.c_str(), AT_REMOVEDIR) == 0) {
-            ++removed;
-        }
-    }
-    return removed;
 }
 
 void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
@@ -265,28 +138,18 @@ RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
             Unpack(program, folder.path, files, stop);
             return folder;
         } catch (const UnpackError& error) {
-            RemoveRunFolder(folder);
+            platform::removeRunFolder(folder);
             // A small $XDG_RUNTIME_DIR must not keep a large album from ~/.cache.
             if (error.error() != ENOSPC && error.error() != EDQUOT) {
                 throw;
             }
             last = error;
         } catch (...) {
-            RemoveRunFolder(folder);
+            platform::removeRunFolder(folder);
             throw;
         }
     }
     throw last;
-}
-
-void RemoveRunFolder(RunFolder& folder) {
-    const platform::UniqueFd directory(
-        ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (directory) {
-        removeContents(directory.get(), 0);
-        ::rmdir(folder.path.c_str());
-    }
-    folder.lock.reset();
 }
 
 }  // namespace album

@@ -9,6 +9,7 @@
 
 #include "components/album/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/RunFolder.h"
 
 namespace album {
 
@@ -40,19 +41,13 @@ std::vector<std::filesystem::path> RunFolderPlaces();
 // The lock file of a run folder: longer than any record's name, so no packed file is called so.
 inline constexpr std::string_view kRunLockName = ".Kalpo-holds-this-while-its-album-plays";
 
-// A run folder of this process: "album-XXXXXX", 0700, holding the lock that tells later starts
-// its stub still runs. The lock is held for as long as this object lives.
-struct RunFolder {
-    std::filesystem::path path;
-    platform::UniqueFd lock;
-};
+// An album's run folders: "album-XXXXXX", 0700, holding the lock that tells later starts its
+// stub still runs; the lock is held for as long as the folder object lives.
+inline constexpr platform::RunFolderKind kAlbumRunFolder{"album-", kRunLockName};
+using platform::RunFolder;
 
 // Makes a run folder in `place`. Throws UnpackError.
 RunFolder MakeRunFolder(const std::filesystem::path& place);
-
-// Removes the run folders in `place` whose stub is gone (their lock is not held): folders of
-// this user only, never through a link, everything in them. Returns how many went.
-std::size_t RemoveAbandonedRunFolders(const std::filesystem::path& place);
 
 // Writes the packed files of `program` into `folder`, each as a new file (never through a
 // link, never over one that exists); the player may run, the others are the user's to read.
@@ -67,8 +62,5 @@ void Unpack(int program, const std::filesystem::path& folder, const std::vector<
 RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
                               const std::vector<std::filesystem::path>& places,
                               const std::atomic<int>* stop);
-
-// Removes the folder with everything in it, then lets its lock go.
-void RemoveRunFolder(RunFolder& folder);
 
 }  // namespace album

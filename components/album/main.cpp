@@ -70,7 +70,7 @@ int play(int program, const std::vector<album::PackedFile>& files, int argc, cha
     handleSignals();
     const auto places = album::RunFolderPlaces();
     for (const auto& place : places) {
-        album::RemoveAbandonedRunFolders(place);
+        platform::removeAbandonedRunFolders(place, album::kAlbumRunFolder);
     }
     album::RunFolder folder;
     try {
@@ -79,7 +79,7 @@ int play(int program, const std::vector<album::PackedFile>& files, int argc, cha
         return 128 + stopped.signal();
     }
     if (const int signal = stopSignal.load(); signal != 0) {
-        album::RemoveRunFolder(folder);
+        platform::removeRunFolder(folder);
         return 128 + signal;
     }
     platform::ProcessSpec spec;
@@ -101,7 +101,7 @@ int play(int program, const std::vector<album::PackedFile>& files, int argc, cha
     }
     const int status = pid > 0 ? platform::waitForStatus(pid) : -1;
     player.store(-1);
-    album::RemoveRunFolder(folder);
+    platform::removeRunFolder(folder);
     if (pid <= 0) {
         std::fprintf(stderr, "Kalpo: the album player could not be started\n");
         return 1;

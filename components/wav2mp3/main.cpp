@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "components/wav2mp3/Tools2Command.h"
+#include "platform/process/Process.h"
 
 int main(int argc, char** argv) {
+    // Started by the clip maker: its scratch folder, and so this MP3, go with it.
+    if (!platform::endWithParentWhenAsked()) {
+        return 1;
+    }
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         if (!arguments.empty() && arguments[0] == "--version") {

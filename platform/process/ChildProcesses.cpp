@@ -41,8 +41,11 @@ bool readStat(const std::filesystem::path& file, StatLine& out) {
 }  // namespace
 
 std::vector<int> childProcessesNamed(std::string_view name) {
+    return childProcessesNamed(name, static_cast<int>(getpid()));
+}
+
+std::vector<int> childProcessesNamed(std::string_view name, int parent) {
     std::vector<int> found;
-    const int self = static_cast<int>(getpid());
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pidText = entry.path().filename().string();
@@ -53,7 +56,7 @@ std::vector<int> childProcessesNamed(std::string_view name) {
         }
         StatLine stat;
         // A child that has ended but is not yet reaped is no longer running.
-        if (readStat(entry.path() / "stat", stat) && stat.parent == self && stat.comm == name &&
+        if (readStat(entry.path() / "stat", stat) && stat.parent == parent && stat.comm == name &&
             stat.state != 'Z') {
             found.push_back(pid);
         }

@@ -8,6 +8,8 @@ namespace platform {
 // Running children of this process whose program name (the kernel's comm, at most 15
 // characters) equals `name`, found in /proc.
 std::vector<int> childProcessesNamed(std::string_view name);
+// The same of another process of ours.
+std::vector<int> childProcessesNamed(std::string_view name, int parent);
 
 // Ends the process at once (SIGKILL). False when there is no such process or it is not ours
 // to end.

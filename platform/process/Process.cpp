@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -49,9 +52,18 @@ pid_t spawn(const ProcessSpec& process, StandardStreams streams = {}) {
     // Only the standard descriptors pass: a descriptor someone opened without O_CLOEXEC (a
     // library, our own host) must not keep a pipe of another child open in this one.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // A caller that takes its stop signals on a thread of its own has them blocked; the child
+    // must still be stoppable by them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
     const int rc =
-        posix_spawn(&pid, argvStrings.front().c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, argvStrings.front().c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -62,6 +74,20 @@ int waitFor(pid_t pid) {
 }
 
 }  // namespace
+
+void askHelpersToEndWithUs() {
+    ::setenv(kHelperParentVariable, std::to_string(::getpid()).c_str(), 1);
+}
+
+bool endWithParentWhenAsked() {
+    const char* parent = std::getenv(kHelperParentVariable);
+    if (parent == nullptr) {
+        return true;
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Checked after the request: a parent gone before it would never send the signal.
+    return std::to_string(::getppid()) == parent;
+}
 
 int startRedirected(const ProcessSpec& process, StandardStreams streams) {
     return spawn(process, streams);

@@ -15,6 +15,15 @@ struct ProcessSpec {
     std::filesystem::path workingFolder;  // empty: the caller's
 };
 
+// Helpers whose work means nothing without the program that started them (the clip maker's
+// encoder tool) end with it. The program calls askHelpersToEndWithUs() before it starts them,
+// setting kHelperParentVariable for them; a helper calls endWithParentWhenAsked() first and
+// gives up when it returns false (its parent is gone already). A helper started otherwise, from
+// a shell say, is not tied to its parent.
+inline constexpr const char* kHelperParentVariable = "QAJ_HELPER_PARENT";
+void askHelpersToEndWithUs();
+bool endWithParentWhenAsked();
+
 // Starts the program and does not wait. Returns false when it could not be started.
 bool startDetached(const ProcessSpec& process);
 

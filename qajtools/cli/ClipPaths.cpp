@@ -8,8 +8,10 @@ namespace qaj::cli {
 
 namespace {
 
-void runConcurrently(const ClipPath& first, const ClipPath& second) {
+void runConcurrently(const ClipPath& first, const ClipPath& second,
+                     const std::stop_token& interrupt) {
     std::stop_source stop;
+    const std::stop_callback relay(interrupt, [&stop] { stop.request_stop(); });
     // Slot i is written only by path i's thread and read here after both joins.
     std::array<std::exception_ptr, 2> failures;
     const auto run = [&stop, &failures](std::size_t slot, const ClipPath& path) {
@@ -32,6 +34,9 @@ void runConcurrently(const ClipPath& first, const ClipPath& second) {
     }
     firstThread.join();
     secondThread.join();
+    if (interrupt.stop_requested()) {
+        throw PathsInterrupted();
+    }
     for (const auto& failure : failures) {
         if (failure) {
             std::rethrow_exception(failure);
@@ -39,20 +44,29 @@ void runConcurrently(const ClipPath& first, const ClipPath& second) {
     }
 }
 
+void runOneThenTheOther(const ClipPath& one, const ClipPath& other,
+                        const std::stop_token& interrupt) {
+    try {
+        one(interrupt);
+        other(interrupt);
+    } catch (const PathStopped&) {
+        throw PathsInterrupted();
+    }
+}
+
 }  // namespace
 
-void runClipPaths(PathOrder order, const ClipPath& first, const ClipPath& second) {
+void runClipPaths(PathOrder order, const ClipPath& first, const ClipPath& second,
+                  const std::stop_token& interrupt) {
     switch (order) {
         case PathOrder::Concurrent:
-            runConcurrently(first, second);
+            runConcurrently(first, second, interrupt);
             return;
         case PathOrder::FirstThenSecond:
-            first({});
-            second({});
+            runOneThenTheOther(first, second, interrupt);
             return;
         case PathOrder::SecondThenFirst:
-            second({});
-            first({});
+            runOneThenTheOther(second, first, interrupt);
             return;
     }
 }

@@ -26,9 +26,17 @@ inline void throwIfStopped(const std::stop_token& stop) {
     }
 }
 
+// Thrown when the caller's interrupt stopped the paths.
+class PathsInterrupted : public std::runtime_error {
+  public:
+    PathsInterrupted() : std::runtime_error("stopped") {}
+};
+
 // Runs both paths to their ends. Concurrently, each runs on a thread of its own; the first to
 // fail asks the other to stop, both are joined, and the failure is thrown here (the first
-// path's when both failed on their own, as the serial order would report it).
-void runClipPaths(PathOrder order, const ClipPath& first, const ClipPath& second);
+// path's when both failed on their own, as the serial order would report it). A stop of
+// `interrupt` (a signal) stops both paths as a failure would; PathsInterrupted then.
+void runClipPaths(PathOrder order, const ClipPath& first, const ClipPath& second,
+                  const std::stop_token& interrupt = {});
 
 }  // namespace qaj::cli

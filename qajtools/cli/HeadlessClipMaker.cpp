@@ -11,6 +11,7 @@
 #include "platform/fs/FileIdentities.h"
 #include "platform/fs/FileLookup.h"
 #include "platform/fs/InstalledLayout.h"
+#include "platform/fs/RunFolder.h"
 #include "platform/fs/WorkingFolder.h"
 #include "qajtools/cli/ClipPictures.h"
 #include "qajtools/cli/ClipSound.h"
@@ -24,26 +25,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr platform::RunFolderKind kScratchFolder{"qaj-make-clip-",
+                                                 ".QAJTools-holds-this-while-it-makes-a-clip"};
+
 // The intermediate files live in a folder of their own, so a run never touches a capture
-// the wizard may have going in the working folder, and nothing of it outlives the run.
+// the wizard may have going in the working folder, and nothing of it outlives the run: a run
+// that was killed leaves its folder to the next, which removes it.
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qaj-make-clip-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder in " +
-                                     fs::temp_directory_path().string());
+        const fs::path place = fs::temp_directory_path();
+        platform::removeAbandonedRunFolders(place, kScratchFolder);
+        try {
+            folder_ = platform::makeRunFolder(place, kScratchFolder);
+        } catch (const platform::RunFolderError& error) {
+            throw std::runtime_error(error.what());
         }
-        path_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    ~ScratchFolder() { platform::removeRunFolder(folder_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return folder_.path; }
 
   private:
-    fs::path path_;
+    platform::RunFolder folder_;
 };
 
 fs::path defaultOutput(const fs::path& video) {
@@ -68,6 +73,9 @@ int HeadlessClipMaker::run(const MakeClipOptions& options) {
         }
         ScratchFolder work;
         make(options, work.path(), output);
+    } catch (const PathsInterrupted&) {
+        std::fprintf(stderr, "QAJTools: stopped; no clip was written\n");
+        return kInterruptedExit;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "QAJTools: %s\n", e.what());
         return 1;
@@ -110,7 +118,8 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
             std::osyncstream out(std::cout);
             out << std::emit_on_flush;
             captureClipPictures(wizard, video, std::move(stop), out);
-        });
+        },
+        interrupt_);
 
     std::cout << "[4/4] merging" << std::endl;
     const MergeResult result = wizard.OnStep4Finish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stop_token>
 
 #include "qajtools/cli/ClipPaths.h"
 #include "qajtools/cli/CommandLine.h"
@@ -12,12 +13,14 @@ namespace qaj::cli {
 // (first) and the pictures (second) are made at the same time unless `order` says otherwise.
 class HeadlessClipMaker {
   public:
+    // A stop of `interrupt` (a signal) ends the run as a failure would: no clip, no scratch.
     explicit HeadlessClipMaker(std::filesystem::path appDir,
-                               PathOrder order = PathOrder::Concurrent)
-        : appDir_(std::move(appDir)), order_(order) {}
+                               PathOrder order = PathOrder::Concurrent,
+                               std::stop_token interrupt = {})
+        : appDir_(std::move(appDir)), order_(order), interrupt_(std::move(interrupt)) {}
 
     // Prints progress and the clip's path; on failure a sentence on stderr and no clip.
-    // Returns the exit code.
+    // Returns the exit code: 0, 1 failed, 2 bad arguments, kInterruptedExit stopped.
     int run(const MakeClipOptions& options);
 
   private:
@@ -26,6 +29,9 @@ class HeadlessClipMaker {
 
     std::filesystem::path appDir_;
     PathOrder order_;
+    std::stop_token interrupt_;
 };
+
+inline constexpr int kInterruptedExit = 130;
 
 }  // namespace qaj::cli

@@ -6,6 +6,8 @@
 
 #include "platform/fs/AppFolder.h"
 #include "platform/fs/WorkingFolder.h"
+#include "platform/process/Process.h"
+#include "platform/process/SignalStop.h"
 #include "qajtools/cli/ClipInspector.h"
 #include "qajtools/cli/CommandLine.h"
 #include "qajtools/cli/HeadlessClipMaker.h"
@@ -49,9 +51,14 @@ int main(int argc, char** argv) {
         std::puts("QAJTools " QAJ_SUITE_VERSION);
         return 0;
     }
+    platform::askHelpersToEndWithUs();
     const qaj::cli::Command command = qaj::cli::parseCommandLine(arguments);
     if (const auto* make = std::get_if<qaj::cli::MakeClipOptions>(&command)) {
-        return qaj::cli::HeadlessClipMaker(platform::applicationFolder()).run(*make);
+        // Before any thread: Ctrl-C, SIGTERM and SIGHUP end the run as a failure does.
+        const platform::SignalStop stopSignals;
+        return qaj::cli::HeadlessClipMaker(platform::applicationFolder(),
+                                           qaj::cli::PathOrder::Concurrent, stopSignals.token())
+            .run(*make);
     }
     if (const auto* inspect = std::get_if<qaj::cli::InspectOptions>(&command)) {
         return qaj::cli::inspectClip(*inspect);

@@ -1,11 +1,17 @@
 // QAJTools --make-clip and --inspect run as a user runs them, on videos made by FFmpeg.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/WavFile.h"
+#include "platform/process/ChildProcesses.h"
 #include "platform/process/Process.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/PixelConversion.h"
@@ -324,4 +330,60 @@ TEST_F(HeadlessClip, InspectOutputsArePublishedWholeOrNotAtAll) {
     EXPECT_TRUE(fs::is_directory(dir / "taken.mp3"));
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
     expectNoPartIn(dir.path());
+}
+
+// Whether the process runs (a zombie no parent reaps does not).
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Interrupted or killed while the encoder ran, a run once left its scratch folder (35 MB for
+// eight minutes of video) and the encoder writing into it. A signal now ends both and removes
+// the folder; after a kill the encoder ends with its parent and the next run clears the folder.
+TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
+    const auto video = dir / "long.mpg";
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "testsrc=s=96x64:r=25:d=600", "-f",
+                                        "lavfi", "-i", "sine=frequency=500:duration=600", "-c:v",
+                                        "mpeg1video", "-c:a", "mp2", video.string()}));
+    const auto clipFile = dir / "c.QAJ";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        std::string program = (testsupport::appFolder() / "QAJTools").string();
+        std::vector<std::string> args{program, "--make-clip", video.string(), "-o",
+                                      clipFile.string()};
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        pid_t maker = 0;
+        ASSERT_EQ(posix_spawn(&maker, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        std::vector<int> encoders;
+        for (int i = 0; i < 3000 && encoders.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            encoders = platform::childProcessesNamed("Tools2", maker);
+        }
+        ASSERT_EQ(encoders.size(), 1u) << "signal " << signal << ": the encoder never ran";
+        ::kill(maker, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(maker, &status, 0), maker);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_FALSE(running(encoders.front())) << "signal " << signal << ": encoder runs on";
+        EXPECT_FALSE(fs::exists(clipFile));
+        expectNoPartIn(dir.path());
+        if (signal == SIGKILL) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+            EXPECT_FALSE(fs::is_empty(scratch));
+            const auto next = qajtools(
+                {"--make-clip", colourVideo().string(), "-o", (dir / "next.QAJ").string()});
+            EXPECT_EQ(next.exitCode, 0) << next.text;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+            EXPECT_EQ(WEXITSTATUS(status), 130) << "signal " << signal;
+        }
+        expectScratchEmpty();
+    }
 }

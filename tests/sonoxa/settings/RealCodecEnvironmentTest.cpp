@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/DynamicLibrary.h"
+#include "platform/fs/StaleTemporaries.h"
 #include "sonoxa/settings/RealCodecEnvironment.h"
 #include "tests/sonoxa/settings/ConverterInstall.h"
 #include "tests/support/MediaFixtures.h"
@@ -43,6 +46,24 @@ TEST(RealCodecEnvironment, FirstRunNamesTheFoldersInstallsTheRuntimeAndLoads) {
         << "no partial copy is left beside it";
     EXPECT_EQ(install.trevlaPath(), kKey);
     EXPECT_EQ(install.tesmoraPluginCount(), 1);
+}
+
+// A first start killed between the runtime's copy and its link left the copy for good.
+TEST(RealCodecEnvironment, WhatAKilledFirstStartLeftIsClearedByTheNext) {
+    ConverterInstall install;
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const fs::path system = install.folders().systemFolder;
+    fs::create_directories(system);
+    const fs::path left = system / platform::temporaryNameFor("PNCRT.so", gone, 0);
+    testsupport::writeFileBytes(left, {1, 2, 3});
+    RealCodecEnvironment real(install.folders());
+    real.SetupRealCodecs(install.registry());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(std::distance(fs::directory_iterator(system), {}), 1);
 }
 
 // A stored REALPATH loses one trailing backslash; the registry, the ini file and the system
