@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <memory>
 #include <mutex>
@@ -44,13 +45,24 @@ struct DirCloser {
 }  // namespace
 
 std::string temporaryNameFor(std::string_view finalName, pid_t creator, int attempt) {
+    std::string ids = ".";
+    ids += std::to_string(creator);
+    ids += '-';
+    ids += std::to_string(attempt);
+    ids += kSuffix;
+    // A final name near the file system's limit must still get a temporary: its end is cut,
+    // never inside a UTF-8 character, as only the ids tell temporaries apart.
+    const std::size_t room = NAME_MAX - 1 - ids.size();
+    if (finalName.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(finalName[cut]) & 0xC0U) == 0x80U) {
+            --cut;
+        }
+        finalName = finalName.substr(0, cut);
+    }
     std::string name = ".";
     name += finalName;
-    name += '.';
-    name += std::to_string(creator);
-    name += '-';
-    name += std::to_string(attempt);
-    name += kSuffix;
+    name += ids;
     return name;
 }
 

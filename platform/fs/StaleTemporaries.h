@@ -11,7 +11,8 @@
 namespace platform {
 
 // The hidden name a file is written under before it is published: ".name.PID-N.part", PID
-// being the creating process's, so what a crash leaves behind can be told from live work.
+// being the creating process's, so what a crash leaves behind can be told from live work; the
+// name is cut so the whole stays within NAME_MAX.
 std::string temporaryNameFor(std::string_view finalName, pid_t creator, int attempt);
 // The creator's process id when `name` has that shape.
 std::optional<pid_t> creatorOfTemporary(std::string_view name);

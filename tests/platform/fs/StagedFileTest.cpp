@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <set>
 #include <string>
@@ -214,6 +215,33 @@ TEST(StaleTemporaries, NamesCarryTheCreatorAndReadBack) {
     for (const auto& c : cases) {
         EXPECT_EQ(creatorOfTemporary(c.name), c.creator) << c.name;
     }
+}
+
+// A target named near the file system's limit once failed with "File name too long": its
+// temporary's longer name did not fit.
+TEST(StagedFile, ANameAtTheFileSystemsLimitIsPublished) {
+    TempDir dir;
+    std::string cjk;
+    for (int i = 0; i < 84; ++i) {
+        cjk += "\xe6\xad\x8c";  // 歌
+    }
+    for (const std::string& name : {std::string(250, 'a') + ".mp3", cjk + ".ra"}) {
+        const auto temporary = temporaryNameFor(name, 4194304, 99);
+        EXPECT_LE(temporary.size(), std::size_t{NAME_MAX});
+        EXPECT_EQ(creatorOfTemporary(temporary), 4194304);
+        // What is left of the name ends at a whole character.
+        const std::string ids = ".4194304-99.part";
+        const std::string kept = temporary.substr(1, temporary.size() - 1 - ids.size());
+        EXPECT_TRUE(name.starts_with(kept));
+        EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0U, 0x80U);
+        {
+            StagedFile file(dir / name);
+            file.write(std::vector<std::uint8_t>{1, 2, 3});
+            file.commit();
+        }
+        EXPECT_EQ(std::filesystem::file_size(dir / name), 3u) << name.size();
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(StaleTemporaries, OnlyOurOwnNamesOfEndedProcessesAreRemovedAndNoLinkIsFollowed) {
