@@ -51,6 +51,20 @@ PrivateProfile PrivateProfile::fromText(std::string text) {
     return PrivateProfile(ProfileText(std::move(text)));
 }
 
+std::vector<std::string> PrivateProfile::sectionNames() const {
+    std::vector<std::string> names;
+    for (const auto& line : text_.lines()) {
+        if (line.kind != ProfileLine::Kind::Section) {
+            continue;
+        }
+        const auto found = text_.findSection(text_.name(line));
+        if (found && &text_.lines()[found->header] == &line) {
+            names.emplace_back(text_.name(line));
+        }
+    }
+    return names;
+}
+
 std::string PrivateProfile::getString(std::string_view section, std::string_view key,
                                       std::string_view fallback, std::size_t limit) const {
     const auto found = text_.findSection(section);

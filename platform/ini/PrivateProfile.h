@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini/ProfileText.h"
 
@@ -22,6 +23,8 @@ class PrivateProfile {
 
     // `limit` is the size of the caller's buffer: at most limit - 1 characters (UTF-8 code
     // points) come back, and nothing for 0. The default loses its trailing blanks, as there.
+    // The names of its sections in the order of the file, each once (as first spelled).
+    std::vector<std::string> sectionNames() const;
     std::string getString(std::string_view section, std::string_view key, std::string_view fallback,
                           std::size_t limit) const;
     // The value's leading decimal digits after an optional sign; `fallback` when there are none.

@@ -1,7 +1,12 @@
 #include "sonoxa/songs/AcuFile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <span>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/ini/AsciiText.h"
 #include "platform/ini/PrivateProfile.h"
@@ -26,6 +31,30 @@ std::string readValue(const platform::PrivateProfile& profile, const std::string
     return DecodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
 }
 
+// The song sections' numbers in order: a gap (a section deleted by hand) must not end the list.
+std::vector<std::size_t> songSections(const platform::PrivateProfile& profile) {
+    std::vector<std::size_t> numbers;
+    for (const auto& name : profile.sectionNames()) {
+        constexpr std::string_view kPrefix = "Song";
+        if (name.size() <= kPrefix.size() ||
+            !platform::sameIgnoringAsciiCase(std::string_view(name).substr(0, kPrefix.size()),
+                                             kPrefix)) {
+            continue;
+        }
+        std::size_t number = 0;
+        const char* digits = name.data() + kPrefix.size();
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), number);
+        // As a writer spells numbers: "Song01" would be "Song1" read twice.
+        const bool leadingZero = *digits == '0' && end - digits > 1;
+        if (error == std::errc() && end == name.data() + name.size() && !leadingZero) {
+            numbers.push_back(number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 void appendValue(std::string& text, std::string_view key, std::string_view value) {
     text.append(key).append("=").append(platform::profileValue(value)).append("\r\n");
 }
@@ -39,13 +68,13 @@ AcuList ParseAcu(std::string text, bool chineseLocale) {
     if (platform::sameIgnoringAsciiCase(profile.getString(first, "URL", {}, 260), "1")) {
         list.kind = AcuKind::Urls;
     }
-    for (std::size_t index = 0;; ++index) {
+    for (const std::size_t index : songSections(profile)) {
         const std::string section = sectionName(index);
         AcuEntry entry;
         // A path is bytes on Linux: decoding would name another file.
         entry.name = profile.getString(section, "NAME", {}, std::string::npos);
         if (entry.name.empty()) {
-            break;
+            continue;
         }
         for (int key = 0; key < kAcuTextCount; ++key) {
             const auto k = static_cast<std::size_t>(key);

@@ -27,10 +27,10 @@ struct AcuList {
     std::vector<AcuEntry> entries;
 };
 
-// A song-list file's text: [Song0], [Song1], ... up to the first without a NAME; [Song0]'s
-// URL=1 makes it a URL list. Texts are cut to the lengths the format keeps; NAME is kept whole
-// and as its bytes, since a cut or decoded path names another file. Texts that are not UTF-8
-// read as GBK in a Chinese locale, else as Latin-1.
+// A song-list file's text: its [SongN] sections in the order of their numbers, gaps passed
+// over, sections without a NAME left out; [Song0]'s URL=1 makes it a URL list. Texts are cut to the
+// lengths the format keeps; NAME is kept whole and as its bytes, since a cut or decoded path names
+// another file. Texts that are not UTF-8 read as GBK in a Chinese locale, else as Latin-1.
 AcuList ParseAcu(std::string text, bool chineseLocale);
 
 // The text of a song-list file: "!ACU", then a section of nine keys per song, lines ending in

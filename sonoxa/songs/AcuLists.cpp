@@ -46,6 +46,7 @@ AcuList AcuListOf(const SongRows& rows) {
                 rows.text(row, AcuTextColumn(rows.kind(), key));
         }
     }
+    list.entries.insert(list.entries.end(), rows.heldBack().begin(), rows.heldBack().end());
     return list;
 }
 
@@ -58,11 +59,12 @@ int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
         name = DecodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
     lists.UrlLoadMode = urls;
-    lists.BulkAddMode = !urls;
-    const int added = lists.AddSong(name);
+    const int added = urls ? lists.AddSong(name) : lists.AddListedSong(name);
     lists.UrlLoadMode = false;
-    lists.BulkAddMode = false;
     if (added == 0) {
+        if (!target.listsPath(entry.name) && !target.listsPath(name)) {
+            target.holdBack(entry);
+        }
         return 0;
     }
     const int row = target.rowCount() - 1;

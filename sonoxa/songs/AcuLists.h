@@ -14,14 +14,15 @@ class SongRows;
 // of the song list's, so TITLE carries its website name.
 int AcuTextColumn(ListKind kind, int key);
 
-// The rows of a list as a song-list file holds them.
+// The rows of a list as a song-list file holds them, then the entries it holds back.
 AcuList AcuListOf(const SongRows& rows);
 
 // Adds one song of a file to the list it belongs to, with its texts, as opening the file does:
-// songs go to the song list, duplicates recognised by file name; URLs to the URL list, made
-// when needed. A song whose file is gone, a duplicate or a file no decoder reads is skipped.
-// A name that names no file and is not UTF-8 (another system's list) is tried decoded as
-// texts are. 1 when a row was added.
+// songs go to the song list, duplicates recognised by their whole path; URLs to the URL list,
+// made when needed. A duplicate is skipped; a song that cannot be listed (its file gone, no
+// decoder for it, the list full) is held back by the list, so saving it keeps the song. A name
+// that names no file and is not UTF-8 (another system's list) is tried decoded as texts are.
+// 1 when a row was added.
 int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale);
 
 // Replaces the file with the list at once (the old file stays whole when that fails), then

@@ -57,7 +57,16 @@ int SongLists::AddSong(const std::string& path) {
     } else if (UrlLoadMode) {
         target = &CreateUrlList();
     }
-    if (IsListed(key, *target) != 0 || target->rowCount() >= kProgressSlots) {
+    return IsListed(key, *target) != 0 ? 0 : addTo(*target, path);
+}
+
+int SongLists::AddListedSong(const std::string& path) {
+    return songList_.listsPath(path) ? 0 : addTo(songList_, path);
+}
+
+int SongLists::addTo(SongRows& list, const std::string& path) {
+    SongRows* target = &list;
+    if (target->rowCount() >= kProgressSlots) {
         return 0;
     }
     const std::string extension(afterLast(path, '.'));

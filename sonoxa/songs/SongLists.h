@@ -35,6 +35,9 @@ class SongLists {
     const SongRows& shownList() const { return songListShown() ? songList_ : *urlList_; }
 
     int AddSong(const std::string& path);
+    // A song of a saved song list: to the song list whichever list is shown, once per path (two
+    // folders' songs of one name are both kept, unlike a bulk add's).
+    int AddListedSong(const std::string& path);
     int AddUrl(const std::string& url);
     int IsListed(std::string_view key, const SongRows& list) const;
     void RemoveSelectedSongs(SongRows& list);
@@ -58,6 +61,8 @@ class SongLists {
     bool UrlLoadMode = false;
 
   private:
+    // Adds `path` to `list` while it has room and a decoder reads the song.
+    int addTo(SongRows& list, const std::string& path);
     bool addToSongList(const std::string& path, const AudioPluginDesc& decoder,
                        std::string_view extension);
 

@@ -69,6 +69,26 @@ void SongRows::deleteRow(int row) {
 
 void SongRows::deleteAll() {
     resetting([this] { rows_.clear(); });
+    heldBack_.clear();
+}
+
+bool SongRows::listsPath(std::string_view path) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (songPath(row) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SongRows::holdBack(const AcuEntry& entry) {
+    for (const auto& held : heldBack_) {
+        if (held.name == entry.name) {
+            return false;
+        }
+    }
+    heldBack_.push_back(entry);
+    return true;
 }
 
 int SongRows::itemParam(int row) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/ListColumns.h"
 #include "sonoxa/songs/SongRowsListener.h"
 
@@ -41,10 +43,19 @@ class SongRows {
 
     // Folder + name in the song list, the URL in the URL list.
     std::string songPath(int row) const;
+    // Whether a row's songPath is `path`, byte for byte.
+    bool listsPath(std::string_view path) const;
     // Column 0 of every row becomes its 1-based position.
     void renumber();
     // Reorders the rows so that row i takes the row that was at order[i].
     void reorder(const std::vector<int>& order);
+
+    // Songs of opened song-list files that could not be listed (a drive unplugged, the list
+    // full): not shown, but written back when the list is saved, so a save never loses them.
+    // Emptied with the rows by deleteAll().
+    const std::vector<AcuEntry>& heldBack() const { return heldBack_; }
+    // False when an entry of that name is held back already.
+    bool holdBack(const AcuEntry& entry);
 
   private:
     struct Row {
@@ -61,6 +72,7 @@ class SongRows {
     ListKind kind_;
     int columnCount_;
     std::vector<Row> rows_;
+    std::vector<AcuEntry> heldBack_;
     SongRowsListener* listener_ = nullptr;
 };
 

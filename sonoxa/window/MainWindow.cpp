@@ -232,6 +232,7 @@ void MainWindow::runAdds() {
     adding_ = true;
     auto sliceStart = std::chrono::steady_clock::now();
     int refused = 0;
+    int notFound = 0;
     while (!addQueue_.empty() && !tearingDown_) {
         const QueuedSong song = std::move(addQueue_.front());
         addQueue_.pop_front();
@@ -252,11 +253,15 @@ void MainWindow::runAdds() {
         if (target == nullptr) {
             continue;  // the URL list could not be made
         }
-        if (target->rowCount() >= SongLists::kProgressSlots) {
-            ++refused;
-        } else if (song.acuKind) {
+        const bool full = target->rowCount() >= SongLists::kProgressSlots;
+        refused += full ? 1 : 0;
+        if (song.acuKind) {
+            // A list's song that cannot be listed is held back, full list or not, so a save
+            // keeps it.
+            const std::size_t held = target->heldBack().size();
             AddAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
-        } else {
+            notFound += full ? 0 : static_cast<int>(target->heldBack().size() - held);
+        } else if (!full) {
             lists_->BulkAddMode = song.bulk;
             lists_->AddSong(song.path);
             lists_->BulkAddMode = false;
@@ -288,6 +293,9 @@ void MainWindow::runAdds() {
             box.text = "歌曲列表已满：最多容纳 " + limit + " 首歌曲。" + count + " 个文件未添加。";
         }
         view_.ask(box);
+    }
+    if (notFound > 0) {
+        sayHeldBack(notFound);
     }
     // The commands that waited run now, in order, each from the event loop.
     while (!waitingCommands_.empty()) {

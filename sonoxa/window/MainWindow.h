@@ -188,6 +188,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     bool searching() const { return activeWalk_ != 0; }
     void setSliderPercent(int command, int percent);
     void runAdds();
+    // Tells how many songs of an opened list could not be listed, and that a save keeps them.
+    void sayHeldBack(int songs);
     // False when the command ended early (the song to resume is missing).
     bool addLocalFiles();
     void rewindSlider(int command);

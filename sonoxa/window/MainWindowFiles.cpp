@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/ini/FileContents.h"
@@ -65,6 +66,23 @@ void MainWindow::openAcuFile(const std::string& file) {
         first = false;
     }
     queueSongs({}, false);
+}
+
+void MainWindow::sayHeldBack(int songs) {
+    MessageBoxRequest box;
+    box.icon = MessageBoxRequest::Icon::Warning;
+    const std::string count = std::to_string(songs);
+    if (uiLanguage_ == 0) {
+        box.caption = "Notes";
+        box.text = count +
+                   " song(s) of the list were not found (a drive not plugged in, a file moved) "
+                   "and are not shown. Saving the list keeps them.";
+    } else {
+        box.caption = "注意";
+        box.text = "列表中有 " + count +
+                   " 首歌曲未找到（驱动器未连接或文件已移动），未显示。保存列表时会保留它们。";
+    }
+    view_.ask(box);
 }
 
 void MainWindow::saveAcuFile() {

@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ini/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "tests/sonoxa/window/MemoryMixer.h"
@@ -501,6 +503,40 @@ TEST_F(MainWindowLogic, SongListFilesAreSavedAndOpenedByCommandAnotherStartAndTh
     ASSERT_EQ(view_.boxes.size(), boxes + 3);
     EXPECT_NE(view_.boxes.back().text.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(fs::exists(lists / "no folder"));
+}
+
+// A list whose drive is unplugged once opened with fewer rows and no word, and a save then wrote
+// the shorter list over the file; two folders' songs of one name became one.
+TEST_F(MainWindowLogic, AListsSongsThatCannotBeListedAreSaidAndKeptBySaving) {
+    fs::create_directories(dir_ / "A");
+    fs::create_directories(dir_ / "B");
+    const std::string first = makeWav("A/01 Intro.wav");
+    const std::string second = makeWav("B/01 Intro.wav");
+    const std::string unplugged = "/media/usb-gone/03 Song.mp3";
+    const std::string list = (dir_ / "list.acu").string();
+    std::ofstream(list) << "[Song0]\nNAME=" << first << "\n[Song2]\nNAME=" << unplugged
+                        << "\nTITLE=Kept\n[Song5]\nNAME=" << second << "\n";
+    MainWindow& window = create({}, {}, list);
+    ASSERT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().songPath(1), second);
+    ASSERT_EQ(view_.boxes.size(), 1U);
+    EXPECT_NE(view_.boxes.back().text.find("1 song(s) of the list were not found"),
+              std::string::npos)
+        << view_.boxes.back().text;
+
+    view_.fileName = list;
+    window.OnCommand(cmd::kSaveList);
+    const auto saved = sonoxa::ParseAcu(*platform::readFileContents(list), false);
+    ASSERT_EQ(saved.entries.size(), 3U);
+    EXPECT_EQ(saved.entries[0].name, first);
+    EXPECT_EQ(saved.entries[1].name, second);
+    EXPECT_EQ(saved.entries[2].name, unplugged);
+    EXPECT_EQ(saved.entries[2].texts[0], "Kept");
+
+    // Emptied by the user, the list lets them go.
+    window.lists().ClearSongs(songs());
+    window.OnCommand(cmd::kSaveList);
+    EXPECT_TRUE(sonoxa::ParseAcu(*platform::readFileContents(list), false).entries.empty());
 }
 
 // The disk search over the favourite folder, run to its end or stopped half way.
