@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MpegAudioHeader.h"
@@ -64,58 +65,96 @@ bool ReachesDeclaredLength(double seconds, double declaredSeconds) {
     return seconds >= declaredSeconds * (1 - kMissingShare) - kMissingSeconds;
 }
 
-bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
+namespace {
+
+// What one demux pass over a file's sound track finds, without decoding.
+struct PacketScan {
+    bool whole = false;   // every packet read, each frame as long as its header says
+    double seconds = 0;   // from the first packet to the end of the last
+    double declaredSeconds = 0;  // 0: the header declares no length
+    bool selfDelimited = false;  // MP3 or ADTS: frames that say their own lengths
+};
+
+std::optional<PacketScan> scanPackets(const std::filesystem::path& file) {
     ffmpeg::silenceLibraryLog();
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, file.c_str(), nullptr, nullptr) < 0) {
-        return false;
+        return std::nullopt;
     }
     const ffmpeg::FormatContextPtr format(opened);
     AVStream* stream = soundTrack(*format);
     if (stream == nullptr) {
-        return false;
+        return std::nullopt;
     }
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         format->streams[i]->discard =
             format->streams[i] == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
-    // Streams of frames that say their own lengths; other containers declare a length.
+    PacketScan scan;
     const bool adts = std::strcmp(format->iformat->name, "aac") == 0;
     const bool mpegAudio = std::strcmp(format->iformat->name, "mp3") == 0;
+    scan.selfDelimited = adts || mpegAudio;
     const auto packet = ffmpeg::allocatePacket();
     std::int64_t first = AV_NOPTS_VALUE;
     std::int64_t end = AV_NOPTS_VALUE;
+    std::int64_t summed = 0;  // for streams without timestamps (ADTS)
+    bool framesWhole = true;
     int rc = 0;
     while ((rc = av_read_frame(format.get(), packet.get())) >= 0) {
         if (packet->stream_index == stream->index) {
             const bool corrupt = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
             if (corrupt || (adts && !wholeAdtsFrame(*packet)) ||
                 (mpegAudio && !wholeMpegAudioFrame(*packet))) {
-                return false;
+                framesWhole = false;
             }
             const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (at != AV_NOPTS_VALUE) {
                 first = first == AV_NOPTS_VALUE ? at : std::min(first, at);
                 end = std::max(end == AV_NOPTS_VALUE ? at : end, at + packet->duration);
             }
+            summed += std::max<std::int64_t>(packet->duration, 0);
         }
         av_packet_unref(packet.get());
     }
-    if (rc != AVERROR_EOF) {
-        return false;
+    scan.whole = framesWhole && rc == AVERROR_EOF;
+    const std::int64_t span = end != AV_NOPTS_VALUE ? end - first : summed;
+    scan.seconds = static_cast<double>(span) * av_q2d(stream->time_base);
+    scan.declaredSeconds =
+        static_cast<double>(declaredLength(*format, *stream)) * av_q2d(stream->time_base);
+    return scan;
+}
+
+}  // namespace
+
+std::optional<double> WholeSoundSeconds(const std::filesystem::path& file) {
+    const auto scan = scanPackets(file);
+    if (!scan || !scan->whole) {
+        return std::nullopt;
     }
-    const std::int64_t declared = declaredLength(*format, *stream);
-    if (declared == 0) {
-        // Nothing declared: frames that were each whole are all there is to go by. A container
-        // whose header lost its length (an ASF file cut short) cannot be trusted.
-        return adts || mpegAudio;
+    // Nothing declared: frames that were each whole are all there is to go by. A container
+    // whose header lost its length (an ASF file cut short) cannot be trusted.
+    const bool whole = scan->declaredSeconds <= 0
+                           ? scan->selfDelimited
+                           : scan->seconds > 0 &&
+                                 ReachesDeclaredLength(scan->seconds, scan->declaredSeconds);
+    return whole ? std::optional<double>(scan->seconds) : std::nullopt;
+}
+
+bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
+    return WholeSoundSeconds(file).has_value();
+}
+
+std::optional<double> PacketSeconds(const std::filesystem::path& file) {
+    const auto scan = scanPackets(file);
+    if (!scan || scan->seconds <= 0) {
+        return std::nullopt;
     }
-    if (end == AV_NOPTS_VALUE) {
-        return false;
-    }
-    const double seconds = static_cast<double>(end - first) * av_q2d(stream->time_base);
-    const double declaredSeconds = static_cast<double>(declared) * av_q2d(stream->time_base);
-    return ReachesDeclaredLength(seconds, declaredSeconds);
+    return scan->seconds;
+}
+
+bool SameLength(double seconds, double otherSeconds) {
+    return ReachesDeclaredLength(seconds, otherSeconds) &&
+           ReachesDeclaredLength(otherSeconds, seconds);
 }
 
 }  // namespace platform::media

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace platform::media {
 
@@ -14,5 +15,15 @@ bool ReachesDeclaredLength(double seconds, double declaredSeconds);
 // says. False for a file that cannot be opened, holds no sound, or declares no length where
 // its frames cannot tell.
 bool PacketsReachDeclaredEnd(const std::filesystem::path& file);
+// The same judgement, with the seconds its packets span when whole.
+std::optional<double> WholeSoundSeconds(const std::filesystem::path& file);
+
+// The seconds a file's sound track spans by one demux pass over its packets, without decoding;
+// nothing for a file that cannot be opened or holds no sound.
+std::optional<double> PacketSeconds(const std::filesystem::path& file);
+
+// Whether two lengths of one song agree within ReachesDeclaredLength's tolerance both ways:
+// a target still matches its source, not one that has grown or shrunk since.
+bool SameLength(double seconds, double otherSeconds);
 
 }  // namespace platform::media

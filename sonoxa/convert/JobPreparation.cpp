@@ -161,11 +161,18 @@ std::string JobPreparation::distinctTarget(const std::string& source, const char
     return path;
 }
 
-bool JobPreparation::keepsExistingTarget(const std::string& target) const {
+bool JobPreparation::keepsExistingTarget(const std::string& source,
+                                         const std::string& target) const {
     std::error_code error;
-    return preferences_.existingTarget == ExistingTarget::Skip &&
-           std::filesystem::is_regular_file(target, error) &&
-           platform::media::PacketsReachDeclaredEnd(target);
+    if (preferences_.existingTarget != ExistingTarget::Skip ||
+        !std::filesystem::is_regular_file(target, error)) {
+        return false;
+    }
+    // Whole is not enough: a target made while its source was still being recorded is whole
+    // but shorter than the song is now.
+    const auto targetSeconds = platform::media::WholeSoundSeconds(target);
+    const auto sourceSeconds = targetSeconds ? platform::media::PacketSeconds(source) : std::nullopt;
+    return sourceSeconds && platform::media::SameLength(*targetSeconds, *sourceSeconds);
 }
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
@@ -209,7 +216,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             continue;
         }
         batch_.targetPaths[static_cast<std::size_t>(row)] = target;
-        if (keepsExistingTarget(target)) {
+        if (keepsExistingTarget(source, target)) {
             // Nothing is published there, so clear what killed runs left as a publication would.
             platform::removeStaleTemporariesOnce(std::filesystem::path(target).parent_path());
             batch_.alreadyConverted.push_back(row);

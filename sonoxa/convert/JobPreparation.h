@@ -53,8 +53,8 @@ class JobPreparation {
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
     std::string distinctTarget(const std::string& source, const char* extension);
-    // The target exists, whole, and the setting says to leave it.
-    bool keepsExistingTarget(const std::string& target) const;
+    // The target exists, whole and as long as its source, and the setting says to leave it.
+    bool keepsExistingTarget(const std::string& source, const std::string& target) const;
 
     const Preferences& preferences_;
     std::filesystem::path appFolder_;

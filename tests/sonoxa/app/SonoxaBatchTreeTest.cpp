@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/sonoxa/app/ConvertProgramTest.h"
+#include "tests/support/AudioProbe.h"
 
 namespace {
 
@@ -147,6 +148,28 @@ TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
     EXPECT_EQ(quiet.exitCode, 0);
     testsupport::writeFileBytes(dir_ / "stdout.json", {quiet.text.begin(), quiet.text.end()});
     EXPECT_TRUE(followsSchema(dir_ / "stdout.json")) << quiet.text;
+}
+
+// A recording converted while it was still being written gave a whole but short target, which
+// a later run took for converted.
+TEST_F(SonoxaBatchTree, SkipConvertsAgainATargetShorterThanItsSourceIsNow) {
+    const fs::path song = dir_ / "in/recording.wav";
+    ASSERT_TRUE(testsupport::runFfmpeg(
+        {"-f", "lavfi", "-i", "sine=frequency=300:duration=8", song.string()}));
+    const fs::path out = dir_ / "out";
+    const auto run = [&] {
+        return convert({"mp3", "--existing", "skip", "--out", out.string(), song.string()});
+    };
+    ASSERT_EQ(run().exitCode, 0);
+    const auto unchanged = run();
+    EXPECT_NE(unchanged.text.find("1 already converted"), std::string::npos) << unchanged.text;
+
+    ASSERT_TRUE(testsupport::runFfmpeg(
+        {"-f", "lavfi", "-i", "sine=frequency=300:duration=20", song.string()}));
+    const auto grown = run();
+    EXPECT_EQ(grown.exitCode, 0) << grown.text;
+    EXPECT_NE(grown.text.find("1 of 1 file(s) converted\n"), std::string::npos) << grown.text;
+    EXPECT_NEAR(testsupport::probeAudio(out / "recording.mp3").durationSeconds, 20.0, 0.1);
 }
 
 TEST_F(SonoxaBatchTree, AStoppedBatchStillReportsEverySongAndExitsWith130) {
