@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 
 constexpr char kSeparator = '\\';
+constexpr std::string_view kHeading = "; HKEY_CLASSES_ROOT of Sonoxa";
 
 // The path with its empty parts dropped; nothing when a part holds a control character,
 // which the line-based file could not keep.
@@ -106,18 +107,34 @@ RegistryTree RegistryTree::parse(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
+        if (line.empty() || line == kHeading) {
+            continue;  // written anew
+        }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const auto path = line.substr(1, line.size() - 2);
             current = tree.createKey(path) ? std::optional<std::string>(path) : std::nullopt;
+            if (current) {
+                continue;
+            }
         } else if (const auto entry = parseValueLine(line); entry && current) {
             tree.setValue(*current, entry->first, entry->second);
+            continue;
         }
+        // Comments and lines not understood (another version's, a hand edit) stay where they
+        // were met, so a write of ours never drops them.
+        auto& kept = current ? tree.keys_.at(foldedAsciiCase(*normalPath(*current))).otherLines
+                             : tree.otherLines_;
+        kept.emplace_back(line);
     }
     return tree;
 }
 
 std::string RegistryTree::serialize() const {
-    std::string text = "; HKEY_CLASSES_ROOT of Sonoxa\n";
+    std::string text(kHeading);
+    text += '\n';
+    for (const auto& line : otherLines_) {
+        text.append(line).append("\n");
+    }
     for (const auto& [folded, key] : keys_) {
         text.append("\n[").append(key.path).append("]\n");
         for (const auto& [foldedName, entry] : key.values) {
@@ -125,6 +142,9 @@ std::string RegistryTree::serialize() const {
                 .append("=")
                 .append(quoted(entry.second))
                 .append("\n");
+        }
+        for (const auto& line : key.otherLines) {
+            text.append(line).append("\n");
         }
     }
     return text;
@@ -138,7 +158,7 @@ bool RegistryTree::createKey(std::string_view path) {
     for (std::size_t end = 0; end != std::string::npos;) {
         end = normal->find(kSeparator, end + 1);
         const auto upper = normal->substr(0, end);
-        keys_.try_emplace(foldedAsciiCase(upper), Key{upper, {}});
+        keys_.try_emplace(foldedAsciiCase(upper), Key{upper, {}, {}});
     }
     return true;
 }

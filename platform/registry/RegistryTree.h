@@ -33,9 +33,11 @@ class RegistryTree {
     struct Key {
         std::string path;
         std::map<std::string, std::pair<std::string, std::string>> values;  // folded name
+        std::vector<std::string> otherLines;  // comments and lines not understood, kept
     };
 
-    std::map<std::string, Key> keys_;  // by folded path
+    std::map<std::string, Key> keys_;      // by folded path
+    std::vector<std::string> otherLines_;  // those before the first key
 };
 
 }  // namespace platform

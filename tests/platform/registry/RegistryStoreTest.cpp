@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/FileContents.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 
@@ -91,6 +92,27 @@ TEST(RegistryStore, DamagedLinesAreSkipped) {
     EXPECT_EQ(store.value(".acu", "unclosed"), std::nullopt);
     EXPECT_EQ(store.value(".acu", "a"), std::nullopt) << "after a bad header, values go nowhere";
     EXPECT_THAT(store.subkeys(""), ElementsAre(".acu"));
+}
+
+// A write once dropped every comment and line it did not understand.
+TEST(RegistryStore, AWriteKeepsCommentsAndLinesItDoesNotUnderstand) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "registry") << "; my notes\n\"orphan\"=\"x\"\n[.acu]\n@=\"acufile\"\n"
+                                    << "; why .acu\nFutureValue:dword=1\n";
+    RegistryStore store(dir / "registry");
+    ASSERT_TRUE(store.setValue(".acu", "Content Type", "text/plain"));
+    ASSERT_TRUE(store.setValue("acufile", "", "list"));
+    const std::string text = readFileContents(dir / "registry").value_or("");
+    for (const char* line : {"; my notes\n", "\"orphan\"=\"x\"\n", "; why .acu\n",
+                             "FutureValue:dword=1\n", "@=\"acufile\"\n", "[acufile]\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    // Kept under their key, and not doubled by later writes.
+    EXPECT_LT(text.find("[.acu]"), text.find("; why .acu"));
+    ASSERT_TRUE(store.setValue("acufile", "", "list 2"));
+    const std::string second = readFileContents(dir / "registry").value_or("");
+    EXPECT_EQ(second.find("; my notes"), second.rfind("; my notes"));
+    EXPECT_EQ(second.find("HKEY_CLASSES_ROOT"), second.rfind("HKEY_CLASSES_ROOT"));
 }
 
 TEST(RegistryStore, DefaultFileFollowsXdgConfigHome) {
