@@ -11,14 +11,15 @@ const char* const kBatchUsage =
     "  --format-index N  entry N of the target's format list (default: sonoxa.ini)\n"
     "  --out DIR         output folder (default: sonoxa.ini, else \"My Musilc\")\n"
     "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n"
-    "  --existing WHAT   a target that exists: replace it, skip it when it is whole, or\n"
-    "                    rename the new one \"name (2).ext\" (default: sonoxa.ini, else replace)\n"
+    "  --existing WHAT   a target that exists: replace it, skip it when it is whole and as\n"
+    "                    long as its song, or rename the new one \"name (2).ext\" (default:\n"
+    "                    sonoxa.ini, else replace); a report or album over a file likewise\n"
     "  --recursive       take every song below the folders given, keeping their trees\n"
     "  --report FILE     write a JSON report of every song at the end (- for standard output)\n"
     "  --quiet           say only what failed\n"
     "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n"
-    "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments,\n"
-    "  130 stopped\n";
+    "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments (a\n"
+    "  report or album named like a song, a target or each other), 130 stopped\n";
 
 namespace {
 
