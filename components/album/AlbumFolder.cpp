@@ -27,12 +27,6 @@ namespace {
 
 static_assert(kRunLockName.size() >= sonoxa::album::kNameBytes);
 
-UnpackError failure(const std::string& what, const std::filesystem::path& file, int error) {
-    std::string text = what;
-    text.append(" '").append(file.string()).append("': ").append(std::strerror(error));
-    return UnpackError(text, error);
-}
-
 bool runsPrograms(const std::filesystem::path& folder) {
     struct statvfs system {};
     return !folder.empty() && folder.is_absolute() && ::statvfs(folder.c_str(), &system) == 0 &&
@@ -51,12 +45,13 @@ void copyOut(int program, const PackedFile& file, int out, std::array<std::uint8
         const ssize_t n =
             ::pread(program, buffer.data(), want, static_cast<off_t>(file.offset + done));
         if (n <= 0) {
-            throw failure("cannot read the album for", folder / file.name, n < 0 ? errno : EIO);
+            throw platform::pathError("cannot read the album for", folder / file.name,
+                                      n < 0 ? errno : EIO);
         }
         const int error = platform::writeAll(
             out, std::as_bytes(std::span(buffer.data(), static_cast<std::size_t>(n))));
         if (error != 0) {
-            throw failure("cannot write", folder / file.name, error);
+            throw platform::pathError("cannot write", folder / file.name, error);
         }
         done += static_cast<std::uint64_t>(n);
     }
@@ -85,11 +80,7 @@ std::vector<std::filesystem::path> RunFolderPlaces() {
 }
 
 RunFolder MakeRunFolder(const std::filesystem::path& place) {
-    try {
-        return platform::makeRunFolder(place, kAlbumRunFolder);
-    } catch (const platform::RunFolderError& error) {
-        throw UnpackError(error.what(), error.error());
-    }
+    return platform::makeRunFolder(place, kAlbumRunFolder);
 }
 
 void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
@@ -97,7 +88,7 @@ void Unpack(int program, const std::filesystem::path& folder, const std::vector<
     const platform::UniqueFd directory(
         ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!directory) {
-        throw failure("cannot open", folder, errno);
+        throw platform::pathError("cannot open", folder, errno);
     }
     std::array<std::uint8_t, 65536> buffer{};
     std::vector<const PackedFile*> created;
@@ -108,7 +99,7 @@ void Unpack(int program, const std::filesystem::path& folder, const std::vector<
                 ::openat(directory.get(), file.name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!out) {
-                throw failure("cannot create", folder / file.name, errno);
+                throw platform::pathError("cannot create", folder / file.name, errno);
             }
             created.push_back(&file);
             copyOut(program, file, out.get(), buffer, folder, stop);

@@ -9,19 +9,13 @@
 
 #include "components/album/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/PathError.h"
 #include "platform/fs/RunFolder.h"
 
 namespace album {
 
 // A file that could not be made, read or written; error() is its errno.
-class UnpackError : public std::runtime_error {
-  public:
-    UnpackError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
-    int error() const { return error_; }
-
-  private:
-    int error_;
-};
+using UnpackError = platform::PathError;
 
 // A signal asked the stub to end before the album was unpacked whole.
 class UnpackStopped : public std::exception {

@@ -1,7 +1,6 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played.
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "components/melbrix/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/fs/AppFolder.h"
+#include "platform/process/Process.h"
 #include "sonoxa/abi/AlbumFormat.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 
@@ -60,21 +60,6 @@ struct SongEnds {
     }
 };
 
-// Run by an album's stub, the player ends with it: the stub removes the unpacked album when
-// the player ends, and a stub killed outright cannot stop it. The stub may be gone before the
-// death signal is asked for, which the parent's pid then tells. False when it is gone.
-bool endWithTheStub() {
-    const char* stub = std::getenv("MELBRIX_STUB_PID");
-    if (stub == nullptr) {
-        return true;
-    }
-    const std::string_view text(stub);
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    return error == std::errc() && end == text.data() + text.size() &&
-           ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == pid;
-}
-
 int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
     int handled = 0;
     playback.play(0);
@@ -91,7 +76,9 @@ int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!endWithTheStub()) {
+    // Run by an album's stub, the player ends with it: the stub removes the unpacked album when
+    // the player ends, and a stub killed outright cannot stop it.
+    if (!platform::endWithParentWhenAsked("MELBRIX_STUB_PID", SIGKILL)) {
         std::fprintf(stderr, "Melbrix: the album's stub has ended\n");
         return 1;
     }

@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     // Started by the clip maker: its scratch folder, and so this MP3, go with it.
     if (!platform::endWithParentWhenAsked()) {
+        std::cerr << "Tools2: the clip maker that started it has ended\n";
         return 1;
     }
     try {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <span>
 
 namespace platform {
@@ -15,6 +17,12 @@ struct FileOps {
     int (*fsync)(int) = ::fsync;
     int (*rename)(const char*, const char*) = ::rename;
 };
+
+// A folder being listed, closed when dropped.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 // One open file descriptor, closed when dropped.
 class UniqueFd {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <span>
@@ -26,15 +25,11 @@ constexpr std::time_t kSetUpSeconds = 60;
 // Deeper than this is no run's own.
 constexpr int kMaxDepth = 16;
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // The names in the folder `fd`, but "." and "..".
 std::vector<std::string> entriesOf(int fd) {
     std::vector<std::string> names;
     const int copy = ::dup(fd);
-    const std::unique_ptr<DIR, DirCloser> dir(copy >= 0 ? ::fdopendir(copy) : nullptr);
+    const UniqueDir dir(copy >= 0 ? ::fdopendir(copy) : nullptr);
     if (!dir) {
         if (copy >= 0) {
             ::close(copy);
@@ -92,18 +87,12 @@ Owner ownerOf(int folder, std::string_view lockName) {
                                                                                   : Owner::Running;
 }
 
-RunFolderError failure(const std::string& what, const std::filesystem::path& file, int error) {
-    std::string text = what;
-    text.append(" '").append(file.string()).append("': ").append(std::strerror(error));
-    return RunFolderError(text, error);
-}
-
 }  // namespace
 
 RunFolder makeRunFolder(const std::filesystem::path& place, RunFolderKind kind) {
     std::string pattern = (place / kind.prefix).string().append(kUniqueLetters, 'X');
     if (::mkdtemp(pattern.data()) == nullptr) {  // mode 0700
-        throw failure("cannot make a folder in", place, errno);
+        throw pathError("cannot make a folder in", place, errno);
     }
     RunFolder folder{pattern, {}};
     const std::string lockName(kind.lockName);
@@ -120,7 +109,7 @@ RunFolder makeRunFolder(const std::filesystem::path& place, RunFolderKind kind) 
     }
     if (error != 0) {
         removeRunFolder(folder);
-        throw failure("cannot lock", folder.path / lockName, error);
+        throw pathError("cannot lock", folder.path / lockName, error);
     }
     return folder;
 }

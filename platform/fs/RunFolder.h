@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/PathError.h"
 
 namespace platform {
 
@@ -22,18 +22,8 @@ struct RunFolderKind {
     std::string_view lockName;
 };
 
-// A failure to make a run folder, with the errno behind it.
-class RunFolderError : public std::runtime_error {
-  public:
-    RunFolderError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
-    int error() const { return error_; }
-
-  private:
-    int error_;
-};
-
 // Makes a run folder of this process in `place` (0700), its lock taken and its pid written.
-// Throws RunFolderError.
+// Throws PathError.
 RunFolder makeRunFolder(const std::filesystem::path& place, RunFolderKind kind);
 
 // Removes the run folders of `kind` in `place` whose run is gone (their lock is not held):

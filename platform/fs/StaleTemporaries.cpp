@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,10 +37,6 @@ bool abandoned(int folder, const char* name) {
     return file && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
            info.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -97,7 +93,7 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     if (fd < 0) {
         return 0;
     }
-    const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+    const UniqueDir dir(::fdopendir(fd));
     if (!dir) {
         ::close(fd);
         return 0;

@@ -69,13 +69,14 @@ namespace {
 
 // What one demux pass over a file's sound track finds, without decoding.
 struct PacketScan {
-    bool whole = false;   // every packet read, each frame as long as its header says
-    double seconds = 0;   // from the first packet to the end of the last
+    bool whole = false;          // every packet read, each frame as long as its header says
+    double seconds = 0;          // from the first packet to the end of the last
     double declaredSeconds = 0;  // 0: the header declares no length
     bool selfDelimited = false;  // MP3 or ADTS: frames that say their own lengths
 };
 
-std::optional<PacketScan> scanPackets(const std::filesystem::path& file) {
+// `declaredIsEnough`: a header that declares a length ends the scan before the first packet.
+std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool declaredIsEnough) {
     ffmpeg::silenceLibraryLog();
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, file.c_str(), nullptr, nullptr) < 0) {
@@ -91,6 +92,11 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file) {
             format->streams[i] == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
     PacketScan scan;
+    scan.declaredSeconds =
+        static_cast<double>(declaredLength(*format, *stream)) * av_q2d(stream->time_base);
+    if (declaredIsEnough && scan.declaredSeconds > 0) {
+        return scan;
+    }
     const bool adts = std::strcmp(format->iformat->name, "aac") == 0;
     const bool mpegAudio = std::strcmp(format->iformat->name, "mp3") == 0;
     scan.selfDelimited = adts || mpegAudio;
@@ -119,24 +125,22 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file) {
     scan.whole = framesWhole && rc == AVERROR_EOF;
     const std::int64_t span = end != AV_NOPTS_VALUE ? end - first : summed;
     scan.seconds = static_cast<double>(span) * av_q2d(stream->time_base);
-    scan.declaredSeconds =
-        static_cast<double>(declaredLength(*format, *stream)) * av_q2d(stream->time_base);
     return scan;
 }
 
 }  // namespace
 
 std::optional<double> WholeSoundSeconds(const std::filesystem::path& file) {
-    const auto scan = scanPackets(file);
+    const auto scan = scanPackets(file, false);
     if (!scan || !scan->whole) {
         return std::nullopt;
     }
     // Nothing declared: frames that were each whole are all there is to go by. A container
     // whose header lost its length (an ASF file cut short) cannot be trusted.
-    const bool whole = scan->declaredSeconds <= 0
-                           ? scan->selfDelimited
-                           : scan->seconds > 0 &&
-                                 ReachesDeclaredLength(scan->seconds, scan->declaredSeconds);
+    const bool whole =
+        scan->declaredSeconds <= 0
+            ? scan->selfDelimited
+            : scan->seconds > 0 && ReachesDeclaredLength(scan->seconds, scan->declaredSeconds);
     return whole ? std::optional<double>(scan->seconds) : std::nullopt;
 }
 
@@ -144,12 +148,13 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
     return WholeSoundSeconds(file).has_value();
 }
 
-std::optional<double> PacketSeconds(const std::filesystem::path& file) {
-    const auto scan = scanPackets(file);
-    if (!scan || scan->seconds <= 0) {
+std::optional<double> SoundSeconds(const std::filesystem::path& file) {
+    const auto scan = scanPackets(file, true);
+    if (!scan) {
         return std::nullopt;
     }
-    return scan->seconds;
+    const double seconds = scan->declaredSeconds > 0 ? scan->declaredSeconds : scan->seconds;
+    return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
 }
 
 bool SameLength(double seconds, double otherSeconds) {

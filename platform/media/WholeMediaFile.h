@@ -18,9 +18,10 @@ bool PacketsReachDeclaredEnd(const std::filesystem::path& file);
 // The same judgement, with the seconds its packets span when whole.
 std::optional<double> WholeSoundSeconds(const std::filesystem::path& file);
 
-// The seconds a file's sound track spans by one demux pass over its packets, without decoding;
-// nothing for a file that cannot be opened or holds no sound.
-std::optional<double> PacketSeconds(const std::filesystem::path& file);
+// The seconds of a file's sound track: the length its header declares, else what its packets
+// span by one demux pass, without decoding; nothing when neither tells (no sound, no
+// timestamps) or the file cannot be opened.
+std::optional<double> SoundSeconds(const std::filesystem::path& file);
 
 // Whether two lengths of one song agree within ReachesDeclaredLength's tolerance both ways:
 // a target still matches its source, not one that has grown or shrunk since.

@@ -64,6 +64,11 @@ std::vector<int> childProcessesNamed(std::string_view name, int parent) {
     return found;
 }
 
+bool processRunning(int pid) {
+    StatLine stat;
+    return pid > 0 && readStat("/proc/" + std::to_string(pid) + "/stat", stat) && stat.state != 'Z';
+}
+
 bool killProcess(int pid) {
     return pid > 0 && ::kill(pid, SIGKILL) == 0;
 }

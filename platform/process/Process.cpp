@@ -79,14 +79,15 @@ void askHelpersToEndWithUs() {
     ::setenv(kHelperParentVariable, std::to_string(::getpid()).c_str(), 1);
 }
 
-bool endWithParentWhenAsked() {
-    const char* parent = std::getenv(kHelperParentVariable);
-    if (parent == nullptr) {
+bool endWithParentWhenAsked(const char* variable, int signal) {
+    const char* named = std::getenv(variable);
+    if (named == nullptr) {
         return true;
     }
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const std::string parent = named;
+    ::unsetenv(variable);
     // Checked after the request: a parent gone before it would never send the signal.
-    return std::to_string(::getppid()) == parent;
+    return ::prctl(PR_SET_PDEATHSIG, signal) == 0 && std::to_string(::getppid()) == parent;
 }
 
 int startRedirected(const ProcessSpec& process, StandardStreams streams) {

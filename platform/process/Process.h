@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <stop_token>
 #include <string>
@@ -18,11 +19,13 @@ struct ProcessSpec {
 // Helpers whose work means nothing without the program that started them (the clip maker's
 // encoder tool) end with it. The program calls askHelpersToEndWithUs() before it starts them,
 // setting kHelperParentVariable for them; a helper calls endWithParentWhenAsked() first and
-// gives up when it returns false (its parent is gone already). A helper started otherwise, from
-// a shell say, is not tied to its parent.
+// gives up when it returns false (its parent is gone already). The variable is taken out of
+// the helper's environment, so nothing it starts inherits it; a helper started otherwise, from
+// a shell say, is not tied to its parent. `variable` names the parent's pid, `signal` is what
+// the helper gets when the parent ends.
 inline constexpr const char* kHelperParentVariable = "QAJ_HELPER_PARENT";
 void askHelpersToEndWithUs();
-bool endWithParentWhenAsked();
+bool endWithParentWhenAsked(const char* variable = kHelperParentVariable, int signal = SIGTERM);
 
 // Starts the program and does not wait. Returns false when it could not be started.
 bool startDetached(const ProcessSpec& process);

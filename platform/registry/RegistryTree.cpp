@@ -104,7 +104,8 @@ RegistryTree RegistryTree::parse(std::string_view text) {
         const auto end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.ends_with('\r')) {
+        // All of them: a kept line must read back the same after it is written with one LF.
+        while (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         if (line.empty() || line == kHeading) {

@@ -14,6 +14,7 @@
 
 #include "platform/fs/FileIdentities.h"
 #include "platform/fs/StagedFile.h"
+#include "platform/ini/FileContents.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/PixelConversion.h"
 #include "qajtools/core/StdioFile.h"
@@ -33,18 +34,6 @@ void drawPicture(QImage& sheet, int left, int top, const std::uint8_t* pixels, b
         for (int x = 0; x < clip::kPictureWidth; ++x, pixels += 2) {
             row[x] = fromPixel565(pixels[0], pixels[1], colorChange);
         }
-    }
-}
-
-// Published whole or not at all: a stop or a full disk never leaves half an old file.
-bool publish(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    try {
-        platform::StagedFile out(file);
-        out.write(bytes);
-        out.commit();
-        return true;
-    } catch (const platform::FileError&) {
-        return false;
     }
 }
 
@@ -70,11 +59,13 @@ bool writeSheet(std::FILE* in, const ClipSummary& summary, const InspectOptions&
                     kGutter + (i / kSheetColumns) * (clip::kPictureHeight + kGutter),
                     picture.data(), options.colorChange);
     }
+    // Published whole or not at all: a stop or a full disk never leaves half an old sheet.
     QByteArray png;
     QBuffer buffer(&png);
     return buffer.open(QIODevice::WriteOnly) && sheet.save(&buffer, "PNG") &&
-           publish(options.sheet, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                            static_cast<std::size_t>(png.size())));
+           platform::replaceFileContents(
+               options.sheet,
+               std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 bool writeAudio(std::FILE* in, const ClipSummary& summary, const std::filesystem::path& mp3) {

@@ -49,8 +49,12 @@ void runOneThenTheOther(const ClipPath& one, const ClipPath& other,
     try {
         one(interrupt);
         other(interrupt);
-    } catch (const PathStopped&) {
-        throw PathsInterrupted();
+    } catch (...) {
+        // The signal may have ended the encoder tool first, which then fails by itself.
+        if (interrupt.stop_requested()) {
+            throw PathsInterrupted();
+        }
+        throw;
     }
 }
 

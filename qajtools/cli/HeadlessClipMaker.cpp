@@ -36,11 +36,7 @@ class ScratchFolder {
     ScratchFolder() {
         const fs::path place = fs::temp_directory_path();
         platform::removeAbandonedRunFolders(place, kScratchFolder);
-        try {
-            folder_ = platform::makeRunFolder(place, kScratchFolder);
-        } catch (const platform::RunFolderError& error) {
-            throw std::runtime_error(error.what());
-        }
+        folder_ = platform::makeRunFolder(place, kScratchFolder);
     }
     ~ScratchFolder() { platform::removeRunFolder(folder_); }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -121,6 +117,11 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
         },
         interrupt_);
 
+    // A stop that came as the paths ended still stops the run; one during the merge lets the
+    // merge publish its clip whole.
+    if (interrupt_.stop_requested()) {
+        throw PathsInterrupted();
+    }
     std::cout << "[4/4] merging" << std::endl;
     const MergeResult result = wizard.OnStep4Finish();
     const auto& messages = view.messages();

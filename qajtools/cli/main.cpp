@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
         std::puts("QAJTools " QAJ_SUITE_VERSION);
         return 0;
     }
-    platform::askHelpersToEndWithUs();
     const qaj::cli::Command command = qaj::cli::parseCommandLine(arguments);
     if (const auto* make = std::get_if<qaj::cli::MakeClipOptions>(&command)) {
+        // The encoder writes into this run's scratch folder: it must not outlive the run.
+        platform::askHelpersToEndWithUs();
         // Before any thread: Ctrl-C, SIGTERM and SIGHUP end the run as a failure does.
         const platform::SignalStop stopSignals;
         return qaj::cli::HeadlessClipMaker(platform::applicationFolder(),

@@ -71,7 +71,7 @@ SettingsSource readOrCreateSettings(const std::filesystem::path& file, QajSettin
     settings.colorChange = false;
     settings.xpVideo = false;
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+    if (std::filesystem::exists(file, error)) {
         return SettingsSource::Unavailable;  // there but unreadable: never replaced by defaults
     }
     // Published whole: a kill while it is made leaves no empty file read as defaults later.

@@ -169,10 +169,13 @@ bool JobPreparation::keepsExistingTarget(const std::string& source,
         return false;
     }
     // Whole is not enough: a target made while its source was still being recorded is whole
-    // but shorter than the song is now.
+    // but shorter than the song is now. A source whose length nothing tells keeps the target.
     const auto targetSeconds = platform::media::WholeSoundSeconds(target);
-    const auto sourceSeconds = targetSeconds ? platform::media::PacketSeconds(source) : std::nullopt;
-    return sourceSeconds && platform::media::SameLength(*targetSeconds, *sourceSeconds);
+    if (!targetSeconds) {
+        return false;
+    }
+    const auto sourceSeconds = platform::media::SoundSeconds(source);
+    return !sourceSeconds || platform::media::SameLength(*targetSeconds, *sourceSeconds);
 }
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {

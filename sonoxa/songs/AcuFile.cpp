@@ -64,8 +64,10 @@ void appendValue(std::string& text, std::string_view key, std::string_view value
 AcuList ParseAcu(std::string text, bool chineseLocale) {
     const auto profile = platform::PrivateProfile::fromText(std::move(text));
     AcuList list;
-    const std::string first = sectionName(0);
-    if (platform::sameIgnoringAsciiCase(profile.getString(first, "URL", {}, 260), "1")) {
+    const auto saysUrls = [&](const std::string& section) {
+        return platform::sameIgnoringAsciiCase(profile.getString(section, "URL", {}, 260), "1");
+    };
+    if (saysUrls(sectionName(0))) {
         list.kind = AcuKind::Urls;
     }
     for (const std::size_t index : songSections(profile)) {
@@ -75,6 +77,10 @@ AcuList ParseAcu(std::string text, bool chineseLocale) {
         entry.name = profile.getString(section, "NAME", {}, std::string::npos);
         if (entry.name.empty()) {
             continue;
+        }
+        // Without its first section, a list says its kind in the first song it holds.
+        if (list.entries.empty() && index != 0 && saysUrls(section)) {
+            list.kind = AcuKind::Urls;
         }
         for (int key = 0; key < kAcuTextCount; ++key) {
             const auto k = static_cast<std::size_t>(key);

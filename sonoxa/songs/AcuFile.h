@@ -28,7 +28,8 @@ struct AcuList {
 };
 
 // A song-list file's text: its [SongN] sections in the order of their numbers, gaps passed
-// over, sections without a NAME left out; [Song0]'s URL=1 makes it a URL list. Texts are cut to the
+// over, sections without a NAME left out; [Song0]'s URL=1 makes it a URL list, or the first
+// song's where [Song0] holds none. Texts are cut to the
 // lengths the format keeps; NAME is kept whole and as its bytes, since a cut or decoded path names
 // another file. Texts that are not UTF-8 read as GBK in a Chinese locale, else as Latin-1.
 AcuList ParseAcu(std::string text, bool chineseLocale);

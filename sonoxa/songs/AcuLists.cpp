@@ -46,7 +46,11 @@ AcuList AcuListOf(const SongRows& rows) {
                 rows.text(row, AcuTextColumn(rows.kind(), key));
         }
     }
-    list.entries.insert(list.entries.end(), rows.heldBack().begin(), rows.heldBack().end());
+    for (const auto& held : rows.heldBack()) {
+        if (!rows.listsPath(held.name)) {  // added again since
+            list.entries.push_back(held);
+        }
+    }
     return list;
 }
 

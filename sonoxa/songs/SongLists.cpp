@@ -140,6 +140,8 @@ void SongLists::RemoveSelectedSongs(SongRows& list) {
         return;
     }
     if (list.rowCount() == 0) {
+        // Every song removed: the list is emptied as Clear empties it, held songs too.
+        list.deleteAll();
         postCommand_(cmd::kStop);
     }
     list.renumber();

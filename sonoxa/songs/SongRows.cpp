@@ -73,8 +73,18 @@ void SongRows::deleteAll() {
 }
 
 bool SongRows::listsPath(std::string_view path) const {
+    // Compared in place: a list of 10 001 songs is opened one song at a time.
     for (int row = 0; row < rowCount(); ++row) {
-        if (songPath(row) == path) {
+        if (kind_ == ListKind::Url) {
+            if (text(row, urlcol::kUrl) == path) {
+                return true;
+            }
+            continue;
+        }
+        const std::string& folder = text(row, songcol::kPath);
+        const std::string& name = text(row, songcol::kName);
+        if (path.size() == folder.size() + name.size() && path.starts_with(folder) &&
+            path.ends_with(name)) {
             return true;
         }
     }

@@ -51,8 +51,8 @@ class SongRows {
     void reorder(const std::vector<int>& order);
 
     // Songs of opened song-list files that could not be listed (a drive unplugged, the list
-    // full): not shown, but written back when the list is saved, so a save never loses them.
-    // Emptied with the rows by deleteAll().
+    // full): not shown, but written back after the rows when the list is saved, so a save never
+    // loses them. Emptied with the rows by deleteAll().
     const std::vector<AcuEntry>& heldBack() const { return heldBack_; }
     // False when an entry of that name is held back already.
     bool holdBack(const AcuEntry& entry);

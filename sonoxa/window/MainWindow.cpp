@@ -232,7 +232,7 @@ void MainWindow::runAdds() {
     adding_ = true;
     auto sliceStart = std::chrono::steady_clock::now();
     int refused = 0;
-    int notFound = 0;
+    int unlisted = 0;
     while (!addQueue_.empty() && !tearingDown_) {
         const QueuedSong song = std::move(addQueue_.front());
         addQueue_.pop_front();
@@ -260,7 +260,7 @@ void MainWindow::runAdds() {
             // keeps it.
             const std::size_t held = target->heldBack().size();
             AddAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
-            notFound += full ? 0 : static_cast<int>(target->heldBack().size() - held);
+            unlisted += full ? 0 : static_cast<int>(target->heldBack().size() - held);
         } else if (!full) {
             lists_->BulkAddMode = song.bulk;
             lists_->AddSong(song.path);
@@ -294,8 +294,8 @@ void MainWindow::runAdds() {
         }
         view_.ask(box);
     }
-    if (notFound > 0) {
-        sayHeldBack(notFound);
+    if (unlisted > 0) {
+        sayHeldBack(unlisted);
     }
     // The commands that waited run now, in order, each from the event loop.
     while (!waitingCommands_.empty()) {

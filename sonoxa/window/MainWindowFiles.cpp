@@ -75,8 +75,8 @@ void MainWindow::sayHeldBack(int songs) {
     if (uiLanguage_ == 0) {
         box.caption = "Notes";
         box.text = count +
-                   " song(s) of the list were not found (a drive not plugged in, a file moved) "
-                   "and are not shown. Saving the list keeps them.";
+                   " song(s) of the list could not be listed (a drive not plugged in, a file "
+                   "moved or unreadable) and are not shown. Saving the list keeps them.";
     } else {
         box.caption = "注意";
         box.text = "列表中有 " + count +

@@ -332,15 +332,6 @@ TEST_F(HeadlessClip, InspectOutputsArePublishedWholeOrNotAtAll) {
     expectNoPartIn(dir.path());
 }
 
-// Whether the process runs (a zombie no parent reaps does not).
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
 // Interrupted or killed while the encoder ran, a run once left its scratch folder (35 MB for
 // eight minutes of video) and the encoder writing into it. A signal now ends both and removes
 // the folder; after a kill the encoder ends with its parent and the next run clears the folder.
@@ -371,7 +362,8 @@ TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
         int status = 0;
         ASSERT_EQ(waitpid(maker, &status, 0), maker);
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        EXPECT_FALSE(running(encoders.front())) << "signal " << signal << ": encoder runs on";
+        EXPECT_FALSE(platform::processRunning(encoders.front()))
+            << "signal " << signal << ": encoder runs on";
         EXPECT_FALSE(fs::exists(clipFile));
         expectNoPartIn(dir.path());
         if (signal == SIGKILL) {

@@ -22,6 +22,7 @@
 
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/ini/FileContents.h"
+#include "platform/process/ChildProcesses.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -45,14 +46,8 @@ bool markedProcessRuns(const std::string& marker, const fs::path& app) {
         }
         std::error_code unreadable;
         const auto program = fs::read_symlink(entry.path() / "exe", unreadable).string();
-        if (!program.starts_with(app.string())) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z') {
+        const int pid = std::atoi(entry.path().filename().c_str());
+        if (program.starts_with(app.string()) && platform::processRunning(pid)) {
             return true;
         }
     }

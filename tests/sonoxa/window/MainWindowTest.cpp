@@ -520,7 +520,7 @@ TEST_F(MainWindowLogic, AListsSongsThatCannotBeListedAreSaidAndKeptBySaving) {
     ASSERT_EQ(songs().rowCount(), 2);
     EXPECT_EQ(songs().songPath(1), second);
     ASSERT_EQ(view_.boxes.size(), 1U);
-    EXPECT_NE(view_.boxes.back().text.find("1 song(s) of the list were not found"),
+    EXPECT_NE(view_.boxes.back().text.find("1 song(s) of the list could not be listed"),
               std::string::npos)
         << view_.boxes.back().text;
 
