@@ -37,8 +37,8 @@ void copyUnlessPresent(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     platform::removeStaleTemporariesOnce(target.parent_path());
-    const fs::path partial = target.parent_path() / platform::temporaryNameFor(
-                                                        target.filename().string(), ::getpid(), 0);
+    const fs::path partial = target.parent_path() /
+                             platform::temporaryNameFor(target.filename().string(), ::getpid(), 0);
     if (fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec)) {
         ::link(partial.c_str(), target.c_str());
     }
