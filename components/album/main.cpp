@@ -82,17 +82,16 @@ int play(int program, const std::vector<album::PackedFile>& files, int argc, cha
         platform::removeRunFolder(folder);
         return 128 + signal;
     }
-    platform::ProcessSpec spec;
-    spec.program = folder.path / sonoxa::album::kPlayerName;
-    spec.arguments.assign(argv + 1, argv + argc);
-    spec.workingFolder = folder.path;
+    platform::ProcessSpec playerStart;
+    playerStart.program = folder.path / sonoxa::album::kPlayerName;
+    playerStart.arguments.assign(argv + 1, argv + argc);
+    playerStart.workingFolder = folder.path;
     // The player names the album after this program's file.
     std::error_code unnamed;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", unnamed);
     ::setenv("MELBRIX_ALBUM", self.filename().c_str(), 1);
-    // The player ends with this process, which it knows by this.
-    ::setenv("MELBRIX_STUB_PID", std::to_string(::getpid()).c_str(), 1);
-    const int pid = platform::startRedirected(spec, {});
+    platform::askHelpersToEndWithUs(sonoxa::album::kStubPidVariable);
+    const int pid = platform::startRedirected(playerStart, {});
     if (pid > 0) {
         player.store(pid);
         if (const int signal = stopSignal.exchange(0); signal != 0) {

@@ -1,11 +1,8 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QMetaObject>
-#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -78,7 +75,7 @@ int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
 int main(int argc, char** argv) {
     // Run by an album's stub, the player ends with it: the stub removes the unpacked album when
     // the player ends, and a stub killed outright cannot stop it.
-    if (!platform::endWithParentWhenAsked("MELBRIX_STUB_PID", SIGKILL)) {
+    if (!platform::endWithParentWhenAsked(sonoxa::album::kStubPidVariable, SIGKILL)) {
         std::fprintf(stderr, "Melbrix: the album's stub has ended\n");
         return 1;
     }

@@ -75,8 +75,8 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-void askHelpersToEndWithUs() {
-    ::setenv(kHelperParentVariable, std::to_string(::getpid()).c_str(), 1);
+void askHelpersToEndWithUs(const char* variable) {
+    ::setenv(variable, std::to_string(::getpid()).c_str(), 1);
 }
 
 bool endWithParentWhenAsked(const char* variable, int signal) {

@@ -24,7 +24,7 @@ struct ProcessSpec {
 // a shell say, is not tied to its parent. `variable` names the parent's pid, `signal` is what
 // the helper gets when the parent ends.
 inline constexpr const char* kHelperParentVariable = "QAJ_HELPER_PARENT";
-void askHelpersToEndWithUs();
+void askHelpersToEndWithUs(const char* variable = kHelperParentVariable);
 bool endWithParentWhenAsked(const char* variable = kHelperParentVariable, int signal = SIGTERM);
 
 // Starts the program and does not wait. Returns false when it could not be started.

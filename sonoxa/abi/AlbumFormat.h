@@ -23,6 +23,8 @@ inline constexpr std::uint32_t kMaxRecords = 10001 + 5;
 
 // The album player every album carries and the description it reads.
 inline constexpr std::string_view kPlayerName = "Melbrix";
+// Names the stub's pid for the player, which ends with it.
+inline constexpr const char* kStubPidVariable = "MELBRIX_STUB_PID";
 inline constexpr std::string_view kDescriptionName = "_Melbrix_.ma";
 
 // The one rule for a record's name, which the packer writes, the stub unpacks under and the

@@ -1,5 +1,6 @@
 #include "sonoxa/app/BatchSideOutputs.h"
 
+#include <optional>
 #include <system_error>
 
 #include "platform/fs/FileIdentities.h"
@@ -57,13 +58,20 @@ std::variant<SideOutputs, std::string> PlaceSideOutputs(const std::optional<std:
         return *clash;
     }
 
-    platform::FileIdentities taken;
-    for (const auto& file : outputs) {
-        taken.add(file);
-    }
-    for (const auto& song : songs) {
-        taken.add(song);
-    }
+    // Only a rename needs the names taken; a batch of 10 000 songs would stat them all again.
+    std::optional<platform::FileIdentities> taken;
+    const auto takenNames = [&]() -> platform::FileIdentities& {
+        if (!taken) {
+            taken.emplace();
+            for (const auto& file : outputs) {
+                taken->add(file);
+            }
+            for (const auto& song : songs) {
+                taken->add(song);
+            }
+        }
+        return *taken;
+    };
     const auto place = [&](const std::optional<fs::path>& wanted) -> std::optional<SideOutput> {
         if (!wanted) {
             return std::nullopt;
@@ -74,8 +82,8 @@ std::variant<SideOutputs, std::string> PlaceSideOutputs(const std::optional<std:
         if (existing == ExistingTarget::Skip) {
             return SideOutput{*wanted, true};
         }
-        SideOutput renamed{nextFreeName(*wanted, taken), false};
-        taken.add(renamed.path);
+        SideOutput renamed{nextFreeName(*wanted, takenNames()), false};
+        takenNames().add(renamed.path);
         return renamed;
     };
     SideOutputs placed;

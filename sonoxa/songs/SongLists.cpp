@@ -65,8 +65,7 @@ int SongLists::AddListedSong(const std::string& path) {
 }
 
 int SongLists::addTo(SongRows& list, const std::string& path) {
-    SongRows* target = &list;
-    if (target->rowCount() >= kProgressSlots) {
+    if (list.rowCount() >= kProgressSlots) {
         return 0;
     }
     const std::string extension(afterLast(path, '.'));
@@ -74,11 +73,11 @@ int SongLists::addTo(SongRows& list, const std::string& path) {
     if (decoder == nullptr) {
         return 0;
     }
-    if (target->kind() == ListKind::Song) {
+    if (list.kind() == ListKind::Song) {
         return addToSongList(path, *decoder, extension) ? 1 : 0;
     }
-    const int row = target->appendRow();
-    target->setText(row, urlcol::kUrl, path);
+    const int row = list.appendRow();
+    list.setText(row, urlcol::kUrl, path);
     return 1;
 }
 

@@ -1,7 +1,6 @@
 // QAJTools --make-clip and --inspect run as a user runs them, on videos made by FFmpeg.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -342,16 +341,12 @@ TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
                                         "mpeg1video", "-c:a", "mp2", video.string()}));
     const auto clipFile = dir / "c.QAJ";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        std::string program = (testsupport::appFolder() / "QAJTools").string();
-        std::vector<std::string> args{program, "--make-clip", video.string(), "-o",
-                                      clipFile.string()};
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        pid_t maker = 0;
-        ASSERT_EQ(posix_spawn(&maker, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        const pid_t maker =
+            platform::startRedirected({testsupport::appFolder() / "QAJTools",
+                                       {"--make-clip", video.string(), "-o", clipFile.string()},
+                                       {}},
+                                      {});
+        ASSERT_GT(maker, 0);
         std::vector<int> encoders;
         for (int i = 0; i < 3000 && encoders.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

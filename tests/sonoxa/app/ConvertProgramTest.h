@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,14 +50,9 @@ class ConvertProgramTest : public ::testing::Test {
     }
     // Starts the batch command line and returns at once.
     pid_t startConvert(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {sonoxa().string(), "--convert"});
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        arguments.insert(arguments.begin(), "--convert");
+        const int pid = platform::startRedirected({sonoxa(), std::move(arguments), {}}, {});
+        EXPECT_GT(pid, 0);
         return pid;
     }
     // Waits for a program startConvert started; its exit status, or -1 when a signal ended it.

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/ini/FileContents.h"
 #include "platform/process/ChildProcesses.h"
+#include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -130,19 +131,11 @@ class KilledWriters : public ::testing::Test {
 
     pid_t start(const Writer& writer, const std::string& marker) {
         setenv(kRunMarker, marker.c_str(), 1);
-        std::vector<std::string> arguments = writer.command;
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&quiet);
+        const platform::UniqueFd quiet(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        const std::vector<std::string> arguments(writer.command.begin() + 1, writer.command.end());
+        const int pid = platform::startRedirected({writer.command.front(), arguments, {}},
+                                                  {-1, quiet.get(), quiet.get()});
+        EXPECT_GT(pid, 0);
         unsetenv(kRunMarker);
         return pid;
     }
