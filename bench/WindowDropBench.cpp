@@ -76,5 +76,5 @@ int main(int argc, char** argv) {
                 static_cast<long long>(longestStall));
     std::printf("Size sort              %.1f ms\n", sortMs);
     fs::remove_all(scratch);
-    return rows == std::min(count, sonoxa::SongLists::kProgressSlots) ? 0 : 1;
+    return rows == std::min(count, sonoxa::SongLists::kMaxRows) ? 0 : 1;
 }

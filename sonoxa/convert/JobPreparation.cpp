@@ -184,6 +184,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     if (list.rowCount() == 0 || targetInfo == nullptr) {
         return 0;
     }
+    lists.BeginBatch(list);
     batch_ = PreparedBatch{};
     batch_.target = targetInfo->target;
     const auto entries = formatTable(batch_.target);

@@ -65,7 +65,7 @@ int SongLists::AddListedSong(const std::string& path) {
 }
 
 int SongLists::addTo(SongRows& list, const std::string& path) {
-    if (list.rowCount() >= kProgressSlots) {
+    if (list.rowCount() >= kMaxRows) {
         return 0;
     }
     const std::string extension(afterLast(path, '.'));
@@ -108,7 +108,7 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
 
 int SongLists::AddUrl(const std::string& url) {
     SongRows& list = CreateUrlList();
-    if (IsListed(url, list) != 0 || list.rowCount() >= kProgressSlots) {
+    if (IsListed(url, list) != 0 || list.rowCount() >= kMaxRows) {
         return 0;
     }
     const int row = list.appendRow();
@@ -158,7 +158,7 @@ void SongLists::DeselectAll(SongRows& list) {
 }
 
 void SongLists::SelectBatchRow(int row, bool selected) {
-    SongRows& list = shownList();
+    SongRows& list = batchList();
     if (selected) {
         list.selectAndFocus(row);
     } else {
@@ -174,7 +174,7 @@ void SongLists::ReportProgress(int code, const std::string& path, int value) {
 
 void SongLists::SetSongProgress(const std::string& path, int value) {
     lastProgress_ = value;
-    SongRows& list = shownList();
+    SongRows& list = batchList();
     int found = -1;
     for (int row = 0; row < list.rowCount() && found < 0; ++row) {
         found = path == list.songPath(row) ? row : -1;
@@ -194,7 +194,7 @@ void SongLists::SetSongProgress(const std::string& path, int value) {
 }
 
 void SongLists::ShowSongProgress(int row) {
-    SongRows& list = shownList();
+    SongRows& list = batchList();
     if (list.kind() != ListKind::Song || SongProgress(row) < 2) {
         return;
     }
@@ -206,13 +206,11 @@ void SongLists::ShowSongProgress(int row) {
 }
 
 int SongLists::SongProgress(int row) const {
-    return row >= 0 && row < kProgressSlots ? progress_[static_cast<std::size_t>(row)] : 0;
+    return batchList().progress(row);
 }
 
 void SongLists::SetProgressAt(int row, int value) {
-    if (row >= 0 && row < kProgressSlots) {
-        progress_[static_cast<std::size_t>(row)] = value;
-    }
+    batchList().setProgress(row, value);
 }
 
 }  // namespace sonoxa

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,13 +10,13 @@
 
 namespace sonoxa {
 
-// The two song lists and the state kept with them: progress per row, the last progress seen,
-// the preview's row and the add modes. Owned by the GUI thread; workers reach it only through
-// calls carried onto that thread.
+// The two song lists and the state kept with them: the list a batch converts, the last
+// progress seen, the preview's row and the add modes. Owned by the GUI thread; workers reach it
+// only through calls carried onto that thread.
 class SongLists {
   public:
-    // Rows from this one on could not keep their progress, so no list grows past it.
-    static constexpr int kProgressSlots = 10001;
+    // No list grows past this many rows.
+    static constexpr int kMaxRows = 10001;
 
     // postCommand: a command for the main window, queued on its thread.
     SongLists(const PluginTable& plugins, std::function<void(int)> postCommand);
@@ -44,14 +43,21 @@ class SongLists {
     void ClearSongs(SongRows& list);
     void SortSongList(int column, bool converting);
     void DeselectAll(SongRows& list);
-    // A worker's row of the shown list: selected and focused while it converts, then not.
+    // A worker's row of the batch list: selected and focused while it converts, then not.
     void SelectBatchRow(int row, bool selected);
+
+    // The list whose rows the batch being prepared converts; progress goes to its rows
+    // whichever list is shown meanwhile. The song list until a batch says otherwise.
+    void BeginBatch(SongRows& list) { batchList_ = &list; }
+    SongRows& batchList() { return *batchList_; }
+    const SongRows& batchList() const { return *batchList_; }
 
     // Only code 4 does anything.
     void ReportProgress(int code, const std::string& path, int value);
     void SetSongProgress(const std::string& path, int value);
     void ShowSongProgress(int row);
 
+    // Of the batch list's rows.
     int SongProgress(int row) const;
     void SetProgressAt(int row, int value);
     int LastProgress() const { return lastProgress_; }
@@ -71,7 +77,7 @@ class SongLists {
     SongRows songList_{ListKind::Song};
     std::unique_ptr<SongRows> urlList_;
     bool songListShown_ = true;
-    std::array<int, kProgressSlots> progress_{};
+    SongRows* batchList_ = &songList_;
     int lastProgress_ = 0;
 };
 

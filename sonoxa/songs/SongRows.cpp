@@ -111,6 +111,16 @@ void SongRows::setItemParam(int row, int value) {
     }
 }
 
+int SongRows::progress(int row) const {
+    return valid(row) ? rows_[static_cast<std::size_t>(row)].progress : 0;
+}
+
+void SongRows::setProgress(int row, int value) {
+    if (valid(row)) {
+        rows_[static_cast<std::size_t>(row)].progress = value;
+    }
+}
+
 bool SongRows::selected(int row) const {
     return valid(row) && rows_[static_cast<std::size_t>(row)].selected;
 }

@@ -34,6 +34,10 @@ class SongRows {
 
     int itemParam(int row) const;
     void setItemParam(int row, int value);
+    // The last progress a batch reported for the row's song (0 before any); it moves with its
+    // row, so a row added or sorted later never shows another song's.
+    int progress(int row) const;
+    void setProgress(int row, int value);
     bool selected(int row) const;
     bool focused(int row) const;
     void setSelected(int row, bool selected);
@@ -61,6 +65,7 @@ class SongRows {
     struct Row {
         std::vector<std::string> columns;
         int itemParam = 0;
+        int progress = 0;
         bool selected = false;
         bool focused = false;
     };

@@ -7,7 +7,7 @@
 namespace sonoxa {
 
 int BatchProgressPercent(SongLists& lists, int pendingJobs) {
-    const int rows = lists.songList().rowCount();
+    const int rows = lists.batchList().rowCount();
     if (rows == 0) {
         return 0;
     }

@@ -5,9 +5,9 @@ namespace sonoxa {
 class SongLists;
 
 // The progress bar's share of a running batch, in percent, as the window's timer shows it:
-// the rows of the song list around the batch's position are shown and summed (ten at most, so
-// a tick costs the same for any list), the rows before them count as finished. A failed song
-// counts 1000. An empty song list (a batch of the URL list) gives 0.
+// the rows of the batch's list around the batch's position are shown and summed (ten at most,
+// so a tick costs the same for any list), the rows before them count as finished. A failed
+// song counts 1000. An empty list gives 0.
 int BatchProgressPercent(SongLists& lists, int pendingJobs);
 
 }  // namespace sonoxa

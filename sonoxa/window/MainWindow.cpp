@@ -253,7 +253,7 @@ void MainWindow::runAdds() {
         if (target == nullptr) {
             continue;  // the URL list could not be made
         }
-        const bool full = target->rowCount() >= SongLists::kProgressSlots;
+        const bool full = target->rowCount() >= SongLists::kMaxRows;
         refused += full ? 1 : 0;
         if (song.acuKind) {
             // A list's song that cannot be listed is held back, full list or not, so a save
@@ -283,7 +283,7 @@ void MainWindow::runAdds() {
         MessageBoxRequest box;
         box.icon = MessageBoxRequest::Icon::Warning;
         const std::string count = std::to_string(refused);
-        const std::string limit = std::to_string(SongLists::kProgressSlots);
+        const std::string limit = std::to_string(SongLists::kMaxRows);
         if (uiLanguage_ == 0) {
             box.caption = "Notes";
             box.text = "The song list is full: it holds at most " + limit + " songs. " + count +

@@ -260,14 +260,14 @@ void MainWindow::stopConversion() {
     flags_.converting.store(false);
     albumDue_ = false;
     showFinalProgress();
-    lists_->DeselectAll(lists_->songList());
+    lists_->DeselectAll(lists_->batchList());
     rewindSlider(cmd::kProgressSlider);
     workers_->StopConversion();
 }
 
 void MainWindow::showFinalProgress() {
     // The batch's end may come before the timer showed the last reports.
-    for (int row = 0; row < lists_->songList().rowCount(); ++row) {
+    for (int row = 0; row < lists_->batchList().rowCount(); ++row) {
         lists_->ShowSongProgress(row);
     }
 }
@@ -275,7 +275,7 @@ void MainWindow::showFinalProgress() {
 void MainWindow::endOfBatch() {
     flags_.converting.store(false);
     showFinalProgress();
-    lists_->DeselectAll(lists_->songList());
+    lists_->DeselectAll(lists_->batchList());
     rewindSlider(cmd::kProgressSlider);
     batchEndedByItself();
 }

@@ -779,6 +779,51 @@ TEST_F(MainWindowLogic, ABatchConvertsTheListAndEndsItsProgress) {
     }
 }
 
+// What the user does while a batch runs never moves its progress onto other rows.
+TEST_F(MainWindowLogic, EveryRowShowsItsOwnSongsProgressWhateverHappensMidBatch) {
+    const struct {
+        const char* name;
+        bool addSongs;  // hand two more songs over while it runs
+        bool showUrls;  // open the URL list while it runs
+    } cases[] = {
+        {"songs added", true, false}, {"URL list shown", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow& window = create();
+        // An earlier batch leaves its rows at 100%; the list is then cleared.
+        addSongs(3);
+        window.OnCommand(cmd::kToWav);
+        runBatch();
+        window.lists().ClearSongs(songs());
+        runPosted();
+        window.OnDrop({makeWav("long0.wav", 96000), makeWav("long1.wav", 96000)});
+        ASSERT_EQ(songs().rowCount(), 2);
+
+        window.OnCommand(cmd::kToWav);
+        if (c.addSongs) {
+            window.OnDrop({makeWav("late0.wav"), makeWav("late1.wav")});
+        }
+        if (c.showUrls) {
+            view_.urls = {"rtsp://media.example.com/live/show.rm"};
+            window.OnCommand(40005);
+            ASSERT_FALSE(window.lists().songListShown());
+        }
+        runBatch();
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(songs().text(row, sonoxa::songcol::kStatus), "100%") << row;
+        }
+        for (int row = 2; row < songs().rowCount(); ++row) {
+            EXPECT_EQ(window.lists().SongProgress(row), 0) << row;
+            EXPECT_EQ(songs().text(row, sonoxa::songcol::kStatus), "") << row;
+        }
+        window_->OnDestroy();
+        window_.reset();
+        view_.urls.clear();
+        view_.posted.clear();
+        fs::remove_all(dir_ / "home" / "QAJ");
+    }
+}
+
 TEST_F(MainWindowLogic, ABatchThatEndsByItselfIsPackedOnceAndStartedOnlyWhenWhole) {
     const fs::path albums = dir_.path() / "albums";
     fs::create_directories(albums);
