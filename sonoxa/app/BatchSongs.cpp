@@ -26,18 +26,6 @@ class CollectingHost : public SearchHost {
     std::vector<fs::path>& files_;
 };
 
-std::vector<fs::path> filesIn(const PluginTable& plugins, const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (IsSupportedAudioFile(plugins, it->path().c_str())) {
-            files.push_back(it->path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // The same walk as the disk search: no link followed, each folder once, the root's device
 // never left, unreadable folders passed over.
 std::vector<fs::path> filesBelow(const PluginTable& plugins, const fs::path& folder) {
@@ -61,7 +49,8 @@ BatchSongs CollectBatchSongs(const PluginTable& plugins, const std::vector<std::
             continue;
         }
         const fs::path root = path.has_filename() ? path : path.parent_path();
-        for (auto& file : recursive ? filesBelow(plugins, root) : filesIn(plugins, root)) {
+        for (auto& file :
+             recursive ? filesBelow(plugins, root) : SupportedAudioFilesIn(plugins, root)) {
             const fs::path below = file.parent_path().lexically_relative(root);
             if (recursive && !below.empty() && below != "." && *below.begin() != "..") {
                 songs.subfolders.emplace(file.string(), below);

@@ -1,5 +1,6 @@
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -26,6 +27,20 @@ bool IsSupportedAudioFile(const PluginTable& plugins, const char* path) {
         return false;
     }
     return plugins.FindPluginByExt(name.c_str() + dot + 1) != nullptr;
+}
+
+std::vector<std::filesystem::path> SupportedAudioFilesIn(const PluginTable& plugins,
+                                                         const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (IsSupportedAudioFile(plugins, it->path().c_str())) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace sonoxa

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 namespace sonoxa {
 
 class PluginTable;
@@ -8,5 +11,9 @@ class PluginTable;
 // decoder of the table reads, so every format a plug-in brings is found at once.
 // path: UTF-8; null is refused.
 bool IsSupportedAudioFile(const PluginTable& plugins, const char* path);
+
+// The songs directly in a folder, in name order: what a folder named on a command line adds.
+std::vector<std::filesystem::path> SupportedAudioFilesIn(const PluginTable& plugins,
+                                                         const std::filesystem::path& folder);
 
 }  // namespace sonoxa

@@ -29,6 +29,15 @@ int SkinButtonSet::HitTestButtons(int x, int y) {
     return 0;
 }
 
+int SkinButtonSet::IndexOf(int command) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i].command == command) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 bool SkinButtonSet::IsButtonEnabled(int command) const {
     return sonoxa::IsButtonEnabled(command, ControlState::query(skin_.host()));
 }

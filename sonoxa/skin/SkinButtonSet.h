@@ -35,6 +35,8 @@ class SkinButtonSet {
     // The command of the button under the point, or 0. The button found last is asked first
     // and keeps its place while it still holds the point.
     int HitTestButtons(int x, int y);
+    // The place of the button that carries `command`, or -1.
+    int IndexOf(int command) const;
     bool IsButtonEnabled(int command) const;
     bool IsButtonOn(int command) const;
     // Draws one button into the surface, and onto the window as well when `toScreen`.

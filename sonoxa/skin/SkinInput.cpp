@@ -17,16 +17,10 @@ bool walked(int command) {
 
 }  // namespace
 
-// The button's place in the set. The set's current index can lag behind its hit test (the
-// last hit keeps answering) and the keyboard moves it, so the command decides.
+// The set's current index can lag behind its hit test (the last hit keeps answering) and the
+// keyboard moves it, so the command decides.
 int SkinInput::indexOf(int command) const {
-    const auto& records = skin_.buttons().records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].command == command) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return skin_.buttons().IndexOf(command);
 }
 
 const SkinCursor* SkinInput::cursorOf(int index) const {
@@ -44,7 +38,7 @@ void SkinInput::beginPress(int command, const SkinCursor* cursor) {
     host_.showCursor(cursor);
 }
 
-// Playing and continue play keep their buttons lit while the mouse passes.
+// Continue play keeps its button lit while the mouse passes.
 void SkinInput::relight(int index) {
     draw(index, ButtonLook::Normal);
     draw(index, ButtonLook::Over);
@@ -176,8 +170,11 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
     if (skin_.host().mainState(kStateContinuePlay) != 0) {
         relight(indexOf(cmd::kContinuePlay));
     }
-    if (skin_.host().mainState(kStatePlaying) != 0) {
-        relight(indexOf(cmd::kPlayPause));
+    // The play button shows what the player does (pause while it plays), whatever the mouse
+    // passed over; only a press on it previews its release.
+    const int play = indexOf(cmd::kPlayPause);
+    if (skin_.host().mainState(kStatePlaying) != 0 && play != pressedIndex_) {
+        draw(play, ButtonLook::Down);
     }
 }
 

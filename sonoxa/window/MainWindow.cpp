@@ -1,6 +1,8 @@
 #include "sonoxa/window/MainWindow.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/AlbumBuild.h"
@@ -8,6 +10,7 @@
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/playback/PreviewPlayer.h"
+#include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
@@ -67,7 +70,10 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     workers_ = std::make_unique<ConversionWorkers>(pool_, serial_, *this, TerminateEngineServers);
     preview_ = std::make_unique<PreviewControl>(
         *lists_, flags_, *seams_.player,
-        [this](int look) { skin_->buttons().DrawButton(13, look, true); },
+        [this](int look) {
+            SkinButtonSet& buttons = skin_->buttons();
+            buttons.DrawButton(buttons.IndexOf(cmd::kPlayPause), look, true);
+        },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
     SetXevoReportSink(&MainWindow::engineReport, this);
@@ -218,6 +224,19 @@ void MainWindow::queueSongs(const std::vector<std::string>& paths, bool bulk) {
     }
 }
 
+bool MainWindow::expandFolder(const QueuedSong& song) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(song.path, error)) {
+        return false;
+    }
+    // Its songs take its place in the queue, so they are added in slices like any others.
+    const auto files = SupportedAudioFilesIn(plugins_, song.path);
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        addQueue_.push_front({file->string(), song.bulk, std::nullopt, {}, false});
+    }
+    return true;
+}
+
 void MainWindow::RunQueuedAdds() {
     addScheduled_ = false;
     if (!tearingDown_ && created_) {
@@ -252,6 +271,9 @@ void MainWindow::runAdds() {
         }
         if (target == nullptr) {
             continue;  // the URL list could not be made
+        }
+        if (!song.acuKind && expandFolder(song)) {
+            continue;
         }
         const bool full = target->rowCount() >= SongLists::kMaxRows;
         refused += full ? 1 : 0;

@@ -237,6 +237,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
         // reached, so songs queued before it still go to the list shown until then.
         bool showsUrlList = false;
     };
+    // A folder's songs in its place at the queue's front; false when `song` is no folder.
+    bool expandFolder(const QueuedSong& song);
     // While songs are added, commands wait.
     std::deque<QueuedSong> addQueue_;
     // The song-list files last read or written, per list, and the folder of the last one read.

@@ -212,13 +212,10 @@ void MainWindow::refreshAfterCommand() {
     SkinButtonSet& buttons = skin_->buttons();
     buttons.RefreshButtons(true);
     if (continuePlayJustOn_) {
-        buttons.DrawButton(17, ButtonLook::Normal, true);
-        buttons.DrawButton(17, ButtonLook::Over, true);
+        const int continuePlay = buttons.IndexOf(cmd::kContinuePlay);
+        buttons.DrawButton(continuePlay, ButtonLook::Normal, true);
+        buttons.DrawButton(continuePlay, ButtonLook::Over, true);
         continuePlayJustOn_ = false;
-    }
-    if (flags_.playing.load()) {
-        buttons.DrawButton(12, ButtonLook::Normal, true);
-        buttons.DrawButton(12, ButtonLook::Over, true);
     }
 }
 

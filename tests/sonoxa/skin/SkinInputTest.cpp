@@ -114,10 +114,12 @@ TEST_F(SkinMouse, AToggleThatIsOnPopsOutWhilePressedAndAPressOnNothingMovesTheWi
     EXPECT_EQ(tagAt(45, 32), skintest::kMainFace);
     input_.OnSkinMouseUp(46, 33);
     EXPECT_EQ(window_.posted, std::vector<int>{50051});
-    // While a song plays, every move lights its button again.
+    // While a song plays its button shows pause, wherever the mouse goes, over it too.
     host_.state[sonoxa::kStatePlaying] = 1;
-    input_.OnSkinMouseMove(150, 110);
-    EXPECT_EQ(tagAt(70, 30), skintest::kMainOver);
+    for (const auto& [x, y] : {std::pair{150, 110}, std::pair{70, 30}, std::pair{22, 22}}) {
+        input_.OnSkinMouseMove(x, y);
+        EXPECT_EQ(tagAt(70, 30), skintest::kMainBack) << x << "," << y;
+    }
 
     input_.OnSkinMouseDown(150, 110);
     EXPECT_EQ(window_.moves, (std::vector<std::pair<int, int>>{{150, 110}}));

@@ -17,6 +17,7 @@
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/CommandLine.h"
 #include "sonoxa/window/MainWindow.h"
 #include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/RecordingWindowView.h"
@@ -129,6 +130,32 @@ TEST_F(MainWindowLogic, CreationShapesTheWindowMakesTheSongListAndAddsTheCommand
     EXPECT_EQ(songs().rowCount(), 2);
     EXPECT_TRUE(view_.boxes.empty());
     EXPECT_TRUE(view_.posted.empty());
+}
+
+// A folder named on the command line, or by a later start, adds the songs directly in it.
+TEST_F(MainWindowLogic, FoldersFromTheCommandLineAndOtherStartsAddTheirSongsInNameOrder) {
+    const fs::path album = dir_ / "album";
+    const fs::path other = dir_ / "other";
+    fs::create_directories(album / "CD2");
+    fs::create_directories(other);
+    for (const auto& [folder, name] :
+         {std::pair{album, "b.wav"}, std::pair{album, "a.wav"}, std::pair{album / "CD2", "c.wav"},
+          std::pair{other, "d.wav"}}) {
+        fs::copy_file(makeWav(name), folder / name);
+    }
+    std::ofstream(album / "notes.txt") << "not a song";
+    const auto named = sonoxa::CheckCommandLine({"album/"}, dir_.path());
+    create({}, named.songs);
+    const std::vector<std::string> listed = {(album / "a.wav").string(),
+                                             (album / "b.wav").string()};
+    ASSERT_EQ(songs().rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(songs().songPath(row), listed[static_cast<std::size_t>(row)]);
+    }
+    // A later start sends the folder as its parent and its name.
+    window_->OnCopyData({2, 0, other.string()});
+    ASSERT_EQ(songs().rowCount(), 3);
+    EXPECT_EQ(songs().songPath(2), (other / "d.wav").string());
 }
 
 // The copied folder shares its files with the build's: a file is replaced, never written into.

@@ -117,6 +117,9 @@ TEST(CommandLine, TheFirstSongListIsOpenedAndEverythingElseIsASong) {
               (std::vector<std::string>{"/home/me/music/a.wav", "/abs/other.acu", "/home/me/b.mp3",
                                         "/home/me/music/x.acu.wav"}));
     EXPECT_EQ(sonoxa::CheckCommandLine({}, "/").acuFile, "");
+    // A folder given with a trailing slash is the folder itself; the root stays the root.
+    EXPECT_EQ(sonoxa::CheckCommandLine({"Music/", "/"}, "/home/me").songs,
+              (std::vector<std::string>{"/home/me/Music", "/"}));
 }
 
 TEST(FileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
