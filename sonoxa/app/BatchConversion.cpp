@@ -1,7 +1,6 @@
 #include "sonoxa/app/BatchConversion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -16,6 +15,7 @@
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
+#include "sonoxa/convert/FailureReport.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -361,15 +361,9 @@ void BatchConversion::OnCopyData(const XevoCopyData& message) {
     const auto* data = static_cast<const char*>(message.lpData);
     if (message.dwData == XEVO_REPORT_PROGRESS && converting_.load()) {
         lists_->SetSongProgress(data, static_cast<int>(message.cbData));
-    } else if (message.dwData == XEVO_REPORT_FAILURE) {
-        const std::size_t pathLength = strnlen(data, message.cbData);
-        std::string reason;
-        if (pathLength < message.cbData) {
-            reason.assign(data + pathLength + 1,
-                          strnlen(data + pathLength + 1, message.cbData - pathLength - 1));
-        }
-        const std::string source(data, pathLength);
-        whyFailed_[source] = reason;
+    } else if (const auto failure = ReadFailureReport(message)) {
+        const std::string& source = failure->source;
+        whyFailed_[source] = failure->reason;
         if (!converting_.load()) {
             cutByTheStop_.insert(source);  // its server was ended by the stop
         }

@@ -210,6 +210,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         const auto skip = [&](const char* reason) {
             batch_.skipped.push_back({row, source, reason});
             lists.ReportProgress(4, source, 1000);
+            list.setReason(row, reason);
         };
         if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
             skip("the path is longer than 4095 bytes");

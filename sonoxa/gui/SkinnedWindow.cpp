@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "platform/process/Process.h"
+#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
@@ -124,6 +125,7 @@ bool SkinnedWindow::createListView(int which, SongRows& rows, const SkinListView
     view->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
     view->installEventFilter(this);
     view->setColumnClickHandler([this](int column) { logic_.OnColumnClick(column); });
+    view->viewport()->installEventFilter(this);
     lists_.at(static_cast<std::size_t>(which)) = view;
     view->show();
     return true;
@@ -158,7 +160,7 @@ void SkinnedWindow::showPopup(int popup, const ContextMenuLooks* looks) {
     if (looks != nullptr) {
         menus_->applyLooks(*looks);
     }
-    menus_->popup(popup).popup(QCursor::pos());
+    menus_->popup(popup).popup(popupAt_.value_or(QCursor::pos()));
 }
 
 void SkinnedWindow::startTimer() {
@@ -389,6 +391,19 @@ bool SkinnedWindow::eventFilter(QObject* watched, QEvent* event) {
     if (onList && event->type() == QEvent::KeyPress) {
         return handleListKey(static_cast<QKeyEvent*>(event));
     }
+    // A double-click on a row plays it, once the view has selected the row.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (const SongListView* view : lists_) {
+            const auto* click = static_cast<QMouseEvent*>(event);
+            if (view != nullptr && watched == view->viewport() &&
+                click->button() == Qt::LeftButton &&
+                view->indexAt(click->position().toPoint()).isValid()) {
+                QMetaObject::invokeMethod(
+                    this, [this] { logic_.OnListShortcut(cmd::kPlaySelected); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -396,6 +411,10 @@ bool SkinnedWindow::handleListKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab) {
         setFocus(Qt::TabFocusReason);
         logic_.OnListTab();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        logic_.OnListShortcut(cmd::kDeleteSelected);
         return true;
     }
     const int typed = TypedAcceleratorCommand(event->text().toUtf8().constData());
@@ -470,10 +489,20 @@ void SkinnedWindow::keyReleaseEvent(QKeyEvent* event) {
 void SkinnedWindow::contextMenuEvent(QContextMenuEvent* event) {
     const int which = logic_.lists().songListShown() ? kSongListView : kUrlListView;
     const SongListView* list = lists_.at(static_cast<std::size_t>(which));
-    // The keyboard's context key names no point on the list.
-    const bool inside = event->reason() != QContextMenuEvent::Keyboard && list != nullptr &&
-                        list->isVisible() && list->geometry().contains(event->pos());
+    const bool shown = list != nullptr && list->isVisible();
+    // The keyboard's context key acts on the selection of the list that has the keyboard, and
+    // its menu opens at the current row rather than where the mouse happens to be.
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const bool inside =
+        shown && (byKey ? list->hasFocus() : list->geometry().contains(event->pos()));
+    popupAt_.reset();
+    if (byKey && inside) {
+        const QRect row = list->visualRect(list->currentIndex());
+        const QPoint at = row.isValid() ? row.center() : list->viewport()->rect().topLeft();
+        popupAt_ = list->viewport()->mapToGlobal(at);
+    }
     logic_.OnContextMenu(inside);
+    popupAt_.reset();
 }
 
 void SkinnedWindow::dragEnterEvent(QDragEnterEvent* event) {

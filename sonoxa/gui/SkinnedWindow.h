@@ -115,6 +115,8 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     MainWindow logic_;
     QTimer timer_;
     std::array<SongListView*, 2> lists_{nullptr, nullptr};
+    // Where the keyboard's context menu opens, while its event is handled.
+    std::optional<QPoint> popupAt_;
     std::unique_ptr<WindowMenus> menus_;
     std::unique_ptr<QTranslator> kept_;  // the Chinese catalogue the language commands use
     std::function<BoxAnswer(const MessageBoxRequest&)> answerer_;

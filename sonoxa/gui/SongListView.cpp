@@ -1,6 +1,7 @@
 #include "sonoxa/gui/SongListView.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace sonoxa::gui {
 
@@ -24,6 +25,11 @@ SongListView::SongListView(SongRows& rows, int language, QWidget* parent)
     for (int column = 0; column < model_.columnCount(); ++column) {
         setColumnWidth(column, model_.columnWidth(column));
     }
+    if (rows.kind() == ListKind::Song) {
+        // How each song came out is seen without scrolling: its status follows its name.
+        horizontalHeader()->moveSection(songcol::kStatus, songcol::kName + 1);
+        fitStatusHeading();
+    }
     model_.setSelectionFollower([this](int row) { followRows(row); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -33,6 +39,14 @@ SongListView::SongListView(SongRows& rows, int language, QWidget* parent)
 
 void SongListView::relabel(int language) {
     model_.setLanguage(language);
+    if (model_.rows().kind() == ListKind::Song) {
+        fitStatusHeading();
+    }
+}
+
+void SongListView::fitStatusHeading() {
+    const int whole = horizontalHeader()->sectionSizeHint(songcol::kStatus);
+    setColumnWidth(songcol::kStatus, std::max(model_.columnWidth(songcol::kStatus), whole));
 }
 
 void SongListView::setColumnClickHandler(std::function<void(int)> handler) {

@@ -19,6 +19,8 @@ class SongListView : public QTableView {
     void setColumnClickHandler(std::function<void(int column)> handler);
 
   private:
+    // The status column wide enough for its heading in the shown language.
+    void fitStatusHeading();
     void followRows(int row);
     void followView(const QItemSelection& selected, const QItemSelection& deselected);
 

@@ -172,25 +172,43 @@ void SongLists::ReportProgress(int code, const std::string& path, int value) {
     }
 }
 
-void SongLists::SetSongProgress(const std::string& path, int value) {
-    lastProgress_ = value;
-    SongRows& list = batchList();
-    int found = -1;
-    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
-        found = path == list.songPath(row) ? row : -1;
+int SongLists::batchRowOf(const std::string& path) const {
+    const SongRows& list = batchList();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (path == list.songPath(row)) {
+            return row;
+        }
     }
     // Letter case mattered to no file system the lists were made for, but here two songs may
     // differ in it alone: the exact path decides first.
-    for (int row = 0; row < list.rowCount() && found < 0; ++row) {
-        found = platform::sameIgnoringAsciiCase(path, list.songPath(row)) ? row : -1;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (platform::sameIgnoringAsciiCase(path, list.songPath(row))) {
+            return row;
+        }
     }
+    return -1;
+}
+
+void SongLists::SetSongProgress(const std::string& path, int value) {
+    lastProgress_ = value;
+    const int found = batchRowOf(path);
     if (found < 0) {
         return;
     }
-    if (value <= 1 && list.kind() == ListKind::Song) {
-        list.setText(found, songcol::kStatus, " ");
+    SongRows& list = batchList();
+    if (value <= 1) {
+        list.setReason(found, {});
+        if (list.kind() == ListKind::Song) {
+            list.setText(found, songcol::kStatus, " ");
+        }
     }
     SetProgressAt(found, value);
+}
+
+void SongLists::SetSongFailure(const std::string& path, std::string reason) {
+    if (const int found = batchRowOf(path); found >= 0) {
+        batchList().setReason(found, std::move(reason));
+    }
 }
 
 void SongLists::ShowSongProgress(int row) {

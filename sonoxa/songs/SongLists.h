@@ -55,6 +55,8 @@ class SongLists {
     // Only code 4 does anything.
     void ReportProgress(int code, const std::string& path, int value);
     void SetSongProgress(const std::string& path, int value);
+    // Why the batch could not convert the song, the row's tip until its next batch.
+    void SetSongFailure(const std::string& path, std::string reason);
     void ShowSongProgress(int row);
 
     // Of the batch list's rows.
@@ -67,6 +69,8 @@ class SongLists {
     bool UrlLoadMode = false;
 
   private:
+    // The batch list's row of a song, -1 for none.
+    int batchRowOf(const std::string& path) const;
     // Adds `path` to `list` while it has room and a decoder reads the song.
     int addTo(SongRows& list, const std::string& path);
     bool addToSongList(const std::string& path, const AudioPluginDesc& decoder,

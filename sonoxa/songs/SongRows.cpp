@@ -121,6 +121,17 @@ void SongRows::setProgress(int row, int value) {
     }
 }
 
+const std::string& SongRows::reason(int row) const {
+    static const std::string none;
+    return valid(row) ? rows_[static_cast<std::size_t>(row)].reason : none;
+}
+
+void SongRows::setReason(int row, std::string reason) {
+    if (valid(row)) {
+        rows_[static_cast<std::size_t>(row)].reason = std::move(reason);
+    }
+}
+
 bool SongRows::selected(int row) const {
     return valid(row) && rows_[static_cast<std::size_t>(row)].selected;
 }

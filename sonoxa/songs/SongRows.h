@@ -38,6 +38,9 @@ class SongRows {
     // row, so a row added or sorted later never shows another song's.
     int progress(int row) const;
     void setProgress(int row, int value);
+    // Why the last batch could not convert the row's song; empty when nothing failed.
+    const std::string& reason(int row) const;
+    void setReason(int row, std::string reason);
     bool selected(int row) const;
     bool focused(int row) const;
     void setSelected(int row, bool selected);
@@ -66,6 +69,7 @@ class SongRows {
         std::vector<std::string> columns;
         int itemParam = 0;
         int progress = 0;
+        std::string reason;
         bool selected = false;
         bool focused = false;
     };

@@ -26,4 +26,22 @@ int BatchProgressPercent(SongLists& lists, int pendingJobs) {
     return static_cast<int>(sum / rows);
 }
 
+BatchOutcome CountBatchOutcome(const SongLists& lists) {
+    BatchOutcome outcome;
+    const SongRows& rows = lists.batchList();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const int progress = rows.progress(row);
+        outcome.converted += progress == 100 ? 1 : 0;
+        outcome.failed += progress == 1000 ? 1 : 0;
+    }
+    return outcome;
+}
+
+std::string BatchOutcomeText(const BatchOutcome& outcome, int language) {
+    const std::string converted = std::to_string(outcome.converted);
+    const std::string failed = std::to_string(outcome.failed);
+    return language == 0 ? converted + " converted, " + failed + " failed"
+                         : "已转换 " + converted + " 首，失败 " + failed + " 首";
+}
+
 }  // namespace sonoxa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace sonoxa {
 
 class SongLists;
@@ -9,5 +11,14 @@ class SongLists;
 // so a tick costs the same for any list), the rows before them count as finished. A failed
 // song counts 1000. An empty list gives 0.
 int BatchProgressPercent(SongLists& lists, int pendingJobs);
+
+// How the songs of a batch that ran to its end came out, from their rows' last progress.
+struct BatchOutcome {
+    int converted = 0;
+    int failed = 0;
+};
+BatchOutcome CountBatchOutcome(const SongLists& lists);
+// "N converted, M failed" in the interface's language (0 English, else Chinese).
+std::string BatchOutcomeText(const BatchOutcome& outcome, int language);
 
 }  // namespace sonoxa

@@ -7,7 +7,7 @@ namespace sonoxa {
 // What the list's right-click menu offers, from the window's state.
 struct ContextMenuState {
     bool listShown = false;   // a list is shown at all
-    bool insideList = false;  // the click lies on the shown list (the context key's does not)
+    bool insideList = false;  // the click lies on the shown list, or its context key was pressed
     int rows = 0;
     int selectedRows = 0;
     bool converting = false;
@@ -25,7 +25,7 @@ struct ContextMenuLooks {
     bool continuePlayChecked = false;
 };
 
-// Nothing is shown for a click off the shown list, so the keyboard's context key shows nothing.
+// Nothing is shown for a click off the shown list.
 ContextMenuLooks ContextMenuFor(const ContextMenuState& state);
 
 }  // namespace sonoxa

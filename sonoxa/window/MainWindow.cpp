@@ -8,6 +8,7 @@
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
+#include "sonoxa/convert/FailureReport.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -326,17 +327,14 @@ void MainWindow::runAdds() {
     }
 }
 
-void MainWindow::OnContextMenu(bool insideShownList) {
-    if (tearingDown_ || !created_) {
-        return;
-    }
+ContextMenuLooks MainWindow::contextMenuLooks(bool insideShownList) const {
     const int which = shownListWhich();
     const SongRows& list = lists_->shownList();
     int selected = 0;
     for (int row = 0; row < list.rowCount(); ++row) {
         selected += list.selected(row) ? 1 : 0;
     }
-    const ContextMenuLooks looks = ContextMenuFor({
+    return ContextMenuFor({
         .listShown = which == kSongListView ? songViewVisible_ : urlViewVisible_,
         .insideList = insideShownList,
         .rows = list.rowCount(),
@@ -345,8 +343,27 @@ void MainWindow::OnContextMenu(bool insideShownList) {
         .playing = flags_.playing.load(),
         .continuePlay = flags_.continuePlay.load(),
     });
+}
+
+void MainWindow::OnContextMenu(bool insideShownList) {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    const ContextMenuLooks looks = contextMenuLooks(insideShownList);
     if (looks.shown) {
         view_.showPopup(4, &looks);
+    }
+}
+
+void MainWindow::OnListShortcut(int command) {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    // The keys and the double-click do what the menu's item would, and only when it may.
+    const ContextMenuLooks looks = contextMenuLooks(true);
+    const auto item = looks.enabled.find(command);
+    if (looks.shown && item != looks.enabled.end() && item->second) {
+        OnCommand(command);
     }
 }
 
@@ -499,11 +516,21 @@ void MainWindow::waitPumping(const std::function<bool()>& done, std::chrono::mil
 }
 
 void MainWindow::engineReport(void* context, const XevoCopyData* message) {
-    if (context == nullptr || message == nullptr || message->lpData == nullptr ||
-        message->dwData != XEVO_REPORT_PROGRESS) {
+    if (context == nullptr || message == nullptr || message->lpData == nullptr) {
         return;
     }
     auto& self = *static_cast<MainWindow*>(context);
+    if (auto failure = ReadFailureReport(*message)) {
+        self.calls_.call([&] {
+            if (!self.tearingDown_) {
+                self.lists_->SetSongFailure(failure->source, std::move(failure->reason));
+            }
+        });
+        return;
+    }
+    if (message->dwData != XEVO_REPORT_PROGRESS) {
+        return;
+    }
     const platform::CopyData progress{kProgressMessage, static_cast<std::uint32_t>(message->cbData),
                                       std::string(static_cast<const char*>(message->lpData))};
     self.calls_.call([&] { self.OnCopyData(progress); });

@@ -24,6 +24,7 @@
 #include "sonoxa/skin/SkinHost.h"
 #include "sonoxa/skin/SkinInputHost.h"
 #include "sonoxa/songs/AcuFile.h"
+#include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/WindowFlags.h"
 #include "sonoxa/window/WindowSeams.h"
 
@@ -89,6 +90,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void OnCopyData(const platform::CopyData& message);
     // A right click; insideShownList: the point lies on the shown list.
     void OnContextMenu(bool insideShownList);
+    // Double-click (play) and Delete (remove) on the shown list: the menu's item, when enabled.
+    void OnListShortcut(int command);
     // The tip for the point of the window, empty where no button lies or tips are not active.
     std::string OnToolTip(int x, int y);
     void OnColumnClick(int column);
@@ -163,6 +166,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void endOfBatch();
     // The album a batch that ended by itself may be packed into (MainWindowAlbum.cpp).
     void batchEndedByItself();
+    void sayBatchOutcome();
+    ContextMenuLooks contextMenuLooks(bool insideShownList) const;
     void BuildSelfPlayingExe();
     std::optional<std::filesystem::path> albumOutputPath();
     void pollAlbumBuild();

@@ -18,6 +18,7 @@ void MainWindow::batchEndedByItself() {
         return;
     }
     albumDue_ = false;
+    sayBatchOutcome();
     if (preferences_.isOutputExe && preparation_->batch().target != TargetType::Ra) {
         BuildSelfPlayingExe();
     }

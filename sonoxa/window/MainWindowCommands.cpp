@@ -10,6 +10,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
@@ -267,6 +268,18 @@ void MainWindow::showFinalProgress() {
     for (int row = 0; row < lists_->batchList().rowCount(); ++row) {
         lists_->ShowSongProgress(row);
     }
+}
+
+// A batch that ran to its end says how it went; the box leaves the window usable, and a
+// failed song's row tells why in its tip.
+void MainWindow::sayBatchOutcome() {
+    MessageBoxRequest box;
+    const BatchOutcome outcome = CountBatchOutcome(*lists_);
+    box.icon = outcome.failed > 0 ? MessageBoxRequest::Icon::Warning
+                                  : MessageBoxRequest::Icon::Information;
+    box.caption = uiLanguage_ == 0 ? "Notes" : "提示信息";
+    box.text = BatchOutcomeText(outcome, uiLanguage_);
+    view_.notify(box);
 }
 
 void MainWindow::endOfBatch() {

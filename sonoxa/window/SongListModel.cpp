@@ -36,6 +36,11 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     }
+    // A failed song says why where its status shows.
+    if (role == Qt::ToolTipRole && rows_.kind() == ListKind::Song &&
+        index.column() == songcol::kStatus && !rows_.reason(index.row()).empty()) {
+        return QString::fromStdString(rows_.reason(index.row()));
+    }
     return {};
 }
 

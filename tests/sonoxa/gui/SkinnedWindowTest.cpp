@@ -265,14 +265,73 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
         }
     }
     menu->close();
-    // Off the list, or from the keyboard's key: no menu.
+    // Off the list: no menu; nor the keyboard's key while the list does not have the keyboard.
     QContextMenuEvent off(QContextMenuEvent::Mouse, QPoint(2, 2),
                           window_->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(window_.get(), &off);
+    window_->setFocus();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, point, view.viewport()->mapToGlobal(point));
     QApplication::sendEvent(view.viewport(), &key);
     settle();
     EXPECT_EQ(shownMenu(), nullptr);
+
+    // The key on the focused list: the menu for its selection, at the current row.
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100)}, window_.get(), {5, 5});
+    songs().selectAndFocus(1);
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
+    QApplication::sendEvent(view.viewport(), &key);
+    settle();
+    menu = shownMenu();
+    ASSERT_EQ(menu, &window_->menus().popup(4));
+    const QRect row = view.visualRect(view.model()->index(1, 0));
+    EXPECT_EQ(menu->pos(), view.viewport()->mapToGlobal(row.center()));
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == cmd::kDeleteSelected) {
+            EXPECT_TRUE(action->isEnabled());
+        }
+    }
+    menu->close();
+}
+
+TEST_F(SkinnedWindowTest, DoubleClickPlaysARowAndDeleteRemovesTheSelectedOnes) {
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100), makeWav("c.wav", 100)}, window_.get(),
+         {5, 5});
+    sonoxa::gui::SongListView& view = *window_->listView(0);
+    const QRect second = view.visualRect(view.model()->index(1, sonoxa::songcol::kName));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, second.center());
+    settle();
+    ASSERT_EQ(player_->played.size(), 1U);
+    EXPECT_EQ(player_->played.back(), songs().songPath(1));
+    EXPECT_TRUE(window_->logic().flags().playing.load());
+
+    view.setFocus();
+    songs().setSelected(2, true);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(songs().rowCount(), 1);
+    EXPECT_EQ(fs::path(songs().songPath(0)).filename(), "a.wav");
+    // Ctrl+Delete stays the mute.
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(songs().rowCount(), 1);
+    EXPECT_FALSE(window_->logic().flags().soundOn.load());
+}
+
+// How a batch went is seen without scrolling a default window: the status follows the name,
+// its heading whole, in either language.
+TEST_F(SkinnedWindowTest, TheConvertStatusColumnIsInViewWithItsHeadingWhole) {
+    sonoxa::gui::SongListView& view = *window_->listView(0);
+    for (const int language : {40013, 40012}) {
+        window_->logic().OnCommand(language);
+        settle();
+        const QHeaderView& header = *view.horizontalHeader();
+        const int status = sonoxa::songcol::kStatus;
+        const int right = header.sectionViewportPosition(status) + header.sectionSize(status);
+        EXPECT_GE(header.sectionViewportPosition(status), 0) << language;
+        EXPECT_LE(right, view.viewport()->width()) << language;
+        EXPECT_GE(header.sectionSize(status), header.sectionSizeHint(status)) << language;
+    }
 }
 
 TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {

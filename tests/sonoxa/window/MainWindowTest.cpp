@@ -19,6 +19,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/CommandLine.h"
 #include "sonoxa/window/MainWindow.h"
+#include "sonoxa/window/SongListModel.h"
 #include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/RecordingWindowView.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
@@ -849,6 +850,36 @@ TEST_F(MainWindowLogic, EveryRowShowsItsOwnSongsProgressWhateverHappensMidBatch)
         view_.posted.clear();
         fs::remove_all(dir_ / "home" / "QAJ");
     }
+}
+
+TEST_F(MainWindowLogic, ABatchThatRanToItsEndSaysHowItWentAndAFailedRowSaysWhy) {
+    MainWindow& window = create();
+    addSongs(2);
+    // Its header promises twice the sound it holds: listed, but the engine refuses it.
+    const std::string cut = makeWav("cut.wav", 48000);
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    window.OnDrop({cut});
+    ASSERT_EQ(songs().rowCount(), 3);
+
+    window.OnCommand(cmd::kToWav);
+    runBatch();
+    ASSERT_FALSE(view_.notices.empty());
+    EXPECT_EQ(view_.notices.back().text, "2 converted, 1 failed");
+    EXPECT_EQ(window.lists().SongProgress(2), 1000);
+    const std::string& reason = songs().reason(2);
+    EXPECT_NE(reason.find("cut short"), std::string::npos) << reason;
+    EXPECT_EQ(songs().reason(0), "");
+    const sonoxa::SongListModel model(songs(), 0);
+    EXPECT_EQ(model.data(model.index(2, sonoxa::songcol::kStatus), Qt::ToolTipRole).toString(),
+              QString::fromStdString(reason));
+    EXPECT_FALSE(model.data(model.index(0, sonoxa::songcol::kStatus), Qt::ToolTipRole).isValid());
+
+    // A stopped batch says nothing.
+    const std::size_t notices = view_.notices.size();
+    window.OnCommand(cmd::kToWav);
+    window.OnCommand(cmd::kStopConversion);
+    runBatch();
+    EXPECT_EQ(view_.notices.size(), notices);
 }
 
 TEST_F(MainWindowLogic, ABatchThatEndsByItselfIsPackedOnceAndStartedOnlyWhenWhole) {
