@@ -25,6 +25,8 @@ inline constexpr int kMinimize = 50069;
 inline constexpr int kClose = 50070;
 inline constexpr int kShowSongList = 50071;
 inline constexpr int kShowUrlList = 50072;
+// Shows the language menu (Chinese, English).
+inline constexpr int kLanguageMenu = 50073;
 inline constexpr int kPositionSlider = 51000;
 inline constexpr int kVolumeSlider = 51001;
 inline constexpr int kProgressSlider = 51002;

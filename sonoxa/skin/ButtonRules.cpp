@@ -16,13 +16,14 @@ bool among(int command, const std::array<int, N>& commands) {
 }
 
 constexpr std::array kEnabledWhileConverting{
-    cmd::kHelp,         cmd::kPlayPause,      cmd::kStop,       cmd::kSound,
-    cmd::kContinuePlay, cmd::kStopConversion, cmd::kMinimize,   cmd::kClose,
-    cmd::kVolumeSlider, cmd::kSeekBack,       cmd::kSeekForward};
+    cmd::kHelp,         cmd::kPlayPause,      cmd::kStop,        cmd::kSound,
+    cmd::kContinuePlay, cmd::kStopConversion, cmd::kMinimize,    cmd::kClose,
+    cmd::kVolumeSlider, cmd::kSeekBack,       cmd::kSeekForward, cmd::kLanguageMenu};
 
-constexpr std::array kEnabledWithEmptyList{
-    cmd::kAddFiles, cmd::kSearch,       cmd::kOpenList, cmd::kOptions, cmd::kHelp,
-    cmd::kSound,    cmd::kContinuePlay, cmd::kMinimize, cmd::kClose,   cmd::kVolumeSlider};
+constexpr std::array kEnabledWithEmptyList{cmd::kAddFiles,     cmd::kSearch,      cmd::kOpenList,
+                                           cmd::kOptions,      cmd::kHelp,        cmd::kSound,
+                                           cmd::kContinuePlay, cmd::kMinimize,    cmd::kClose,
+                                           cmd::kVolumeSlider, cmd::kLanguageMenu};
 
 }  // namespace
 

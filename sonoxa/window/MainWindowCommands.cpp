@@ -132,6 +132,9 @@ bool MainWindow::runCommand(int command) {
         case cmd::kHelp:
             view_.showPopup(2, nullptr);
             break;
+        case cmd::kLanguageMenu:
+            view_.showPopup(3, nullptr);
+            break;
         case cmd::kToWav:
         case cmd::kToMp3:
         case cmd::kToRa:

@@ -179,6 +179,13 @@ void drawIcon(QPainter& p, Icon icon, QPointF c, qreal s, const QColor& colour, 
             p.drawRoundedRect(QRectF(c - QPointF(s * 0.22, s * 0.22), QSizeF(s * 0.44, s * 0.44)),
                               1.5, 1.5);
             break;
+        case Icon::Language: {  // a globe
+            const qreal r = s * 0.42;
+            p.drawEllipse(c, r, r);
+            p.drawEllipse(c, r * 0.45, r);
+            p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
+            break;
+        }
         case Icon::Minimize:
             p.drawLine(c + QPointF(-s * 0.3, 0), c + QPointF(s * 0.3, 0));
             break;

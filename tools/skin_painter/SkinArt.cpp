@@ -62,6 +62,10 @@ QPainterPath shapePath(const QRectF& r, Shape shape) {
     return path;
 }
 
+QString labelOf(const ButtonArt& b, bool chinese) {
+    return QString::fromUtf8(chinese && b.labelChinese != nullptr ? b.labelChinese : b.label);
+}
+
 struct Palette {
     QColor top, bottom, border, icon;
 };
@@ -101,7 +105,7 @@ Palette paletteFor(const ButtonArt& b, Look look) {
     return {};
 }
 
-void paintButton(QPainter& p, const ButtonArt& b, Look look) {
+void paintButton(QPainter& p, const ButtonArt& b, Look look, bool chinese) {
     if (b.rect.isEmpty()) {
         return;
     }
@@ -135,9 +139,9 @@ void paintButton(QPainter& p, const ButtonArt& b, Look look) {
     } else if (b.shape == Shape::Tab) {
         drawIcon(p, b.icon, QPointF(r.left() + 13, centre.y()), 10, pal.icon, on);
         p.setPen(pal.icon);
-        p.setFont(uiFont(11, true));
+        p.setFont(uiFont(11, true, chinese));
         p.drawText(r.adjusted(22, 0, -4, 0).translated(shift), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromUtf8(b.label));
+                   labelOf(b, chinese));
     } else {
         if (b.icon == Icon::StopConvert) {
             drawIcon(p, b.icon, QPointF(r.left() + 20, centre.y()), 14, pal.icon, on);
@@ -150,9 +154,9 @@ void paintButton(QPainter& p, const ButtonArt& b, Look look) {
             p.drawLine(a + QPointF(10, 0), a + QPointF(6, 4));
         }
         p.setPen(pal.icon);
-        p.setFont(uiFont(12, true));
+        p.setFont(uiFont(12, true, chinese && b.labelChinese != nullptr));
         p.drawText(r.adjusted(34, 0, -8, 0).translated(shift), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromUtf8(b.label));
+                   labelOf(b, chinese));
     }
     p.restore();
 }
@@ -168,7 +172,7 @@ void paintWell(QPainter& p, const QRectF& r, qreal radius) {
     p.restore();
 }
 
-void paintMainBody(QPainter& p) {
+void paintMainBody(QPainter& p, bool chinese) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body(QPointF(0, 0), QSizeF(kMainSize));
@@ -202,8 +206,9 @@ void paintMainBody(QPainter& p) {
     p.setFont(uiFont(15, true));
     p.drawText(QPointF(52, 23), QStringLiteral("Sonoxa"));
     p.setPen(kMuted);
-    p.setFont(uiFont(11, false));
-    p.drawText(QPointF(118, 23), QStringLiteral("audio converter"));
+    p.setFont(uiFont(11, false, chinese));
+    p.drawText(QPointF(118, 23),
+               chinese ? QStringLiteral("音频转换器") : QStringLiteral("audio converter"));
 
     // The list's well, where the song lists will sit, with a header strip and faint rows.
     paintWell(p, QRectF(kListPlace).adjusted(-2, -2, 2, 2), 5);
@@ -221,11 +226,11 @@ void paintMainBody(QPainter& p) {
     p.setBrush(QColor(0x17, 0x1b, 0x25));
     p.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.setPen(kMuted);
-    QFont caption = uiFont(10, true);
+    QFont caption = uiFont(10, true, chinese);
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     p.setFont(caption);
     p.drawText(QRectF(panel.left(), panel.top() + 8, panel.width(), 16), Qt::AlignCenter,
-               QStringLiteral("CONVERT TO"));
+               chinese ? QStringLiteral("转换为") : QStringLiteral("CONVERT TO"));
 
     // Slider grooves: position, volume; the progress capsule is drawn with its look.
     for (const SliderArt& s : sliders()) {
@@ -303,15 +308,15 @@ QImage cursorPicture(const QPainterPath& outline) {
 
 }  // namespace
 
-QImage paintWindow(Look look) {
+QImage paintWindow(Look look, bool chinese) {
     QImage canvas(kWindowCanvas, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter p(&canvas);
-    paintMainBody(p);
+    paintMainBody(p, chinese);
     paintProgress(p, look);
     paintDeck(p);
     for (const ButtonArt& b : buttons()) {
-        paintButton(p, b, look);
+        paintButton(p, b, look, chinese);
     }
     return canvas;
 }

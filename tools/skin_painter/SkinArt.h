@@ -8,8 +8,8 @@ namespace skinpaint {
 enum class Look { Normal, Down, Over, Gray };
 
 // The whole window, main face and subfaces, with every control in `look`; ARGB, transparent
-// outside the window.
-QImage paintWindow(Look look);
+// outside the window. `chinese`: the painted words in Chinese.
+QImage paintWindow(Look look, bool chinese);
 // Masks: magenta outside, black inside, white where masked controls are.
 QImage paintMainMask();
 QImage paintDeckMask();

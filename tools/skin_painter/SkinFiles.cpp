@@ -17,13 +17,23 @@ namespace {
 struct LookFile {
     Look look;
     const char* key;
-    const char* mainName;  // the names the loader falls back to
+    const char* mainStem;  // the English names are the ones the loader falls back to
     const char* suffix;
 };
-const LookFile kLooks[] = {{Look::Normal, "FACEBM", "Facebm.bmp", "Face"},
-                           {Look::Down, "BACKBM", "Backbm.bmp", "Back"},
-                           {Look::Over, "OVERBM", "Overbm.bmp", "Over"},
-                           {Look::Gray, "GRAYBM", "Graybm.bmp", "Gray"}};
+const LookFile kLooks[] = {{Look::Normal, "FACEBM", "Facebm", "Face"},
+                           {Look::Down, "BACKBM", "Backbm", "Back"},
+                           {Look::Over, "OVERBM", "Overbm", "Over"},
+                           {Look::Gray, "GRAYBM", "Graybm", "Gray"}};
+
+// The Chinese skin's pictures carry its painted words under names of their own; the deck has
+// no words, so both skins share its pictures.
+std::string pictureName(const std::string& stem, bool chinese) {
+    return stem + (chinese ? "936" : "") + ".bmp";
+}
+
+bool carriesWords(Face face) {
+    return face != Face::Deck;
+}
 
 const char* const kHandCursor = "hand.cur";
 const char* const kSlideCursor = "slide.cur";
@@ -72,14 +82,17 @@ std::string iniText(bool chinese) {
         << "LISTVIEWNUM=1" << kEol;
     ini << "[MAINBMP]" << kEol;
     for (const LookFile& l : kLooks) {
-        ini << l.key << "=" << l.mainName << kEol;
+        ini << l.key << "=" << pictureName(l.mainStem, chinese) << kEol;
     }
     ini << "BTNMASK=BtnMask.bmp" << kEol << "MASKCOLOR=255,0,255" << kEol;
     for (std::size_t i = 0; i < subfaces().size(); ++i) {
         const SubfaceArt& s = subfaces()[i];
         ini << "[SUBFACE" << i + 1 << "]" << kEol;
         for (const LookFile& l : kLooks) {
-            ini << l.key << "=" << prefixOf(s.face) << l.suffix << ".bmp" << kEol;
+            ini << l.key << "="
+                << pictureName(std::string(prefixOf(s.face)) + l.suffix,
+                               chinese && carriesWords(s.face))
+                << kEol;
         }
         if (s.masked) {
             ini << "BTNMASK=" << prefixOf(s.face) << "Mask.bmp" << kEol << "MASKCOLOR=255,0,255"
@@ -123,11 +136,18 @@ std::string iniText(bool chinese) {
 
 void writeDefaultSkin(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    for (const LookFile& l : kLooks) {
-        const QImage window = paintWindow(l.look).convertToFormat(QImage::Format_RGB32);
-        save(window.copy(QRect(QPoint(0, 0), kMainSize)), folder / l.mainName);
-        for (const SubfaceArt& s : subfaces()) {
-            save(window.copy(s.rect), folder / (std::string(prefixOf(s.face)) + l.suffix + ".bmp"));
+    for (const bool chinese : {false, true}) {
+        for (const LookFile& l : kLooks) {
+            const QImage window =
+                paintWindow(l.look, chinese).convertToFormat(QImage::Format_RGB32);
+            save(window.copy(QRect(QPoint(0, 0), kMainSize)),
+                 folder / pictureName(l.mainStem, chinese));
+            for (const SubfaceArt& s : subfaces()) {
+                if (!chinese || carriesWords(s.face)) {
+                    save(window.copy(s.rect),
+                         folder / pictureName(std::string(prefixOf(s.face)) + l.suffix, chinese));
+                }
+            }
         }
     }
     saveMask(paintMainMask(), folder / "BtnMask.bmp");

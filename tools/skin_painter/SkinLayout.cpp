@@ -15,7 +15,6 @@ QRect convert(int i) {
 }  // namespace
 
 const std::vector<ButtonArt>& buttons() {
-    // BUTTON0 ... BUTTON18 carry 50050 ... 50068 in order: the keyboard walks them so.
     static const std::vector<ButtonArt> all{
         {50050, toolbar(0), Icon::Add, Shape::Rounded, nullptr, "Add files", "添加文件", false},
         {50051, toolbar(1), Icon::Search, Shape::Rounded, nullptr, "Search disks", "搜索文件",
@@ -52,14 +51,16 @@ const std::vector<ButtonArt>& buttons() {
         {50067, QRect(340, 353, 30, 28), Icon::Repeat, Shape::Rounded, nullptr, "Continue play",
          "连续播放", false},
         {50068, QRect(428, 298, 96, 26), Icon::StopConvert, Shape::Rounded, "Stop",
-         "Stop converting", "停止转换", false},
+         "Stop converting", "停止转换", false, "停止"},
         {50069, QRect(478, 8, 22, 22), Icon::Minimize, Shape::Round, nullptr, "Minimize", "最小化",
          true},
         {50070, QRect(506, 8, 22, 22), Icon::Close, Shape::Round, nullptr, "Close", "关闭", true},
         {50071, QRect(16, 100, 64, 22), Icon::Songs, Shape::Tab, "Songs", "Song list", "歌曲列表",
-         false},
+         false, "歌曲"},
         {50072, QRect(84, 100, 64, 22), Icon::Urls, Shape::Tab, "URLs", "Internet addresses",
-         "网址列表", false},
+         "网址列表", false, "网址"},
+        {50073, QRect(450, 8, 22, 22), Icon::Language, Shape::Round, nullptr,
+         "Language: English / Chinese", "语言：英文 / 中文", true},
     };
     return all;
 }

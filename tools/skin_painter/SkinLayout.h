@@ -32,6 +32,7 @@ enum class Icon {
     Songs,
     Urls,
     Format,
+    Language,
 };
 
 enum class Shape { Rounded, Round, Tab };
@@ -44,7 +45,8 @@ struct ButtonArt {
     const char* label;  // drawn on the button; nullptr for an icon alone
     const char* tip;
     const char* tipChinese;
-    bool masked;  // cut from its face's mask (round buttons)
+    bool masked;                         // cut from its face's mask (round buttons)
+    const char* labelChinese = nullptr;  // the label the Chinese pictures carry, when another
 };
 
 struct SliderArt {
@@ -73,6 +75,8 @@ inline constexpr QPoint kPlayCentre(270, 367);
 inline constexpr int kPlayRadius = 24;
 inline constexpr int kThumbSize = 14;
 
+// BUTTON0 ... BUTTON18 carry 50050 ... 50068 in order, as the keyboard walks them; the
+// language button comes after the others.
 const std::vector<ButtonArt>& buttons();
 const std::vector<SliderArt>& sliders();
 const std::vector<SubfaceArt>& subfaces();

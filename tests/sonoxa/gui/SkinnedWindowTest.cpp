@@ -559,6 +559,20 @@ TEST_F(SkinnedWindowTest, OptionsPagesSaveWhenLeftAndTheExeNameRefusesAnEmptyNam
 }
 
 TEST_F(SkinnedWindowTest, LanguageCommandsRelabelTheListsAndCloseAsksNothing) {
+    // The skin's language button offers both, also while the list is empty.
+    const QPoint at = inside(cmd::kLanguageMenu);
+    QTest::mouseMove(window_.get(), at);
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
+    settle();
+    QMenu* menu = shownMenu();
+    ASSERT_EQ(menu, &window_->menus().popup(3));
+    std::vector<int> offered;
+    for (QAction* action : menu->actions()) {
+        offered.push_back(action->data().toInt());
+    }
+    EXPECT_EQ(offered, (std::vector<int>{40012, 40013}));
+    menu->close();
+
     window_->logic().OnCommand(40012);
     const QString name = window_->listView(0)->model()->headerData(1, Qt::Horizontal).toString();
     EXPECT_EQ(name, QString::fromUtf8("文件名"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinFolder.h"
 #include "sonoxa/skin/SurfaceCopy.h"
@@ -32,10 +33,11 @@ class DefaultSkin : public testing::TestWithParam<int> {
 
 TEST_P(DefaultSkin, CarriesEveryCommandWhereTheKeyboardExpectsIt) {
     const auto& buttons = skin_.buttons().records();
-    ASSERT_EQ(buttons.size(), 23u);
-    for (int i = 0; i < 23; ++i) {
+    // 50050 ... 50072 in order, then the language menu.
+    ASSERT_EQ(buttons.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
         const auto& b = buttons[static_cast<std::size_t>(i)];
-        EXPECT_EQ(b.command, 50050 + i);
+        EXPECT_EQ(b.command, i < 23 ? 50050 + i : sonoxa::cmd::kLanguageMenu);
         if (b.command == 50061) {  // no command of the window: it has no place
             EXPECT_TRUE(b.region.isEmpty());
             continue;
@@ -112,6 +114,37 @@ TEST_P(DefaultSkin, SlidersListAndOutline) {
     EXPECT_NE(skin_.subfaces()[0].shown, 0);
     EXPECT_EQ(skin_.subfaces()[1].shown, 0);
     EXPECT_GT(skin_.height(), skin_.mainFace().face.height());
+}
+
+// The Chinese skin's painted words are Chinese: where a word is painted its pictures differ
+// from the English skin's, and where none is they are the same.
+TEST(DefaultSkinFiles, TheChineseSkinPaintsItsOwnWords) {
+    RecordingHost host;
+    Skin english(host, testsupport::appFolder() / "Dav2idi");
+    Skin chinese(host, testsupport::appFolder() / "Dav2idi");
+    english.LoadFaces(sonoxa::SkinIniName(0));
+    english.LoadButtons(sonoxa::SkinIniName(0));
+    chinese.LoadFaces(sonoxa::SkinIniName(1));
+    const auto picture = [](Skin& skin, const sonoxa::SkinButton& b) {
+        const QRect box = b.region.boundingRect();
+        const auto& face = skin.faceBitmaps(skin.FaceIndexAt(sonoxa::boxCentre(box)));
+        return face.face.copy(QRect(QPoint(b.imageLeft, b.imageTop), box.size()));
+    };
+    for (const auto& b : english.buttons().records()) {
+        if (b.region.isEmpty()) {
+            continue;
+        }
+        // "Stop", "Songs" and "URLs" are the words painted on buttons.
+        const bool worded = b.command == sonoxa::cmd::kStopConversion ||
+                            b.command == sonoxa::cmd::kShowSongList ||
+                            b.command == sonoxa::cmd::kShowUrlList;
+        EXPECT_EQ(picture(english, b) != picture(chinese, b), worded) << b.command;
+    }
+    // "CONVERT TO" above the format buttons, and the title.
+    for (const QRect& words : {QRect(420, 100, 112, 20), QRect(110, 8, 120, 20)}) {
+        EXPECT_NE(english.mainFace().face.copy(words), chinese.mainFace().face.copy(words))
+            << words.x();
+    }
 }
 
 TEST(DefaultSkinFiles, SplashPicturesShipWithTheSkin) {
