@@ -83,10 +83,11 @@ RunFolder MakeRunFolder(const std::filesystem::path& place) {
     return platform::makeRunFolder(place, kAlbumRunFolder);
 }
 
-void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
-            const std::atomic<int>* stop) {
-    const platform::UniqueFd directory(
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+void Unpack(int program, const std::filesystem::path& folder, FolderLink link,
+            const std::vector<PackedFile>& files, const std::atomic<int>* stop) {
+    const platform::UniqueFd directory(::open(
+        folder.c_str(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link == FolderLink::Refused ? O_NOFOLLOW : 0)));
     if (!directory) {
         throw platform::pathError("cannot open", folder, errno);
     }
@@ -126,7 +127,7 @@ RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
             continue;
         }
         try {
-            Unpack(program, folder.path, files, stop);
+            Unpack(program, folder.path, FolderLink::Refused, files, stop);
             return folder;
         } catch (const UnpackError& error) {
             platform::removeRunFolder(folder);

@@ -43,12 +43,16 @@ using platform::RunFolder;
 // Makes a run folder in `place`. Throws UnpackError.
 RunFolder MakeRunFolder(const std::filesystem::path& place);
 
+// Whether the folder's own path may be a link: a run folder never is; the user's --extract
+// folder may be one or lie under one.
+enum class FolderLink { Refused, Followed };
+
 // Writes the packed files of `program` into `folder`, each as a new file (never through a
 // link, never over one that exists); the player may run, the others are the user's to read.
 // Throws UnpackError naming the file, or UnpackStopped when `stop` holds a signal, after
 // removing the files it created. `stop` is looked at between chunks.
-void Unpack(int program, const std::filesystem::path& folder, const std::vector<PackedFile>& files,
-            const std::atomic<int>* stop = nullptr);
+void Unpack(int program, const std::filesystem::path& folder, FolderLink link,
+            const std::vector<PackedFile>& files, const std::atomic<int>* stop = nullptr);
 
 // Makes a run folder in the first place that takes one and unpacks the album there; a place
 // without room for it all (ENOSPC, EDQUOT) loses the part folder and the next is tried. Throws

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -56,12 +57,19 @@ int exitCodeOf(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
-int extract(int program, const std::vector<album::PackedFile>& files, const char* folder) {
-    if (::mkdir(folder, 0700) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "Kalpo: cannot make '%s': %s\n", folder, std::strerror(errno));
+int extract(int program, const std::vector<album::PackedFile>& files,
+            const std::filesystem::path& folder) {
+    // The folders on the way are the user's, as "mkdir -p" makes them; the last is the album's.
+    std::error_code error;
+    if (folder.has_parent_path()) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+    }
+    if (error || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) {
+        std::fprintf(stderr, "Kalpo: cannot make '%s': %s\n", folder.c_str(),
+                     error ? error.message().c_str() : std::strerror(errno));
         return 1;
     }
-    album::Unpack(program, folder, files);
+    album::Unpack(program, folder, album::FolderLink::Followed, files);
     return 0;
 }
 

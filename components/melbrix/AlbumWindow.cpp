@@ -1,6 +1,7 @@
 #include "components/melbrix/AlbumWindow.h"
 
 #include <QHBoxLayout>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 #include "components/melbrix/AlbumPlayback.h"
@@ -11,6 +12,19 @@ namespace melbrix {
 namespace {
 
 constexpr int kSliderSteps = 1000;
+
+// A click on the slider puts its handle there, held until the button is let go, as a drag
+// does; the style's own rule would step it a page towards the click.
+class ClickToPlace : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) {
+            return Qt::LeftButton;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 }  // namespace
 
@@ -34,6 +48,9 @@ AlbumWindow::AlbumWindow(const QString& albumName, AlbumPlayback& playback,
         songs_->addItem(QString::fromStdString(song));
     }
     position_->setRange(0, kSliderSteps);
+    auto* placing = new ClickToPlace;
+    placing->setParent(position_);
+    position_->setStyle(placing);
     playPause_->setObjectName(QStringLiteral("playPause"));
     stop_->setObjectName(QStringLiteral("stop"));
     previous_->setObjectName(QStringLiteral("previous"));

@@ -1,6 +1,6 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
-// song could not be played.
+// song could not be played, and so does a run without a display, save for the exit status.
 #include <QApplication>
 #include <QMetaObject>
 #include <condition_variable>
@@ -57,6 +57,38 @@ struct SongEnds {
     }
 };
 
+// Qt's window system plug-ins end the program when no display answers. With no display named
+// and no platform chosen there is none to try.
+bool displayNamed() {
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The album's file name as its stub gives it; empty when the player was started otherwise.
+std::string albumFileName() {
+    const char* name = std::getenv("MELBRIX_ALBUM");
+    return name != nullptr ? name : "";
+}
+
+void printUsage() {
+    const std::string album = albumFileName();
+    const char* name = album.empty() ? "Melbrix" : album.c_str();
+    std::printf(
+        "usage: %s [--once]\n"
+        "  plays the album once through in a window, or without one where there is no\n"
+        "  display\n"
+        "  --once            without a window; exits 1 when a song could not be played\n"
+        "  --help            this text\n"
+        "usage: %s --extract FOLDER\n"
+        "  (the album itself) only unpacks its files into FOLDER, made when missing\n",
+        name, name);
+}
+
 int playOnce(melbrix::AlbumPlayback& playback, SongEnds& ends) {
     int handled = 0;
     playback.play(0);
@@ -81,6 +113,10 @@ int main(int argc, char** argv) {
     }
     bool once = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            printUsage();
+            return 0;
+        }
         once = once || std::string_view(argv[i]) == "--once";
     }
     const std::filesystem::path folder = platform::executablePath().parent_path();
@@ -108,9 +144,15 @@ int main(int argc, char** argv) {
     if (once) {
         return playOnce(playback, ends);
     }
+    if (!displayNamed()) {
+        std::fprintf(stderr, "Melbrix: no display; the album plays without a window\n");
+        // As a window's run does, a song passed over leaves the exit status alone.
+        playOnce(playback, ends);
+        return 0;
+    }
     QApplication application(argc, argv);
-    const char* name = std::getenv("MELBRIX_ALBUM");
-    melbrix::AlbumWindow window(QString::fromUtf8(name != nullptr && *name ? name : "Album"),
+    const std::string albumFile = albumFileName();
+    melbrix::AlbumWindow window(QString::fromStdString(albumFile.empty() ? "Album" : albumFile),
                                 playback, player);
     ends.onEnd = [&window] {
         QMetaObject::invokeMethod(

@@ -148,19 +148,13 @@ bool PreviewPlayer::TogglePause() {
     playing_ = !playing_;
     if (!playing_) {
         // What the output holds has not been heard: the resume begins with it.
-        const std::int64_t unheard = output_->GetInfo(0);
-        const double unitsPerByte = soundSinceAnchor_ > 0
-                                        ? static_cast<double>(position_ - anchorPosition_) /
-                                              static_cast<double>(soundSinceAnchor_)
-                                        : 0.0;
-        const auto back =
-            static_cast<std::int64_t>(std::llround(static_cast<double>(unheard) * unitsPerByte));
+        const std::int64_t heard = heardPositionLocked();
         if (realMedia_) {
             decoder_->setParam(13, 0);
         }
         closeOutput(lock);
         if (decoder_) {
-            seekLocked(std::max<std::int64_t>(position_ - back, 0));
+            seekLocked(heard);
         }
         return true;
     }
@@ -187,13 +181,27 @@ bool PreviewPlayer::seekBy(int steps) {
     if (!decoder_ || length_ == 0) {
         return false;
     }
-    // What the output holds is dropped: the jump is heard at once.
+    return jumpLocked(lock, heardPositionLocked() + steps * step_);
+}
+
+bool PreviewPlayer::SeekPercent(double percent) {
+    std::unique_lock lock(mutex_);
+    if (!decoder_ || length_ == 0 || std::isnan(percent)) {
+        return false;
+    }
+    const double clamped = std::clamp(percent, 0.0, 100.0);
+    return jumpLocked(lock,
+                      static_cast<std::int64_t>(clamped * static_cast<double>(length_) * 0.01));
+}
+
+bool PreviewPlayer::jumpLocked(std::unique_lock<std::mutex>& lock, std::int64_t target) {
+    // What the output holds is dropped, so the new place is what is heard next.
     const bool wasPlaying = playing_ && output_ != nullptr;
     closeOutput(lock);
     if (!decoder_) {
         return false;
     }
-    seekLocked(std::clamp<std::int64_t>(position_ + steps * step_, 0, length_));
+    seekLocked(std::clamp<std::int64_t>(target, 0, length_));
     if (wasPlaying) {
         if (!openOutputLocked(lock)) {
             return false;
@@ -203,21 +211,19 @@ bool PreviewPlayer::seekBy(int steps) {
     return true;
 }
 
-bool PreviewPlayer::SeekPercent(double percent) {
-    std::unique_lock lock(mutex_);
-    if (!decoder_ || length_ == 0 || std::isnan(percent)) {
-        return false;
+std::int64_t PreviewPlayer::heardPositionLocked() const {
+    if (output_ == nullptr) {
+        return position_;
     }
-    const bool wasDrained = drained_;
-    const double clamped = std::clamp(percent, 0.0, 100.0);
-    seekLocked(std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(clamped * static_cast<double>(length_) * 0.01), 0, length_));
-    // An output that had been given the whole song asks for nothing more until it is written
-    // to; the rest goes on through its refills.
-    if (wasDrained && playing_) {
-        pumpLocked(lock);
-    }
-    return true;
+    const std::int64_t unheard = output_->GetInfo(0);
+    const double unitsPerByte = soundSinceAnchor_ > 0
+                                    ? static_cast<double>(position_ - anchorPosition_) /
+                                          static_cast<double>(soundSinceAnchor_)
+                                    : 0.0;
+    const auto back =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(unheard) * unitsPerByte));
+    // The output holds nothing from before the last start or seek.
+    return std::max(position_ - back, anchorPosition_);
 }
 
 double PreviewPlayer::GetPercent() const {
@@ -225,7 +231,7 @@ double PreviewPlayer::GetPercent() const {
     if (!decoder_ || length_ == 0) {
         return 0.0;
     }
-    return static_cast<double>(position_) * 100.0 / static_cast<double>(length_);
+    return static_cast<double>(heardPositionLocked()) * 100.0 / static_cast<double>(length_);
 }
 
 bool PreviewPlayer::playing() const {

@@ -36,7 +36,7 @@ class PreviewPlayer : public OutputVolume {
     };
 
     // songEnded: told once a song has been heard to its end; on the output's thread, or
-    // during PlaySong when the song holds no sound.
+    // during PlaySong or a seek when nothing is left to hear.
     PreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded, Use use = Use::Preview);
     ~PreviewPlayer() override;
     PreviewPlayer(const PreviewPlayer&) = delete;
@@ -54,7 +54,7 @@ class PreviewPlayer : public OutputVolume {
     bool SeekBack();
     bool SeekForward();
     bool SeekPercent(double percent);
-    // 0 when nothing is loaded or the song has no length.
+    // Where the sound heard last lies; 0 when nothing is loaded or the song has no length.
     double GetPercent() const;
     bool playing() const;
 
@@ -71,8 +71,12 @@ class PreviewPlayer : public OutputVolume {
     void pumpTimes(std::unique_lock<std::mutex>& lock, int times);
     void pumpLocked(std::unique_lock<std::mutex>& lock);
     void seekLocked(std::int64_t target);
-    // A tenth of the song per step, back (negative) or forward.
+    // A tenth of the song per step from what was heard, back (negative) or forward.
     bool seekBy(int steps);
+    // Seeks to `target` (clamped to the song) and plays on from there if the song played.
+    bool jumpLocked(std::unique_lock<std::mutex>& lock, std::int64_t target);
+    // The decoder's position less what the output holds unheard, in position units.
+    std::int64_t heardPositionLocked() const;
     void applyVolumeLocked();
     bool useOutputLocked(const AudioPluginDesc* descriptor);
 

@@ -62,15 +62,15 @@ class AlbumPlayTest : public ::testing::Test {
         return album;
     }
 
-    // Runs the album once through with nothing of ours on the environment but a home and the
-    // null output, which keeps what it plays in `heard_`.
-    platform::ProcessOutput playOnce(const fs::path& album) {
+    // Runs the album to its end with nothing of ours on the environment (no display either)
+    // but a home and the null output, which keeps what it plays in `heard_`.
+    platform::ProcessOutput playAlbum(const fs::path& album, const std::vector<std::string>& with) {
         fs::create_directories(home_);
-        return platform::runCapturingOutput(
-            {"/usr/bin/env",
-             {"-i", std::string("HOME=").append(home_.string()), "QAJ_AUDIO=null",
-              std::string("QAJ_AUDIO_CAPTURE=").append(heard_.string()), album.string(), "--once"},
-             album.parent_path()});
+        std::vector<std::string> arguments = {
+            "-i", std::string("HOME=").append(home_.string()), "QAJ_AUDIO=null",
+            std::string("QAJ_AUDIO_CAPTURE=").append(heard_.string()), album.string()};
+        arguments.insert(arguments.end(), with.begin(), with.end());
+        return platform::runCapturingOutput({"/usr/bin/env", arguments, album.parent_path()});
     }
 
     // The sound the ffmpeg tool decodes from the songs, one after the other.
@@ -96,13 +96,46 @@ TEST_F(AlbumPlayTest, SongsNamedWithControlCharactersAndBlanksArePackedAndPlayed
                                          song(" leading blank.wav", 0.3),
                                          song("line\nbreak.wav", 0.2), song("trailing .wav ", 0.3)};
     const fs::path album = pack(songs);
-    const auto played = playOnce(album);
+    const auto played = playAlbum(album, {"--once"});
     EXPECT_EQ(played.exitCode, 0) << played.text;
     EXPECT_EQ(
         testsupport::samplesApartBeyondOneStep(testsupport::readFileBytes(heard_), decoded(songs)),
         0);
     // The run folder went with the player.
     EXPECT_TRUE(fs::is_empty(home_ / ".cache"));
+}
+
+TEST_F(AlbumPlayTest, WithoutADisplayItPlaysWithoutAWindowAndSaysSo) {
+    const fs::path good = song("good.wav", 0.3);
+    const fs::path broken = dir_ / "songs" / "broken.wav";
+    testsupport::writeFileBytes(broken, Bytes(3000, 0x5a));
+    const fs::path album = pack({good, broken});
+    // A song passed over fails --once alone, as it leaves a window's run alone.
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        bool saysNoDisplay;
+    } cases[] = {{{}, 0, true}, {{"--once"}, 1, false}};
+    for (const auto& row : cases) {
+        fs::remove(heard_);
+        const auto played = playAlbum(album, row.arguments);
+        EXPECT_EQ(played.exitCode, row.exitCode) << played.text;
+        EXPECT_EQ(played.text.find("no display") != std::string::npos, row.saysNoDisplay)
+            << played.text;
+        EXPECT_EQ(testsupport::samplesApartBeyondOneStep(testsupport::readFileBytes(heard_),
+                                                         decoded({good})),
+                  0);
+    }
+}
+
+TEST_F(AlbumPlayTest, HelpSaysHowToRunItAndPlaysNothing) {
+    const fs::path album = pack({song("song.wav", 0.2)});
+    const auto help = playAlbum(album, {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.text;
+    for (const char* part : {"usage: album", "--once", "--extract FOLDER"}) {
+        EXPECT_NE(help.text.find(part), std::string::npos) << part << "\n" << help.text;
+    }
+    EXPECT_FALSE(fs::exists(heard_));
 }
 
 // The pids whose parent is `parent`.

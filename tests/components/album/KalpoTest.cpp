@@ -245,6 +245,38 @@ TEST_F(KalpoTest, ExtractOnlyUnpacksAndNeverWritesOverAFile) {
     EXPECT_FALSE(fs::exists(folder / "Melbrix"));
 }
 
+TEST_F(KalpoTest, ExtractMakesMissingFoldersAndFollowsALinkedOneButNoLinkInside) {
+    fs::create_directories(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "linked");
+    const struct {
+        const char* given;
+        const char* lands;
+    } cases[] = {
+        {"new/deeper/extracted", "new/deeper/extracted"},
+        {"linked", "real"},
+        {"linked/inside/deeper", "real/inside/deeper"},
+    };
+    for (const auto& row : cases) {
+        const auto result = run(album_, {"--extract", (dir_ / row.given).string()});
+        ASSERT_EQ(result.exitCode, 0) << row.given << ": " << result.text;
+        for (const auto& [name, bytes] : songs_) {
+            EXPECT_EQ(testsupport::readFileBytes(dir_ / row.lands / name), bytes) << row.given;
+        }
+    }
+    // Through the linked folder too, a file there is never written over.
+    testsupport::writeFileBytes(dir_ / "real" / "a.mp3", {1, 2, 3});
+    EXPECT_EQ(run(album_, {"--extract", (dir_ / "linked").string()}).exitCode, 1);
+    EXPECT_EQ(testsupport::readFileBytes(dir_ / "real" / "a.mp3"), (Bytes{1, 2, 3}));
+    // Nor is a link inside it followed.
+    const fs::path elsewhere = dir_ / "elsewhere.mp3";
+    testsupport::writeFileBytes(elsewhere, {9});
+    fs::create_directories(dir_ / "real" / "trap");
+    fs::create_symlink(elsewhere, dir_ / "real" / "trap" / "a.mp3");
+    EXPECT_EQ(run(album_, {"--extract", (dir_ / "linked" / "trap").string()}).exitCode, 1);
+    EXPECT_EQ(testsupport::readFileBytes(elsewhere), (Bytes{9}));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "real" / "trap" / "a.mp3"));
+}
+
 TEST_F(KalpoTest, ADamagedAlbumIsNamedAndNothingIsWritten) {
     const Bytes whole = testsupport::readFileBytes(album_);
     const std::size_t end = whole.size();

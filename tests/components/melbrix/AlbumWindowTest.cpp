@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <atomic>
 #include <filesystem>
@@ -85,6 +86,20 @@ TEST_F(AlbumWindowTest, ASongsEndPlaysTheNextAndTheLastEndsTheAlbum) {
     EXPECT_TRUE(playback_.finished());
     EXPECT_EQ(playback_.current(), -1);
     EXPECT_EQ(playText(), QStringLiteral("Play"));
+}
+
+TEST_F(AlbumWindowTest, AClickOnTheSliderSeeksThere) {
+    playback_.play(0);
+    click("playPause");
+    ASSERT_TRUE(playback_.paused());
+    auto* slider = window_.findChild<QSlider*>(QStringLiteral("position"));
+    ASSERT_NE(slider, nullptr);
+    QTest::mouseClick(slider, Qt::LeftButton, {},
+                      QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    const double placed = 100.0 * slider->value() / slider->maximum();
+    EXPECT_GT(placed, 60.0);
+    EXPECT_LT(placed, 90.0);
+    EXPECT_NEAR(player_.GetPercent(), placed, 0.5);
 }
 
 }  // namespace

@@ -12,22 +12,13 @@
 
 #include "components/output/OutputStream.h"
 #include "platform/audio/NullAudioOutput.h"
+#include "tests/support/HandTime.h"
 #include "tests/support/TempDir.h"
 
 namespace output {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Time that moves only when the test says.
-class HandTime : public platform::audio::TimeSource {
-  public:
-    double seconds() const override { return now_.load(); }
-    void advance(double seconds) { now_.store(now_.load() + seconds); }
-
-  private:
-    std::atomic<double> now_{0.0};
-};
 
 // 8000 Hz mono 8-bit: a byte is a frame, so byte counts read as sample counts. The low mark
 // is 2000 bytes; the device runs 800 bytes ahead of what is heard.
@@ -105,7 +96,7 @@ class OutputStreamTest : public ::testing::Test {
 
     testsupport::TempDir dir_;
     std::filesystem::path capture_ = dir_.path() / "heard.pcm";
-    HandTime time_;
+    testsupport::HandTime time_;
     OutputStream stream_;
 };
 

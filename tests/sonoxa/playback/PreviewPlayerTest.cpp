@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "components/output/OutputDescriptor.h"
+#include "platform/audio/NullAudioOutput.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
+#include "tests/support/HandTime.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -300,6 +305,162 @@ TEST_F(PreviewPlayerTest, ItsOwnVolumeAndMuteReachWhatIsHeard) {
     const auto muted = heard();
     ASSERT_FALSE(muted.empty());
     EXPECT_EQ(muted, std::vector<std::uint8_t>(muted.size(), 0));
+}
+
+// The null devices a stream of the test plays on, one after another, each keeping what it is
+// handed in a file of its own, over time the test moves. The test's thread alone opens them
+// (through the player) and reads them.
+struct HandDevices {
+    testsupport::HandTime time;
+    std::filesystem::path folder;
+    std::vector<std::filesystem::path> captures;
+    platform::audio::NullAudioOutput* newest = nullptr;  // lives until the stream stops
+};
+HandDevices handDevices;
+
+output::OutputStream& handStream() {
+    static output::OutputStream stream([](const platform::media::PcmFormat& format) {
+        auto device = std::make_unique<platform::audio::NullAudioOutput>(handDevices.time);
+        handDevices.captures.push_back(handDevices.folder /
+                                       ("device" + std::to_string(handDevices.captures.size())));
+        device->captureTo(handDevices.captures.back());
+        device->open(format);
+        handDevices.newest = device.get();
+        return device;
+    });
+    return stream;
+}
+
+// Noise: no stretch of it comes twice, so where heard sound came from can be found.
+std::vector<std::uint8_t> writeNoiseSong(const std::filesystem::path& file,
+                                         platform::media::PcmFormat format, double seconds) {
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(seconds * format.sampleRate) *
+                                  static_cast<std::size_t>(format.bytesPerFrame()));
+    std::mt19937 random(11);
+    for (auto& byte : pcm) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    platform::media::WavWriter writer(file, format);
+    writer.write(pcm);
+    writer.finish();
+    return pcm;
+}
+
+// The player over the project's output stream on null devices whose time the test moves, so
+// what has been heard is known to the sample.
+class HeardPositionTest : public ::testing::Test {
+  protected:
+    HeardPositionTest() {
+        handDevices.folder = dir_.path();
+        handDevices.captures.clear();
+        plugins_.EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
+        EXPECT_TRUE(player_.UseOutput(output::descriptorOver<handStream>()));
+    }
+    ~HeardPositionTest() override {
+        creeping([&] { player_.StopSong(); });
+    }
+
+    // Moves time on in small steps until the newest device has played `seconds`.
+    static void playTo(double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        double played = 0.0;
+        while ((played = handDevices.newest->playedSeconds()) < seconds - 1e-9 &&
+               std::chrono::steady_clock::now() - start < 20s) {
+            handDevices.time.advance(std::min(0.005, seconds - played));
+            std::this_thread::sleep_for(200us);
+        }
+    }
+
+    // Runs `operation` while time goes on at about its real pace, as a stop waits for the
+    // device to take what it is being handed; returns how far time went.
+    template <typename Operation>
+    static double creeping(Operation operation) {
+        const double before = handDevices.time.seconds();
+        std::atomic<bool> done{false};
+        std::thread ticking([&] {
+            while (!done.load()) {
+                handDevices.time.advance(0.001);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        operation();
+        done.store(true);
+        ticking.join();
+        return handDevices.time.seconds() - before;
+    }
+
+    // Where in `song` the sound the output plays next comes from, in seconds; -1 when it is
+    // not from the song.
+    static double heardNext(const std::vector<std::uint8_t>& song,
+                            const platform::media::PcmFormat& format) {
+        const auto frame = static_cast<std::size_t>(format.bytesPerFrame());
+        const std::size_t from = static_cast<std::size_t>(std::llround(
+                                     handDevices.newest->playedSeconds() * format.sampleRate)) *
+                                 frame;
+        const std::size_t stretch = 32 * frame;
+        std::vector<std::uint8_t> handed;
+        const auto start = std::chrono::steady_clock::now();
+        while ((handed = testsupport::readFileBytes(handDevices.captures.back())).size() <
+                   from + stretch &&
+               std::chrono::steady_clock::now() - start < 5s) {
+            std::this_thread::sleep_for(2ms);
+        }
+        if (handed.size() < from + stretch) {
+            return -1.0;
+        }
+        const auto next = std::span(handed).subspan(from, stretch);
+        for (auto at = std::search(song.begin(), song.end(), next.begin(), next.end());
+             at != song.end(); at = std::search(at + 1, song.end(), next.begin(), next.end())) {
+            const auto offset = static_cast<std::size_t>(at - song.begin());
+            if (offset % frame == 0) {
+                return static_cast<double>(offset / frame) / format.sampleRate;
+            }
+        }
+        return -1.0;
+    }
+
+    testsupport::TempDir dir_;
+    PluginTable plugins_;
+    sonoxa::PreviewPlayer player_{[this](const std::string& extension) {
+                                      return plugins_.FindPluginByExt(extension.c_str());
+                                  },
+                                  [] {}};
+};
+
+TEST_F(HeardPositionTest, ThePositionAndTheSeeksCountFromWhatWasHeard) {
+    // The ten buffers queued at the start hold 20 s of the first, 7.4 s of the second and
+    // 1.9 s of the third.
+    const struct {
+        platform::media::PcmFormat format;
+        double heardAt;
+    } cases[] = {{{8000, 1, 16}, 3.4}, {{22050, 1, 16}, 0.5}, {{44100, 2, 16}, 2.5}};
+    constexpr double kSeconds = 6.0;
+    constexpr double kStep = kSeconds / 10;
+    // A seek lands within a few milliseconds; a position reads to a few more.
+    constexpr double kSeekSlack = 0.02;
+    constexpr double kPercentSlack = 0.5;
+    const std::filesystem::path file = dir_ / "song.wav";
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.format.sampleRate);
+        const auto song = writeNoiseSong(file, row.format, kSeconds);
+        ASSERT_TRUE(player_.PlaySong(file.string()));
+        playTo(row.heardAt);
+        ASSERT_NEAR(handDevices.newest->playedSeconds(), row.heardAt, 1e-6);
+        EXPECT_NEAR(player_.GetPercent(), 100 * row.heardAt / kSeconds, kPercentSlack);
+
+        // Back a step from what was heard (never before the start), which is what is heard
+        // next.
+        const double moved = creeping([&] { EXPECT_TRUE(player_.SeekBack()); });
+        const double back = heardNext(song, row.format);
+        EXPECT_GE(back, std::max(row.heardAt - kStep, 0.0) - kSeekSlack);
+        EXPECT_LE(back, std::max(row.heardAt + moved - kStep, 0.0) + kSeekSlack);
+        EXPECT_NEAR(player_.GetPercent(), 100 * back / kSeconds, kPercentSlack);
+
+        // A jump drops what the output held, too.
+        creeping([&] { EXPECT_TRUE(player_.SeekPercent(75)); });
+        EXPECT_NEAR(heardNext(song, row.format), 0.75 * kSeconds, kSeekSlack);
+        creeping([&] { player_.StopSong(); });
+    }
 }
 
 }  // namespace
