@@ -312,6 +312,8 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
         why = "the file is empty";
     } else if (error) {
         why = "cannot be read: " + error.message();
+    } else if (fs::is_regular_file(file, error)) {
+        why = "no decoder opens it as sound";
     }
     refused_.emplace_back(file.string(), why);
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/Preferences.h"
 #include "sonoxa/settings/TargetBitRate.h"
-#include "sonoxa/songs/SongRows.h"
 
 namespace sonoxa {
 
@@ -40,6 +40,12 @@ const char* typeName(TargetType target) {
     return "";
 }
 
+// The stored format entry of the target, kept inside its table.
+std::size_t formatEntry(TargetType target, const Preferences& preferences) {
+    const int entries = static_cast<int>(formatTable(target).size());
+    return static_cast<std::size_t>(std::clamp(preferences.formatIndex(target), 0, entries - 1));
+}
+
 }  // namespace
 
 double EngineSpeed(TargetType target) {
@@ -58,19 +64,28 @@ double EngineSpeed(TargetType target) {
     return 1.0;
 }
 
-BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Preferences& preferences,
-                            const std::vector<double>& durations) {
+BatchEstimate DescribeBatch(std::size_t songs, TargetType target, const Preferences& preferences) {
     BatchEstimate estimate;
     estimate.mode = preferences.isMultiThread ? "Hyper-Threading CPU Support" : "Single-Threading";
-    estimate.songs = std::to_string(rows.rowCount());
+    estimate.songs = std::to_string(songs);
+    const auto entries = formatTable(target);
+    estimate.outputPath = preferences.outputFolder(target);
+    estimate.type = typeName(target);
+    estimate.quality = target == TargetType::Wma && !preferences.outWmaProfile.empty()
+                           ? preferences.outWmaProfile
+                           : entries[formatEntry(target, preferences)];
+    return estimate;
+}
 
+BatchEstimate EstimateBatch(const std::vector<std::string>& songs, TargetType target,
+                            const Preferences& preferences, const std::vector<double>& durations) {
+    BatchEstimate estimate = DescribeBatch(songs.size(), target, preferences);
     double original = 0;
     double seconds = 0;
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (std::size_t at = 0; at < songs.size(); ++at) {
         std::error_code error;
-        const auto size = std::filesystem::file_size(rows.songPath(row), error);
+        const auto size = std::filesystem::file_size(songs[at], error);
         original += error ? 0.0 : static_cast<double>(size);
-        const auto at = static_cast<std::size_t>(row);
         // A broken header may claim any length: none counts past a month.
         const double duration = at < durations.size() ? durations[at] : 0.0;
         seconds += std::isfinite(duration) ? std::clamp(duration, 0.0, kLongestSong) : 0.0;
@@ -78,15 +93,8 @@ BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Prefe
     estimate.originalSize = original <= kMegabyte ? twoDecimals(original / 1024, "KB")
                                                   : twoDecimals(original / kMegabyte, "MB");
 
-    const auto entries = formatTable(target);
-    const auto index = static_cast<std::size_t>(
-        std::clamp(preferences.formatIndex(target), 0, static_cast<int>(entries.size()) - 1));
-    const AudioFormat format = parseFormat(target, entries[index]);
-    estimate.outputPath = preferences.outputFolder(target);
-    estimate.type = typeName(target);
-    estimate.quality = target == TargetType::Wma && !preferences.outWmaProfile.empty()
-                           ? preferences.outWmaProfile
-                           : entries[index];
+    const AudioFormat format =
+        parseFormat(target, formatTable(target)[formatEntry(target, preferences)]);
     const double bytes = TargetBitRate(target, format, preferences.outWmaProfile) * 125.0 * seconds;
     estimate.finalSize = twoDecimals(bytes / kMegabyte, " MB");
     const auto wholeSeconds = static_cast<long>(bytes / kMegabyte / EngineSpeed(target));

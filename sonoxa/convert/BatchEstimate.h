@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 
 namespace sonoxa {
 
-class SongRows;
 struct Preferences;
 
 // The texts of the Confirm information dialog.
@@ -26,10 +26,13 @@ struct BatchEstimate {
 // bench/estimate_speed.sh.
 double EngineSpeed(TargetType target);
 
-// The batch of the song list: sizes from the files themselves, the output from the bit rate
-// the engine writes (TargetBitRate) over the songs' durations (seconds, by row; 0 for a song
-// that cannot be read), the time from the engine's speed.
-BatchEstimate EstimateBatch(const SongRows& rows, TargetType target, const Preferences& preferences,
-                            const std::vector<double>& durations);
+// The texts known before any song is read: mode, songs, output path, type and quality.
+BatchEstimate DescribeBatch(std::size_t songs, TargetType target, const Preferences& preferences);
+
+// The batch of these songs: sizes from the files themselves, the output from the bit rate the
+// engine writes (TargetBitRate) over the songs' durations (seconds, by song; 0 for a song that
+// cannot be read), the time from the engine's speed.
+BatchEstimate EstimateBatch(const std::vector<std::string>& songs, TargetType target,
+                            const Preferences& preferences, const std::vector<double>& durations);
 
 }  // namespace sonoxa

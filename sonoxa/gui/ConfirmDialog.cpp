@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/gui/DialogButtons.h"
 
 namespace sonoxa::gui {
@@ -19,18 +20,20 @@ QString translated(const char* text) {
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog(QWidget* owner, const BatchEstimate& estimate) : QDialog(owner) {
+ConfirmDialog::ConfirmDialog(QWidget* owner, EstimateRun& estimate)
+    : QDialog(owner), estimate_(estimate) {
     setWindowTitle(translated("Confirm information"));
+    const BatchEstimate& described = estimate.described();
     auto* form = new QFormLayout;
     const std::pair<const char*, std::pair<const char*, QString>> rows[] = {
-        {"1053", {"Mode", translated(estimate.mode.c_str())}},
-        {"1055", {"Song(s) ready to convert", QString::fromStdString(estimate.songs)}},
-        {"1057", {"Original size", QString::fromStdString(estimate.originalSize)}},
-        {"1059", {"Output path", QString::fromStdString(estimate.outputPath)}},
-        {"1060", {"Convert to type", QString::fromStdString(estimate.type)}},
-        {"1064", {"Output Quality", QString::fromStdString(estimate.quality)}},
-        {"1062", {"Final size", QString::fromStdString(estimate.finalSize)}},
-        {"1063", {"Time Evaluation", QString::fromStdString(estimate.time)}},
+        {"1053", {"Mode", translated(described.mode.c_str())}},
+        {"1055", {"Song(s) ready to convert", QString::fromStdString(described.songs)}},
+        {"1057", {"Original size", QString()}},
+        {"1059", {"Output path", QString::fromStdString(described.outputPath)}},
+        {"1060", {"Convert to type", QString::fromStdString(described.type)}},
+        {"1064", {"Output Quality", QString::fromStdString(described.quality)}},
+        {"1062", {"Final size", QString()}},
+        {"1063", {"Time Evaluation", QString()}},
     };
     for (const auto& [id, row] : rows) {
         auto* value = new QLabel(row.second, this);
@@ -38,9 +41,36 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const BatchEstimate& estimate) : QD
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(translated(row.first) + QStringLiteral(":"), value);
     }
+    originalSize_ = findChild<QLabel*>(QStringLiteral("1057"));
+    finalSize_ = findChild<QLabel*>(QStringLiteral("1062"));
+    time_ = findChild<QLabel*>(QStringLiteral("1063"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(OkCancelButtons(*this, "Confirm"));
+
+    estimate_.onChange([this] {
+        QMetaObject::invokeMethod(this, &ConfirmDialog::showEstimate, Qt::QueuedConnection);
+    });
+    showEstimate();
+}
+
+ConfirmDialog::~ConfirmDialog() {
+    estimate_.onChange(nullptr);
+}
+
+void ConfirmDialog::showEstimate() {
+    if (const auto done = estimate_.estimate()) {
+        originalSize_->setText(QString::fromStdString(done->originalSize));
+        finalSize_->setText(QString::fromStdString(done->finalSize));
+        time_->setText(QString::fromStdString(done->time));
+        return;
+    }
+    const QString reading = translated("Estimating... %1 of %2 songs read")
+                                .arg(estimate_.songsRead())
+                                .arg(estimate_.songCount());
+    for (QLabel* label : {originalSize_, finalSize_, time_}) {
+        label->setText(reading);
+    }
 }
 
 }  // namespace sonoxa::gui

@@ -16,6 +16,7 @@
 
 #include "platform/process/Process.h"
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/MessageBoxes.h"
@@ -240,12 +241,12 @@ bool SkinnedWindow::askSongProperties(SongPropertyFields& fields, const GenreCho
     return true;
 }
 
-bool SkinnedWindow::askConfirmation(const BatchEstimate& estimate) {
+bool SkinnedWindow::askConfirmation(EstimateRun& estimate) {
     if (answerer_) {
-        // Tests answer it as they answer every question.
+        // Tests answer it as they answer every question, without waiting for the estimate.
         MessageBoxRequest box;
         box.caption = "Confirm information";
-        box.text = estimate.songs + " " + estimate.type + " " + estimate.finalSize;
+        box.text = estimate.described().songs + " " + estimate.described().type;
         box.buttons = MessageBoxRequest::Buttons::OkCancel;
         return answerer_(box) == BoxAnswer::Ok;
     }

@@ -74,7 +74,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     std::optional<std::string> askFileName(const FileNameRequest& request) override;
     bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                            bool hasYear) override;
-    bool askConfirmation(const BatchEstimate& estimate) override;
+    bool askConfirmation(EstimateRun& estimate) override;
     void showOptions(OptionsSession& session) override;
     std::optional<std::string> askSearchPattern() override;
     void notify(const MessageBoxRequest& request) override;

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/UserFolders.h"
 #include "platform/ini/AsciiText.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/search/SearchHost.h"
@@ -28,11 +30,28 @@ bool isBin(std::string_view name) {
            platform::sameIgnoringAsciiCase(name, "$RECYCLE.BIN");
 }
 
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// The desktop's own bin, $XDG_DATA_HOME/Trash, by identity, so no spelling of its path or link
+// to it matters; none when there is none.
+std::optional<FolderIdentity> desktopTrash() {
+    struct stat info {};
+    if (stat((platform::dataHome() / "Trash").c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderIdentity{info.st_dev, info.st_ino};
+}
+
 class Walker {
   public:
     Walker(const SearchRequest& request, const PluginTable& plugins, int walk, SearchHost& host,
            const std::atomic<bool>& stop)
-        : request_(request), plugins_(plugins), walk_(walk), host_(host), stop_(stop) {}
+        : request_(request),
+          plugins_(plugins),
+          walk_(walk),
+          host_(host),
+          stop_(stop),
+          trash_(desktopTrash()) {}
 
     bool walkRoot(const std::filesystem::path& root) {
         platform::UniqueFd folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -85,7 +104,8 @@ class Walker {
                 continue;
             }
             if (S_ISDIR(entry.st_mode)) {
-                if (isBin(name) || depth + 1 >= kMaxDepth) {
+                if (isBin(name) || FolderIdentity{entry.st_dev, entry.st_ino} == trash_ ||
+                    depth + 1 >= kMaxDepth) {
                     continue;
                 }
                 platform::UniqueFd child(openat(folder.get(), name.c_str(),
@@ -126,8 +146,9 @@ class Walker {
     int walk_;
     SearchHost& host_;
     const std::atomic<bool>& stop_;
+    std::optional<FolderIdentity> trash_;
     dev_t device_ = 0;
-    std::set<std::pair<dev_t, ino_t>> entered_;
+    std::set<FolderIdentity> entered_;
     std::uint64_t walked_ = 0;
     int reported_ = 0;
 };

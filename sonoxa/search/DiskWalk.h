@@ -20,9 +20,11 @@ struct SearchRequest {
 };
 
 // Walks the roots depth first, each folder's entries in name order, and hands the host every
-// regular file whose name matches the pattern and which a decoder reads. It enters every
-// folder but "RECYCLED", ".Trash*" and "$RECYCLE.BIN", follows no symbolic link, stays on each
-// root's device, enters a folder (device and inode) once, and passes over what it cannot read.
+// regular file whose name matches the pattern and whose extension a decoder takes; whether a
+// decoder opens it as sound is the song list's to say, as it opens each song it adds anyway.
+// It enters every folder but the bins ("RECYCLED", ".Trash*", "$RECYCLE.BIN" and the desktop's
+// $XDG_DATA_HOME/Trash), follows no symbolic link, stays on each root's device, enters a folder
+// (device and inode) once, and passes over what it cannot read.
 // Progress counts the allocated bytes of every file met. Returns false when `stop` ended it.
 bool WalkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
                   SearchHost& host, const std::atomic<bool>& stop);

@@ -1,7 +1,10 @@
 #include "sonoxa/settings/OptionPages.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
+#include "platform/fs/UserFolders.h"
 #include "platform/ini/AsciiText.h"
 #include "platform/ini/FileContents.h"
 #include "platform/ini/ProfileEdit.h"
@@ -49,6 +52,19 @@ const char* folderKey(TargetType target) {
 
 std::string flag(bool value) {
     return value ? "1" : "0";
+}
+
+// A folder as typed: the text stored, and what the next start reads from it, which is what
+// the run uses from now on.
+struct FolderSetting {
+    std::string stored;
+    std::string used;
+};
+
+FolderSetting folderSetting(std::string_view typed) {
+    std::string stored(platform::utf8Prefix(typed, kFolderCharacters));
+    std::string used = platform::expandHome(stored);
+    return {std::move(stored), std::move(used)};
 }
 
 }  // namespace
@@ -115,10 +131,10 @@ PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferenc
                                {"ISMULTHREAD", flag(preferences.isMultiThread)},
                                {"MULTHREADNUM", std::to_string(preferences.multiThreadNum)},
                                {"ISSEARCHHD", flag(preferences.isSearchHd)}};
-    const std::string folder(platform::utf8Prefix(page.favouriteFolder, kFolderCharacters));
-    if (folder != preferences.searchFavourFolder) {
-        preferences.searchFavourFolder = folder;
-        writes.emplace_back("SEARCHFAVOURFOLDER", folder);
+    const FolderSetting folder = folderSetting(page.favouriteFolder);
+    if (folder.used != preferences.searchFavourFolder) {
+        preferences.searchFavourFolder = folder.used;
+        writes.emplace_back("SEARCHFAVOURFOLDER", folder.stored);
     }
     return writes;
 }
@@ -135,10 +151,10 @@ PreferenceWrites SaveFormatPage(const FormatPage& page, Preferences& preferences
         preferences.formatIndex(page.target) = page.format;
         writes.emplace_back(formatKey(page.target), std::to_string(page.format));
     }
-    const std::string folder(platform::utf8Prefix(page.folder, kFolderCharacters));
-    if (folder != preferences.outputFolder(page.target)) {
-        preferences.outputFolder(page.target) = folder;
-        writes.emplace_back(folderKey(page.target), folder);
+    const FolderSetting folder = folderSetting(page.folder);
+    if (folder.used != preferences.outputFolder(page.target)) {
+        preferences.outputFolder(page.target) = folder.used;
+        writes.emplace_back(folderKey(page.target), folder.stored);
     }
     return writes;
 }
@@ -228,7 +244,8 @@ std::optional<std::string> CheckExeName(const ExeNameChoice& choice) {
 
 PreferenceWrites SaveExeName(const ExeNameChoice& choice, Preferences& preferences) {
     preferences.fileNameStyle = std::clamp(choice.style, 0, 2);
-    preferences.outputPath = choice.outputPath;
+    FolderSetting folder = folderSetting(choice.outputPath);
+    preferences.outputPath = std::move(folder.used);
     if (preferences.fileNameStyle == 1) {
         preferences.fixedName = platform::utf8Prefix(choice.fixedName, kNameCharacters);
     } else if (preferences.fileNameStyle == 2) {
@@ -237,7 +254,7 @@ PreferenceWrites SaveExeName(const ExeNameChoice& choice, Preferences& preferenc
     return {{"FILENAMESTYLE", std::to_string(preferences.fileNameStyle)},
             {"FIXEDNAME", preferences.fixedName},
             {"AUTOPREFINAME", preferences.autoPrefixName},
-            {"OUTPUTPATH", preferences.outputPath}};
+            {"OUTPUTPATH", std::move(folder.stored)}};
 }
 
 }  // namespace sonoxa

@@ -36,7 +36,9 @@ struct GeneralPage {
 bool ProcessorHasSse2();
 
 GeneralPage OpenGeneralPage(const Preferences& preferences, bool sse2);
-// The page into the preferences; the keys to write.
+// The page into the preferences; the keys to write. Every save stores a folder as typed and
+// keeps in the preferences what LoadPreferences reads from that text ("~" expanded), so a
+// folder means the same now as after the next start.
 PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferences);
 
 // What a format page shows: the format list's choice and the output folder.

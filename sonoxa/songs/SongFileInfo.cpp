@@ -34,8 +34,11 @@ std::optional<std::int32_t> SongBitrate(const AudioPluginDesc& decoder,
                                         std::string_view extension) {
     const auto equalsIgnoringCase = platform::sameIgnoringAsciiCase;
     DecoderSession session(decoder, file);
-    if (!session.isOpen()) {
-        return 0;
+    if (session.state() == DecoderSession::State::Failed) {
+        return std::nullopt;  // no sound in it: a system file named like a video, noise
+    }
+    if (session.state() == DecoderSession::State::Busy) {
+        return 0;  // the preview holds the decoder: listed unread rather than lost
     }
     if (equalsIgnoringCase(extension, "avi")) {
         // The avi decoder hands out its rate in units of 100000 bits per second.

@@ -17,8 +17,9 @@ std::string SizeText(std::uint32_t size);
 std::string BitrateText(std::int32_t bitsPerSecond);
 
 // The source bit rate in bits per second as the song list asks the decoder of the file's
-// extension; 0 when the decoder cannot open the file. Nothing when the file must not be
-// listed (a "dac" file whose first read yields nothing).
+// extension; 0 while the decoder is busy with another stream (the preview's). Nothing when
+// the file must not be listed: the decoder does not open it as sound, or a "dac" file's first
+// read yields nothing. The one test of whether a file is a song that every list add makes.
 std::optional<std::int32_t> SongBitrate(const AudioPluginDesc& decoder,
                                         const std::filesystem::path& file,
                                         std::string_view extension);

@@ -3,10 +3,9 @@
 #include <system_error>
 
 #include "platform/ini/PrivateProfile.h"
-#include "platform/media/AudioTrackDecoder.h"
 #include "sonoxa/abi/CommandIds.h"
-#include "sonoxa/convert/BatchEstimate.h"
 #include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
@@ -482,18 +481,9 @@ bool MainWindow::confirmConversion(int command) {
     if (target == nullptr) {
         return false;
     }
-    // Read by FFmpeg's demuxer, so a song the preview is playing stays playing.
-    const SongRows& rows = lists_->songList();
-    std::vector<double> durations;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        try {
-            const platform::media::AudioTrackDecoder song(rows.songPath(row), {});
-            durations.push_back(song.durationSeconds());
-        } catch (const std::exception&) {
-            durations.push_back(0);
-        }
-    }
-    return view_.askConfirmation(EstimateBatch(rows, target->target, preferences_, durations));
+    // Every song is read on the estimate's own thread, which ends with this call.
+    EstimateRun estimate(lists_->songList(), target->target, preferences_);
+    return view_.askConfirmation(estimate);
 }
 
 }  // namespace sonoxa

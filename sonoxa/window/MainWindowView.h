@@ -14,7 +14,7 @@ namespace sonoxa {
 class SongRows;
 struct GenreChoices;
 class OptionsSession;
-struct BatchEstimate;
+class EstimateRun;
 struct SongPropertyFields;
 struct ContextMenuLooks;
 struct SkinCursor;
@@ -79,8 +79,9 @@ class MainWindowView : public Prompter {
     // ended by OK. hasYear: the list has a year column.
     virtual bool askSongProperties(SongPropertyFields& fields, const GenreChoices& genres,
                                    bool hasYear) = 0;
-    // The Confirm information dialog; true when it ended by OK.
-    virtual bool askConfirmation(const BatchEstimate& estimate) = 0;
+    // The Confirm information dialog, shown at once and filled in as the estimate comes; true
+    // when it ended by OK, which need not wait for the estimate.
+    virtual bool askConfirmation(EstimateRun& estimate) = 0;
     // The options sheet at its first page; its pages open and save through the session.
     virtual void showOptions(OptionsSession& session) = 0;
     // The Search Song dialog: the pattern chosen, nothing when it was cancelled.

@@ -4,6 +4,7 @@
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -14,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"
 #include "sonoxa/gui/OptionsDialog.h"
@@ -152,10 +155,12 @@ int main(int argc, char** argv) {
         saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
                                                "sonoxa-options.png", ok);
         {
-            const sonoxa::BatchEstimate estimate = sonoxa::EstimateBatch(
-                rows, sonoxa::TargetType::Mp3, scene.window.logic().preferences(),
-                std::vector<double>(songs.size(), 40.0));
+            sonoxa::EstimateRun estimate(rows, sonoxa::TargetType::Mp3,
+                                         scene.window.logic().preferences(),
+                                         [](const std::string&) { return 40.0; });
             sonoxa::gui::ConfirmDialog confirm(&scene.window, estimate);
+            const auto* finalSize = confirm.findChild<QLabel*>(QStringLiteral("1062"));
+            ok &= QTest::qWaitFor([&] { return finalSize->text().endsWith(QStringLiteral("MB")); });
             ok &= save(confirm.grab().toImage(), out, "sonoxa-confirm.png");
         }
 

@@ -11,7 +11,6 @@
 #include "sonoxa/settings/OptionPages.h"
 #include "sonoxa/settings/Preferences.h"
 #include "sonoxa/settings/TargetBitRate.h"
-#include "sonoxa/songs/SongRows.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -20,14 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using sonoxa::TargetType;
 
-sonoxa::SongRows rowsOf(const std::vector<fs::path>& files) {
-    sonoxa::SongRows rows(sonoxa::ListKind::Song);
-    for (const auto& file : files) {
-        const int row = rows.appendRow();
-        rows.setText(row, sonoxa::songcol::kName, file.filename().string());
-        rows.setText(row, sonoxa::songcol::kPath, file.parent_path().string() + "/");
-    }
-    return rows;
+std::vector<std::string> pathsOf(const std::vector<fs::path>& files) {
+    return {files.begin(), files.end()};
 }
 
 double megabytes(const std::string& text) {
@@ -43,7 +36,7 @@ TEST(BatchEstimate, TenMinutesOfMp3At128GiveNinePointOneSixMegabytes) {
     preferences.outMp3Format = 4;  // 44100 Hz, 128 kbit/s, stereo
     preferences.outMp3Path = "/out";
     preferences.isMultiThread = false;
-    const auto estimate = sonoxa::EstimateBatch(rowsOf(files), TargetType::Mp3, preferences,
+    const auto estimate = sonoxa::EstimateBatch(pathsOf(files), TargetType::Mp3, preferences,
                                                 std::vector<double>(10, 60.0));
     EXPECT_EQ(estimate.finalSize, "9.16 MB");
     EXPECT_EQ(estimate.songs, "10");
@@ -138,7 +131,7 @@ TEST_F(EstimateAgainstTheEngine, TheFinalSizeIsWithinThreePercentOfTheOutputs) {
     for (const auto& file : files_) {
         durations.push_back(platform::media::AudioTrackDecoder(file, {}).durationSeconds());
     }
-    const auto rows = rowsOf(files_);
+    const auto songs = pathsOf(files_);
     const struct {
         TargetType target;
         const char* name;
@@ -166,7 +159,7 @@ TEST_F(EstimateAgainstTheEngine, TheFinalSizeIsWithinThreePercentOfTheOutputs) {
         }
         sonoxa::Preferences preferences;
         preferences.formatIndex(c.target) = c.format;
-        const auto estimate = sonoxa::EstimateBatch(rows, c.target, preferences, durations);
+        const auto estimate = sonoxa::EstimateBatch(songs, c.target, preferences, durations);
         const double estimated = megabytes(estimate.finalSize) * 1048576;
         EXPECT_NEAR(estimated / written, 1.0, c.tolerance)
             << c.name << " entry " << c.format << ": estimated " << estimate.finalSize

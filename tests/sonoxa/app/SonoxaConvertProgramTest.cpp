@@ -194,8 +194,9 @@ TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
                  (dir_ / "in" / "notes.xyz").string(), (dir_ / "in" / "missing.mp3").string()});
     EXPECT_EQ(result.exitCode, 1);
     for (const char* line :
-         {"noise.mp3: ", "empty.wav: the file is empty", "notes.xyz: no decoder reads .xyz files",
-          "missing.mp3: no such file", "1 of 5 file(s) converted"}) {
+         {"noise.mp3: no decoder opens it as sound", "empty.wav: the file is empty",
+          "notes.xyz: no decoder reads .xyz files", "missing.mp3: no such file",
+          "1 of 5 file(s) converted"}) {
         EXPECT_NE(result.text.find(line), std::string::npos) << line << "\n" << result.text;
     }
     EXPECT_EQ(filesIn(out), std::vector<fs::path>{"good.wav"});

@@ -81,7 +81,7 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         ASSERT_FALSE(boxes.empty());
         // The batch was confirmed as one song to WAV.
         EXPECT_EQ(boxes[0].caption, "Confirm information");
-        EXPECT_TRUE(boxes[0].text.starts_with("1 Wave ")) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text, "1 Wave");
 
         const fs::path out = home / "QAJ" / "holiday clip.wav";
         ASSERT_TRUE(fs::exists(out));

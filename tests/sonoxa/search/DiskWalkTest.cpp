@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,14 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/media/WavFile.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/search/DiskWalk.h"
 #include "sonoxa/search/SearchHost.h"
+#include "sonoxa/songs/SongLists.h"
 #include "tests/sonoxa/songs/StagedPluginsTest.h"
+#include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -107,6 +113,82 @@ TEST_F(DiskWalk, EveryFolderIsWalkedInNameOrderButBinsLinksAndOtherFiles) {
     host_.reset();
     // A name pattern is tested on files; every folder is still entered.
     EXPECT_EQ(walk("love.MP3"), (std::vector<std::string>{"Music/love.mp3", "love.mp3"}));
+}
+
+// Adds the walk's hits to a song list as the window does, on the walk's thread.
+class ListingHost : public sonoxa::SearchHost {
+  public:
+    explicit ListingHost(const sonoxa::PluginTable& plugins) : lists_(plugins, [](int) {}) {
+        lists_.BulkAddMode = true;
+    }
+    void addFoundSong(int, const std::string& path) override { lists_.AddSong(path); }
+    void searchProgress(int, int) override {}
+    void searchFinished(int) override {}
+    std::vector<std::string> listed() const {
+        std::vector<std::string> paths;
+        for (int row = 0; row < lists_.songList().rowCount(); ++row) {
+            paths.push_back(lists_.songList().songPath(row));
+        }
+        return paths;
+    }
+
+  private:
+    sonoxa::SongLists lists_;
+};
+
+// XDG_DATA_HOME pointed elsewhere for a scope.
+class DataHome {
+  public:
+    explicit DataHome(const fs::path& folder) {
+        if (const char* value = std::getenv("XDG_DATA_HOME")) {
+            old_ = value;
+        }
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHome() {
+        if (old_) {
+            ::setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
+// Only what a decoder opens as sound is listed, and the desktop's bin is passed over like a
+// drive's.
+TEST_F(DiskWalk, SearchAllListsSongsButNeitherSystemFilesNorTheDesktopsTrash) {
+    const fs::path tree = dir_ / "tree";
+    const auto wav = [&](const fs::path& relative) {
+        fs::create_directories((tree / relative).parent_path());
+        platform::media::WavWriter writer(tree / relative, {8000, 1, 16});
+        writer.write(std::vector<std::uint8_t>(16000));
+        writer.finish();
+    };
+    wav("music/a.wav");
+    wav("data/Trash/files/deleted.wav");
+    wav("data/Trash/info/old.wav");
+    ASSERT_TRUE(testsupport::runFfmpeg({"-v", "error", "-f", "lavfi", "-i",
+                                        "sine=frequency=500:duration=0.5", "-c:a", "libmp3lame",
+                                        "-b:a", "64k", (tree / "music/b.mp3").string()}));
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> noise(64 * 1024);
+    for (auto& byte : noise) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    fs::create_directories(tree / "system");
+    testsupport::writeFileBytes(tree / "system/PAGEFILE.DAT", noise);
+    testsupport::writeFileBytes(tree / "music/noise.mp3", noise);
+
+    const DataHome data(tree / "data");
+    ListingHost host(*plugins_);
+    ASSERT_TRUE(sonoxa::WalkForSongs(SearchRequest{{tree}, 0, "*.*"}, *plugins_, 1, host, stop_));
+    EXPECT_EQ(host.listed(), (std::vector<std::string>{(tree / "music/a.wav").string(),
+                                                       (tree / "music/b.mp3").string()}));
 }
 
 TEST_F(DiskWalk, ProgressCountsAllocatedBytesAgainstTheUsedSpaceAndStopsAtAHundred) {

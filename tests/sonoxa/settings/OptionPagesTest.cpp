@@ -5,13 +5,30 @@
 
 #include "platform/ini/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
+#include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/settings/OptionPages.h"
+#include "tests/sonoxa/settings/ConverterInstall.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using sonoxa::Preferences;
 using sonoxa::PreferenceWrites;
+
+// The working folder moved into `folder` for a scope: a relative output folder is made there.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const fs::path& folder) : old_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() { fs::current_path(old_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    fs::path old_;
+};
 
 TEST(OptionPages, TheThreadChoiceGivesTheStoredThreadCount) {
     const struct {
@@ -53,6 +70,45 @@ TEST(OptionPages, FoldersAndFormatsAreWrittenOnlyWhenTheyChangedInAnyCase) {
     EXPECT_EQ(writes.at(3).second, "0");
     EXPECT_EQ(writes.back(),
               (std::pair<std::string, std::string>{"SEARCHFAVOURFOLDER", "/home/me/songs"}));
+}
+
+// A folder typed into a page is used at once as the next start reads it, and stored as typed.
+TEST(OptionPages, ASavedFolderMeansWhatTheNextStartReads) {
+    testsupport::ConverterInstall install;  // HOME points into it
+    const WorkingFolder working(install.root());
+    const std::string home = (install.root() / "home").string();
+    const struct {
+        const char* typed;
+        std::string used;
+    } cases[] = {{"~/x", home + "/x"}, {"~", home},        {"/abs", "/abs"},
+                 {"rel", "rel"},       {"~user", "~user"}, {"a/~/b", "a/~/b"}};
+    for (const auto& c : cases) {
+        install.writeIni("[PREFERENCE]\r\n");
+        Preferences saved;
+        auto general = sonoxa::OpenGeneralPage(saved, true);
+        general.favouriteFolder = c.typed;
+        auto format = sonoxa::OpenFormatPage(saved, sonoxa::TargetType::Mp3);
+        format.folder = c.typed;
+        auto exeName = sonoxa::OpenExeName(saved);
+        exeName.outputPath = c.typed;
+        for (const PreferenceWrites& writes :
+             {sonoxa::SaveGeneralPage(general, saved), sonoxa::SaveFormatPage(format, saved),
+              sonoxa::SaveExeName(exeName, saved)}) {
+            ASSERT_TRUE(sonoxa::WritePreferences(install.folders().iniPath, writes));
+        }
+        sonoxa::RealCodecEnvironment real(install.folders());
+        const Preferences loaded =
+            sonoxa::LoadPreferences(install.folders(), install.registry(), real);
+        const std::pair<const char*, std::string Preferences::*> folders[] = {
+            {"SEARCHFAVOURFOLDER", &Preferences::searchFavourFolder},
+            {"OUTMP3PATH", &Preferences::outMp3Path},
+            {"OUTPUTPATH", &Preferences::outputPath}};
+        for (const auto& [key, field] : folders) {
+            EXPECT_EQ(saved.*field, c.used) << key << " " << c.typed;
+            EXPECT_EQ(loaded.*field, c.used) << key << " " << c.typed;
+            EXPECT_EQ(install.iniValue("PREFERENCE", key), c.typed) << key;
+        }
+    }
 }
 
 TEST(OptionPages, RaAudiencesAreTheSumOfTheTickedBits) {

@@ -7,6 +7,7 @@
 
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/plugins/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongFileInfo.h"
 #include "sonoxa/songs/SongLists.h"
@@ -105,11 +106,18 @@ TEST_F(SongListsTest, FilesThatCannotBeListedAreSkippedSilently) {
     EXPECT_TRUE(posted_.empty());
 }
 
-TEST_F(SongListsTest, UndecodableSongIsListedWithNoBitrate) {
-    const std::string path = makeFile("noise.mp3", 5000);
-    ASSERT_EQ(lists_.AddSong(path), 1);
+TEST_F(SongListsTest, OnlyWhatADecoderOpensAsSoundIsListed) {
+    for (const auto& name : {"noise.mp3", "system.dat", "noise.wav"}) {
+        EXPECT_EQ(lists_.AddSong(makeFile(name, 5000)), 0) << name;
+    }
+    EXPECT_EQ(lists_.songList().rowCount(), 0);
+    // While the preview holds the decoder a song cannot be opened: it is listed unread, not lost.
+    const AudioPluginDesc* wave = plugins_->FindPluginByExt("wav");
+    ASSERT_NE(wave, nullptr);
+    const sonoxa::DecoderSession preview(*wave, makeWav("playing.wav"));
+    ASSERT_TRUE(preview.isOpen());
+    ASSERT_EQ(lists_.AddSong(makeWav("song.wav")), 1);
     EXPECT_EQ(lists_.songList().text(0, songcol::kBitrate), "0 kbps");
-    EXPECT_EQ(lists_.songList().text(0, songcol::kSize), "4 KB");
 }
 
 TEST_F(SongListsTest, BulkAddingComparesNamesAndDroppingComparesPaths) {

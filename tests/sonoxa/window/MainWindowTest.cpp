@@ -432,12 +432,10 @@ TEST_F(MainWindowLogic, BadFilesSettingsAndAddressesNeitherCrashNorHang) {
                    (bad / "noise.mp3").string(), (bad / "noextension").string(),
                    (bad / "pipe.wav").string(), (bad / "missing.wav").string(),
                    fs::weakly_canonical(longPath).string()});
-    // A file its decoder cannot open is listed at 0 kbps; the rest are passed over silently.
-    ASSERT_EQ(songs().rowCount(), 2);
-    EXPECT_EQ(songs().songPath(0), (bad / "noise.mp3").string());
-    EXPECT_EQ(songs().text(0, sonoxa::songcol::kBitrate), "0 kbps");
-    EXPECT_EQ(songs().songPath(1), fs::weakly_canonical(longPath).string());
-    EXPECT_GT(songs().songPath(1).size(), 300u);
+    // Noise no decoder opens as sound is passed over silently, as the rest are.
+    ASSERT_EQ(songs().rowCount(), 1);
+    EXPECT_EQ(songs().songPath(0), fs::weakly_canonical(longPath).string());
+    EXPECT_GT(songs().songPath(0).size(), 300u);
     EXPECT_TRUE(view_.boxes.empty());
 
     // Addresses that are not .rm or .ra streams are refused and the dialog stays open.
@@ -457,7 +455,7 @@ TEST_F(MainWindowLogic, BadFilesSettingsAndAddressesNeitherCrashNorHang) {
     // Another process's junk: no song, no crash.
     window.OnCopyData({2, 0, noise});
     window.OnCopyData({1, 0xFFFFFFFFu, noise});
-    EXPECT_EQ(songs().rowCount(), 2);
+    EXPECT_EQ(songs().rowCount(), 1);
 }
 
 TEST_F(MainWindowLogic, OtherProcessesAddSongsAndProgressCountsOnlyInABatch) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sonoxa/convert/BatchEstimate.h"
+#include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/songs/SongProperties.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/MainWindowView.h"
@@ -90,8 +93,23 @@ class RecordingWindowView : public sonoxa::MainWindowView {
         fields = *propertiesAnswer;
         return true;
     }
-    bool askConfirmation(const sonoxa::BatchEstimate& estimate) override {
-        estimates.push_back(estimate);
+    // Records the finished estimate: waits for it as a dialog left open would.
+    bool askConfirmation(sonoxa::EstimateRun& estimate) override {
+        std::mutex mutex;
+        std::condition_variable changed;
+        estimate.onChange([&] {
+            const std::lock_guard lock(mutex);
+            changed.notify_all();
+        });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, std::chrono::minutes(1),
+                             [&] { return estimate.estimate().has_value(); });
+        }
+        estimate.onChange(nullptr);
+        if (const auto done = estimate.estimate()) {
+            estimates.push_back(*done);
+        }
         return confirm;
     }
     void showOptions(sonoxa::OptionsSession& session) override {

@@ -1,0 +1,77 @@
+#include "sonoxa/convert/EstimateRun.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/media/AudioTrackDecoder.h"
+#include "sonoxa/songs/SongRows.h"
+
+namespace sonoxa {
+
+namespace {
+
+std::vector<std::string> songPaths(const SongRows& rows) {
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        paths.push_back(rows.songPath(row));
+    }
+    return paths;
+}
+
+}  // namespace
+
+double SongSeconds(const std::string& path) {
+    try {
+        return platform::media::AudioTrackDecoder(path, {}).durationSeconds();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+EstimateRun::EstimateRun(const SongRows& rows, TargetType target, const Preferences& preferences,
+                         ReadSeconds readSeconds)
+    : songs_(songPaths(rows)),
+      target_(target),
+      preferences_(preferences),
+      readSeconds_(std::move(readSeconds)),
+      described_(DescribeBatch(songs_.size(), target, preferences)),
+      thread_([this](const std::stop_token& stop) { run(stop); }) {}
+
+std::optional<BatchEstimate> EstimateRun::estimate() const {
+    const std::lock_guard lock(resultGuard_);
+    return estimate_;
+}
+
+void EstimateRun::onChange(std::function<void()> changed) {
+    const std::lock_guard lock(changedGuard_);
+    changed_ = std::move(changed);
+}
+
+void EstimateRun::run(const std::stop_token& stop) {
+    std::vector<double> durations;
+    durations.reserve(songs_.size());
+    for (const auto& song : songs_) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        durations.push_back(readSeconds_(song));
+        read_.store(durations.size());
+        changed();
+    }
+    BatchEstimate estimate = EstimateBatch(songs_, target_, preferences_, durations);
+    {
+        const std::lock_guard lock(resultGuard_);
+        estimate_ = std::move(estimate);
+    }
+    changed();
+}
+
+void EstimateRun::changed() {
+    const std::lock_guard lock(changedGuard_);
+    if (changed_) {
+        changed_();
+    }
+}
+
+}  // namespace sonoxa
