@@ -139,6 +139,47 @@ TEST(AcuFile, OtherProgramsFilesReadAsTheirSongs) {
     }
 }
 
+// Notepad's "Unicode" lists once opened as empty lists, without a word.
+TEST(AcuFile, Utf16ListsWithABomReadAsTheirUtf8TwinAndABrokenOneIsRefused) {
+    const std::u16string text =
+        u"!ACU\r\n[Song0]\r\nNAME=/música/歌.mp3\r\nTITLE=Überschrift 中\r\n"
+        u"ARTIST=Band 𝄞\r\n[Song1]\r\nNAME=/b.wav\r\n";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const std::string utf8 =
+        "!ACU\r\n[Song0]\r\nNAME=/música/歌.mp3\r\nTITLE=Überschrift 中\r\n"
+        "ARTIST=Band 𝄞\r\n[Song1]\r\nNAME=/b.wav\r\n";
+    const AcuList expected = sonoxa::ParseAcu(*sonoxa::AcuTextOf(utf8), true);
+    ASSERT_EQ(namesOf(expected), (std::vector<std::string>{"/música/歌.mp3", "/b.wav"}));
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const auto decoded = sonoxa::AcuTextOf(utf16(bigEndian));
+        ASSERT_TRUE(decoded);
+        const AcuList list = sonoxa::ParseAcu(*decoded, true);
+        EXPECT_EQ(namesOf(list), namesOf(expected));
+        EXPECT_EQ(list.entries.at(0).texts, expected.entries.at(0).texts);
+        EXPECT_EQ(list.entries.at(0).texts[0], "Überschrift 中");
+        // Cut by one byte, or with half a surrogate pair: no list rather than an empty one.
+        EXPECT_FALSE(sonoxa::AcuTextOf(utf16(bigEndian).substr(0, utf16(bigEndian).size() - 1)));
+        const std::string lone = bigEndian ? std::string(
+                                                 "\xFE\xFF\xD8\x34\x00"
+                                                 "A",
+                                                 6)
+                                           : std::string(
+                                                 "\xFF\xFE\x34\xD8"
+                                                 "A\x00",
+                                                 6);
+        EXPECT_FALSE(sonoxa::AcuTextOf(lone));
+    }
+}
+
 TEST(AcuFile, TextsAreCutToTheirReadLengthsButTheNameIsKeptWhole) {
     const std::string longName = "/" + std::string(400, 'n') + ".mp3";
     std::string text = "[Song0]\nNAME=" + longName + "\n";
