@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,6 +68,9 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
     }
     genre_->setCurrentIndex(genres.selected);
     comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // An ID3v1 comment is one line: the box wraps it, and Tab and Enter act as in every field.
+    comment_->setTabChangesFocus(true);
+    comment_->installEventFilter(this);
 
     auto* ok = new QPushButton(translated("OK"), this);
     ok->setGeometry(platform::toPixels({151, 165, 50, 14}, base));
@@ -76,6 +80,17 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     title_->setFocus();
+}
+
+bool SongPropertyDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == comment_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 SongPropertyFields SongPropertyDialog::fields() const {

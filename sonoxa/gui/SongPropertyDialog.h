@@ -25,6 +25,9 @@ class SongPropertyDialog : public QDialog {
     QComboBox& genreList() { return *genre_; }
     QPlainTextEdit& commentEdit() { return *comment_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QLineEdit* title_;
     QLineEdit* artist_;

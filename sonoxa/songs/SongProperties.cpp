@@ -130,9 +130,13 @@ constexpr std::array<std::string_view, 115> kDialogGenres = {"Blues ",
                                                              "Ambient ",
                                                              "Trip-Ho "};
 
-// Texts the dialog hands back keep at most 259 characters.
+// Texts the dialog hands back keep at most 259 characters on one line: a pasted tab or line
+// break would reach a tag as its raw byte.
 std::string fieldText(const std::string& text) {
-    return std::string(platform::utf8Prefix(text, 259));
+    std::string line(platform::utf8Prefix(text, 259));
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return line;
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {

@@ -35,7 +35,7 @@ struct SongPropertyEdit {
 std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chineseLocale);
 
 // Writes the fields into the row that now holds the song; false when none does. Texts keep at
-// most 259 characters; the URL list has no year.
+// most 259 characters, tabs and line breaks made blanks; the URL list has no year.
 bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit);
 
 // The genre list's entries: an empty one, then the dialog's 115 names (each with its trailing

@@ -398,7 +398,8 @@ TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) 
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Song Property"));
         yearOn = findChildWithText<QLabel>(*dialog, "&Year:")->buddy()->isEnabled();
         QTest::keyClicks(&dialog->titleEdit(), QStringLiteral("Song B"));
-        dialog->commentEdit().setPlainText(QStringLiteral("two\nlines"));
+        // Pasted tabs and line breaks reach no tag as raw bytes.
+        dialog->commentEdit().setPlainText(QStringLiteral("two\nlines\tand a tab"));
         dialog->genreList().setCurrentIndex(0);
         findChildWithText<QPushButton>(*dialog, "OK")->click();
     });
@@ -409,7 +410,7 @@ TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) 
     EXPECT_EQ(genreShown, QStringLiteral("Rock "));
     EXPECT_TRUE(yearOn);
     EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "Song B");
-    EXPECT_EQ(songs().text(1, sonoxa::songcol::kComment), "two\nlines");
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kComment), "two lines and a tab");
     EXPECT_EQ(songs().text(1, sonoxa::songcol::kGenre), "");  // the empty entry was chosen
     EXPECT_EQ(songs().text(0, sonoxa::songcol::kTitle), "");
 
