@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <utility>
 
 #include "platform/widgets/DialogUnits.h"
 
@@ -35,7 +37,8 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
       year_(new QLineEdit(qt(fields.year), this)),
       genre_(new QComboBox(this)),
       comment_(new QPlainTextEdit(qt(fields.comment), this)),
-      copyright_(new QLineEdit(qt(fields.copyright), this)) {
+      copyright_(new QLineEdit(qt(fields.copyright), this)),
+      shownGenre_(genres.selected) {
     setWindowTitle(translated("Song Property"));
     const platform::DialogBaseUnits base = platform::baseUnitsOf(font());
     setFixedSize(platform::toPixels({0, 0, 272, 186}, base).size());
@@ -102,6 +105,20 @@ SongPropertyFields SongPropertyDialog::fields() const {
     fields.genre = genre_->currentText().toStdString();
     fields.comment = comment_->toPlainText().left(kMaxCharacters).toStdString();
     fields.copyright = copyright_->text().toStdString();
+    // Only the user's edits: the texts set here from the row or the tag are no edit.
+    const std::pair<bool, SongPropertyField> edits[] = {
+        {title_->isModified(), SongPropertyField::kTitle},
+        {artist_->isModified(), SongPropertyField::kArtist},
+        {album_->isModified(), SongPropertyField::kAlbum},
+        {year_->isModified(), SongPropertyField::kYear},
+        {genre_->currentIndex() != shownGenre_, SongPropertyField::kGenre},
+        {comment_->document()->isModified(), SongPropertyField::kComment},
+        {copyright_->isModified(), SongPropertyField::kCopyright}};
+    for (const auto& [edited, field] : edits) {
+        if (edited) {
+            fields.edited.insert(field);
+        }
+    }
     return fields;
 }
 

@@ -18,7 +18,7 @@ class SongPropertyDialog : public QDialog {
     SongPropertyDialog(QWidget* owner, const SongPropertyFields& fields, const GenreChoices& genres,
                        bool hasYear);
 
-    // What the fields hold now.
+    // What the fields hold now, and which of them the user edited.
     SongPropertyFields fields() const;
 
     QLineEdit& titleEdit() { return *title_; }
@@ -36,6 +36,7 @@ class SongPropertyDialog : public QDialog {
     QComboBox* genre_;
     QPlainTextEdit* comment_;
     QLineEdit* copyright_;
+    int shownGenre_;  // the genre entry the dialog opened with
 };
 
 }  // namespace sonoxa::gui

@@ -100,7 +100,7 @@ void MainWindow::saveAcuFile() {
         *file += ".acu";
     }
     (songs ? lastSongsAcu_ : lastUrlsAcu_) = *file;
-    if (SaveAcuList(rows, *file)) {
+    if (SaveAcuList(rows, *file, uiLanguage_ == 1)) {
         return;
     }
     MessageBoxRequest box;

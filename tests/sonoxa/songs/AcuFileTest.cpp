@@ -300,14 +300,14 @@ TEST_F(AcuListsTest, SavedListsOpenWithEveryColumn) {
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         songs.setText(0, songcol::kTitle + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "songs.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "songs.acu", false));
 
     ASSERT_EQ(lists_.AddUrl("rtsp://media.example.com/a.rm"), 1);
     SongRows& urls = *lists_.urlList();
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         urls.setText(0, urlcol::kWebsite + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(urls, dir_ / "urls.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(urls, dir_ / "urls.acu", false));
     const std::string urlText = *platform::readFileContents(dir_ / "urls.acu");
     // The website name goes under TITLE.
     EXPECT_NE(urlText.find("\r\nTITLE=Title = x\r\n"), std::string::npos) << urlText;
@@ -333,7 +333,7 @@ TEST_F(AcuListsTest, NamesThatAreNotUtf8AreKeptAndAnotherSystemsListIsDecoded) {
     // A file whose name is Latin-1 bytes, as Linux allows: saved and opened, it is the same file.
     const std::string latin1 = makeWav("caf\xE9.wav");
     ASSERT_EQ(add(lists_, latin1), 1);
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu", false));
     sonoxa::SongLists reopened{*plugins_, [](int) {}};
     EXPECT_EQ(open(reopened, dir_ / "latin1.acu"), 1);
     EXPECT_EQ(reopened.songList().songPath(0), latin1);
@@ -370,7 +370,7 @@ TEST_F(AcuListsTest, OpeningSkipsSongsThatAreGoneAndGoesOn) {
 TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
     const std::string mp3 = makeMp3("song.MP3");
     const std::string wav = makeWav("after.wav");
-    ASSERT_EQ(sonoxa::WriteId3v1Tag(mp3, {"Old", "Band B", "Album C", "1999", "", 17, 4}),
+    ASSERT_EQ(sonoxa::WriteId3v1Tag(mp3, {"Old", "Band B", "Album C", "1999", "", 17, 4}, false),
               sonoxa::TagWrite::Written);
     ASSERT_EQ(add(lists_, mp3), 1);
     ASSERT_EQ(add(lists_, wav), 1);
@@ -380,8 +380,8 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
     const auto wavBytes = testsupport::readFileBytes(wav);
     const auto mp3Size = fs::file_size(mp3);
 
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu"));
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
     EXPECT_EQ(fs::file_size(mp3), mp3Size);
     EXPECT_EQ(testsupport::readFileBytes(wav), wavBytes);
     sonoxa::TagFields tag;
@@ -395,7 +395,7 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
 TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
     ASSERT_EQ(add(lists_, makeWav("a.wav")), 1);
     const fs::path file = dir_ / "list.acu";
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), file));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), file, false));
     const auto before = testsupport::readFileBytes(file);
     ASSERT_EQ(add(lists_, makeWav("b.wav")), 1);
     const pid_t child = fork();
@@ -404,7 +404,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(sonoxa::SaveAcuList(lists_.songList(), file) ? 1 : 0);
+        _exit(sonoxa::SaveAcuList(lists_.songList(), file, false) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -415,7 +415,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
 }
 
 TEST_F(AcuListsTest, AnEmptyListWritesTheFirstLineOnly) {
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "empty.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "empty.acu", false));
     EXPECT_EQ(platform::readFileContents(dir_ / "empty.acu"), "!ACU\r\n");
 }
 
