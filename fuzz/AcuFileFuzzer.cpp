@@ -26,9 +26,12 @@ bool sameLists(const sonoxa::AcuList& a, const sonoxa::AcuList& b) {
 // Any text as a song-list file, in both locales: every text comes out as UTF-8 (names stay
 // bytes), and what is read is written and read back unchanged.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto text = sonoxa::AcuTextOf(std::string(reinterpret_cast<const char*>(data), size));
+    if (!text) {
+        return 0;
+    }
     for (const bool chinese : {false, true}) {
-        const sonoxa::AcuList list = sonoxa::ParseAcu(text, chinese);
+        const sonoxa::AcuList list = sonoxa::ParseAcu(*text, chinese);
         for (const auto& entry : list.entries) {
             if (entry.name.empty()) {
                 __builtin_trap();

@@ -9,9 +9,9 @@
 
 namespace {
 
-void check(const std::string& text, std::size_t width) {
+void check(const std::string& text, std::size_t width, bool chinese) {
     // Every text comes out as UTF-8, and goes back into its field whole or cut, never over.
-    if (!tags::IsValidUtf8(text) || sonoxa::EncodeTagText(text, width).size() > width) {
+    if (!tags::IsValidUtf8(text) || sonoxa::EncodeTagText(text, width, chinese).size() > width) {
         __builtin_trap();
     }
 }
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const std::string* text :
              {&fields->title, &fields->artist, &fields->album, &fields->comment}) {
-            check(*text, 30);
+            check(*text, 30, chinese);
         }
-        check(fields->year, 4);
+        check(fields->year, 4, chinese);
         if (!fields->genre || *fields->genre < 0 || *fields->genre > 255) {
             __builtin_trap();
         }

@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <utility>
 
 #include "platform/widgets/DialogUnits.h"
 
@@ -34,7 +37,8 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
       year_(new QLineEdit(qt(fields.year), this)),
       genre_(new QComboBox(this)),
       comment_(new QPlainTextEdit(qt(fields.comment), this)),
-      copyright_(new QLineEdit(qt(fields.copyright), this)) {
+      copyright_(new QLineEdit(qt(fields.copyright), this)),
+      shownGenre_(genres.selected) {
     setWindowTitle(translated("Song Property"));
     const platform::DialogBaseUnits base = platform::baseUnitsOf(font());
     setFixedSize(platform::toPixels({0, 0, 272, 186}, base).size());
@@ -67,6 +71,9 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
     }
     genre_->setCurrentIndex(genres.selected);
     comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // An ID3v1 comment is one line: the box wraps it, and Tab and Enter act as in every field.
+    comment_->setTabChangesFocus(true);
+    comment_->installEventFilter(this);
 
     auto* ok = new QPushButton(translated("OK"), this);
     ok->setGeometry(platform::toPixels({151, 165, 50, 14}, base));
@@ -78,6 +85,17 @@ SongPropertyDialog::SongPropertyDialog(QWidget* owner, const SongPropertyFields&
     title_->setFocus();
 }
 
+bool SongPropertyDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == comment_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 SongPropertyFields SongPropertyDialog::fields() const {
     SongPropertyFields fields;
     fields.title = title_->text().toStdString();
@@ -87,6 +105,20 @@ SongPropertyFields SongPropertyDialog::fields() const {
     fields.genre = genre_->currentText().toStdString();
     fields.comment = comment_->toPlainText().left(kMaxCharacters).toStdString();
     fields.copyright = copyright_->text().toStdString();
+    // Only the user's edits: the texts set here from the row or the tag are no edit.
+    const std::pair<bool, SongPropertyField> edits[] = {
+        {title_->isModified(), SongPropertyField::kTitle},
+        {artist_->isModified(), SongPropertyField::kArtist},
+        {album_->isModified(), SongPropertyField::kAlbum},
+        {year_->isModified(), SongPropertyField::kYear},
+        {genre_->currentIndex() != shownGenre_, SongPropertyField::kGenre},
+        {comment_->document()->isModified(), SongPropertyField::kComment},
+        {copyright_->isModified(), SongPropertyField::kCopyright}};
+    for (const auto& [edited, field] : edits) {
+        if (edited) {
+            fields.edited.insert(field);
+        }
+    }
     return fields;
 }
 

@@ -18,12 +18,15 @@ class SongPropertyDialog : public QDialog {
     SongPropertyDialog(QWidget* owner, const SongPropertyFields& fields, const GenreChoices& genres,
                        bool hasYear);
 
-    // What the fields hold now.
+    // What the fields hold now, and which of them the user edited.
     SongPropertyFields fields() const;
 
     QLineEdit& titleEdit() { return *title_; }
     QComboBox& genreList() { return *genre_; }
     QPlainTextEdit& commentEdit() { return *comment_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QLineEdit* title_;
@@ -33,6 +36,7 @@ class SongPropertyDialog : public QDialog {
     QComboBox* genre_;
     QPlainTextEdit* comment_;
     QLineEdit* copyright_;
+    int shownGenre_;  // the genre entry the dialog opened with
 };
 
 }  // namespace sonoxa::gui

@@ -13,6 +13,7 @@
 #include "platform/ini/ProfileEdit.h"
 #include "platform/ini/Utf8Text.h"
 #include "sonoxa/songs/TagText.h"
+#include "sonoxa/songs/TextCodec.h"
 
 namespace sonoxa {
 
@@ -90,6 +91,15 @@ AcuList ParseAcu(std::string text, bool chineseLocale) {
         list.entries.push_back(std::move(entry));
     }
     return list;
+}
+
+std::optional<std::string> AcuTextOf(std::string bytes) {
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16) {
+        return bytes;
+    }
+    // iconv takes the byte order from the BOM.
+    return ConvertText(bytes, "UTF-16", "UTF-8");
 }
 
 std::string AcuText(const AcuList& list) {

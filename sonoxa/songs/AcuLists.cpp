@@ -8,6 +8,7 @@
 #include "components/tags/Utf8Text.h"
 #include "platform/ini/FileContents.h"
 #include "sonoxa/songs/Id3v1Tag.h"
+#include "sonoxa/songs/Mp3Tags.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongRows.h"
 #include "sonoxa/songs/TagText.h"
@@ -25,6 +26,16 @@ TagFields tagOf(const SongRows& rows, int row) {
     fields.comment = rows.text(row, songcol::kComment);
     // A genre the row does not name keeps the tag's.
     fields.genre = tags::Id3v1GenreNumber(rows.text(row, songcol::kGenre));
+    for (const auto& [column, field] : {std::pair{songcol::kTitle, kTagTitle},
+                                        {songcol::kArtist, kTagArtist},
+                                        {songcol::kAlbum, kTagAlbum},
+                                        {songcol::kAcquisitionTime, kTagYear},
+                                        {songcol::kComment, kTagComment},
+                                        {songcol::kGenre, kTagGenre}}) {
+        if (rows.cleared(row, column)) {
+            fields.cleared |= field;
+        }
+    }
     return fields;
 }
 
@@ -79,7 +90,7 @@ int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     return 1;
 }
 
-bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file) {
+bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file, bool chineseLocale) {
     if (!platform::replaceFileContents(file, AcuText(AcuListOf(rows)))) {
         return false;
     }
@@ -87,7 +98,7 @@ bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file) {
         for (int row = 0; row < rows.rowCount(); ++row) {
             const std::string path = rows.songPath(row);
             if (HasMp3Extension(path)) {
-                WriteId3v1Tag(path, tagOf(rows, row));
+                WriteSongTags(path, tagOf(rows, row), chineseLocale);
             }
         }
     }

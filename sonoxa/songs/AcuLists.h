@@ -26,8 +26,8 @@ AcuList AcuListOf(const SongRows& rows);
 int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale);
 
 // Replaces the file with the list at once (the old file stays whole when that fails), then
-// writes the ID3v1 tag of every MP3 song of a song list from its columns. False when the
-// list could not be written; tags that cannot be written are passed over.
-bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file);
+// writes the tags of every MP3 song of a song list from its columns (WriteSongTags). False
+// when the list could not be written; tags that cannot be written are passed over.
+bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file, bool chineseLocale);
 
 }  // namespace sonoxa

@@ -80,22 +80,53 @@ bool hasTrack(const TagBytes& tag) {
     return tag[kTrackMarker] == 0 && tag[kTrack] != 0;
 }
 
-void put(TagBytes& tag, Field field, const std::string& text) {
-    if (text.empty()) {
-        return;  // an empty text keeps the tag's
+Field fieldOf(TagField which) {
+    switch (which) {
+        case kTagTitle:
+            return kTitle;
+        case kTagArtist:
+            return kArtist;
+        case kTagAlbum:
+            return kAlbum;
+        case kTagYear:
+            return kYear;
+        default:
+            return kComment;
     }
-    const auto bytes = EncodeTagText(text, field.width);
+}
+
+void put(TagBytes& tag, TagField which, const std::string& text, bool chineseLocale) {
+    const Field field = fieldOf(which);
+    const auto bytes = EncodeTagText(text, field.width, chineseLocale);
     std::fill_n(tag.begin() + static_cast<std::ptrdiff_t>(field.offset), field.width, '\0');
     std::copy(bytes.begin(), bytes.end(), tag.begin() + static_cast<std::ptrdiff_t>(field.offset));
 }
 
-bool writable(const std::filesystem::path& path) {
-    struct stat info {};
-    // Regular files with a write bit only: root ignores permissions, the user's wish not.
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0;
+}  // namespace
+
+TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted) {
+    TagEdits edits;
+    for (const auto& [which, member] : {std::pair{kTagTitle, &TagFields::title},
+                                        {kTagArtist, &TagFields::artist},
+                                        {kTagAlbum, &TagFields::album},
+                                        {kTagYear, &TagFields::year},
+                                        {kTagComment, &TagFields::comment}}) {
+        const std::string& text = wanted.*member;
+        if (text.empty() ? (wanted.cleared & which) != 0 : !tag || text != (*tag).*member) {
+            edits.texts.emplace_back(which, text);
+        }
+    }
+    if (wanted.genre ? !tag || wanted.genre != tag->genre : (wanted.cleared & kTagGenre) != 0) {
+        edits.genre = wanted.genre.value_or(kNoGenre);
+    }
+    return edits;
 }
 
-}  // namespace
+bool IsWritableSong(const std::filesystem::path& path) {
+    struct stat info {};
+    // Regular files with a write bit only: root ignores permissions, the user's wish not.
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0;
+}
 
 bool HasMp3Extension(std::string_view path) {
     const auto dot = path.rfind('.');
@@ -141,8 +172,9 @@ int ReadId3v1Tag(const std::filesystem::path& path, TagFields& fields, bool chin
     return 1;
 }
 
-TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields) {
-    if (!writable(path)) {
+TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields,
+                       bool chineseLocale) {
+    if (!IsWritableSong(path)) {
         return TagWrite::NotWritable;
     }
     const Descriptor file(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -151,9 +183,11 @@ TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& field
         return TagWrite::NotWritable;
     }
     const auto old = tagOf(file.get(), info.st_size);
-    const bool nothing = fields.title.empty() && fields.artist.empty() && fields.album.empty() &&
-                         fields.year.empty() && fields.comment.empty() && !fields.genre &&
-                         !fields.track;
+    const TagEdits edits =
+        TagEditsOf(old ? ParseId3v1Tag(*old, chineseLocale) : std::nullopt, fields);
+    const bool nothing = std::all_of(edits.texts.begin(), edits.texts.end(),
+                                     [](const auto& edit) { return edit.second.empty(); }) &&
+                         !fields.genre && !fields.track;
     if (!old && nothing) {
         return TagWrite::Unchanged;  // no empty tag is added
     }
@@ -166,13 +200,11 @@ TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& field
     }
     const bool hadTrack = old && hasTrack(*old);
     const char oldTrack = tag[kTrack];
-    put(tag, kTitle, fields.title);
-    put(tag, kArtist, fields.artist);
-    put(tag, kAlbum, fields.album);
-    put(tag, kYear, fields.year);
-    put(tag, kComment, fields.comment);
-    if (fields.genre) {
-        tag[kGenre] = static_cast<char>(std::clamp(*fields.genre, 0, 255));
+    for (const auto& [which, text] : edits.texts) {
+        put(tag, which, text, chineseLocale);
+    }
+    if (edits.genre) {
+        tag[kGenre] = static_cast<char>(std::clamp(*edits.genre, 0, 255));
     }
     // The track lives in the comment's last two bytes, while the comment leaves them free.
     const std::optional<int> track = fields.track ? fields.track

@@ -5,8 +5,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sonoxa {
+
+// The fields of a tag a save may clear, as bits of TagFields::cleared.
+enum TagField : unsigned {
+    kTagTitle = 1U << 0U,
+    kTagArtist = 1U << 1U,
+    kTagAlbum = 1U << 2U,
+    kTagYear = 1U << 3U,
+    kTagComment = 1U << 4U,
+    kTagGenre = 1U << 5U,
+};
 
 // The texts of an ID3v1 tag, in UTF-8, with its genre number and track.
 struct TagFields {
@@ -19,7 +31,18 @@ struct TagFields {
     std::optional<int> genre;
     // ID3v1.1's track number; none when the tag has none, or, written, keeps the tag's.
     std::optional<int> track;
+    // Written: the fields the user emptied, which a save clears (an empty text keeps the tag's).
+    unsigned cleared = 0;
 };
+
+// What a save changes in a tag: the texts that read otherwise than the tag's bytes (or every
+// one that is not empty, without a tag), those cleared, and a genre of another number.
+struct TagEdits {
+    std::vector<std::pair<TagField, std::string>> texts;  // "" clears
+    std::optional<int> genre;                             // kNoGenre clears
+    bool empty() const { return texts.empty() && !genre; }
+};
+TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted);
 
 inline constexpr int kNoGenre = 255;
 
@@ -40,11 +63,15 @@ enum class TagWrite {
     Failed,       // the write failed; the file is as it was
 };
 
-// Writes the fields into the file's tag, or appends one: texts in Latin-1 when they fit it,
-// else UTF-8 cut at a whole character. An empty text keeps the tag's;
-// a file without a tag gets none for empty fields. The file is opened as it is (never made
-// or cut), written with one positioned write of the 128 bytes and synced; an append that
-// fails is cut back off.
-TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields);
+// Whether the file is one a save may write: a regular file, no link, with a write bit.
+bool IsWritableSong(const std::filesystem::path& path);
+
+// Writes the fields into the file's tag, or appends one. A text that reads as the tag's does
+// keeps its bytes, so does an empty one unless cleared; others are written as EncodeTagText
+// says. A file without a tag gets none for empty fields. The file is opened as it is (never
+// made or cut), written with one positioned write of the 128 bytes and synced; an append that
+// fails is cut back off. chineseLocale: how the tag's texts read and edited ones are written.
+TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields,
+                       bool chineseLocale);
 
 }  // namespace sonoxa

@@ -130,9 +130,13 @@ constexpr std::array<std::string_view, 115> kDialogGenres = {"Blues ",
                                                              "Ambient ",
                                                              "Trip-Ho "};
 
-// Texts the dialog hands back keep at most 259 characters.
+// Texts the dialog hands back keep at most 259 characters on one line: a pasted tab or line
+// break would reach a tag as its raw byte.
 std::string fieldText(const std::string& text) {
-    return std::string(platform::utf8Prefix(text, 259));
+    std::string line(platform::utf8Prefix(text, 259));
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return line;
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -202,16 +206,26 @@ bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit) {
     }
     const FieldColumns columns = columnsOf(edit.kind);
     const SongPropertyFields& fields = edit.fields;
-    for (auto [column, text] : {std::pair{columns.title, &fields.title},
-                                {columns.artist, &fields.artist},
-                                {columns.album, &fields.album},
-                                {columns.year, &fields.year},
-                                {columns.genre, &fields.genre},
-                                {columns.comment, &fields.comment},
-                                {columns.copyright, &fields.copyright}}) {
-        if (column >= 0) {
-            rows.setText(row, column, fieldText(*text));
+    const struct {
+        int column;
+        const std::string* text;
+        SongPropertyField field;
+    } texts[] = {{columns.title, &fields.title, SongPropertyField::kTitle},
+                 {columns.artist, &fields.artist, SongPropertyField::kArtist},
+                 {columns.album, &fields.album, SongPropertyField::kAlbum},
+                 {columns.year, &fields.year, SongPropertyField::kYear},
+                 {columns.genre, &fields.genre, SongPropertyField::kGenre},
+                 {columns.comment, &fields.comment, SongPropertyField::kComment},
+                 {columns.copyright, &fields.copyright, SongPropertyField::kCopyright}};
+    for (const auto& [column, text, field] : texts) {
+        if (column < 0) {
+            continue;
         }
+        std::string line = fieldText(*text);
+        if (fields.edited.contains(field)) {
+            rows.setCleared(row, column, line.empty());
+        }
+        rows.setText(row, column, std::move(line));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 namespace sonoxa {
 
 class SongRows;
+
+// The fields of the Song Property dialog.
+enum class SongPropertyField { kTitle, kArtist, kAlbum, kYear, kGenre, kComment, kCopyright };
 
 // The texts of the Song Property dialog.
 struct SongPropertyFields {
@@ -19,6 +23,8 @@ struct SongPropertyFields {
     std::string genre;
     std::string comment;
     std::string copyright;
+    // The fields the user changed; one emptied clears the song's tag field when it is saved.
+    std::set<SongPropertyField> edited{};
 };
 
 // The song the dialog edits: the list's first selected row, named by its path, which stays
@@ -35,7 +41,8 @@ struct SongPropertyEdit {
 std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chineseLocale);
 
 // Writes the fields into the row that now holds the song; false when none does. Texts keep at
-// most 259 characters; the URL list has no year.
+// most 259 characters, tabs and line breaks made blanks; the URL list has no year. An edited
+// field left empty is marked cleared (SongRows::cleared).
 bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit);
 
 // The genre list's entries: an empty one, then the dialog's 115 names (each with its trailing

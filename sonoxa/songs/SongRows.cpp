@@ -39,6 +39,19 @@ void SongRows::setText(int row, int column, std::string text) {
     }
 }
 
+bool SongRows::cleared(int row, int column) const {
+    return valid(row) && column >= 0 && column < columnCount_ &&
+           (rows_[static_cast<std::size_t>(row)].clearedColumns >> column & 1U) != 0 &&
+           text(row, column).empty();
+}
+
+void SongRows::setCleared(int row, int column, bool cleared) {
+    if (valid(row) && column >= 0 && column < columnCount_) {
+        std::uint32_t& bits = rows_[static_cast<std::size_t>(row)].clearedColumns;
+        bits = cleared ? bits | 1U << column : bits & ~(1U << column);
+    }
+}
+
 int SongRows::appendRow() {
     Row row;
     row.columns.reserve(static_cast<std::size_t>(columnCount_));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ class SongRows {
     // Empty for a row or column out of range, like the control answers.
     const std::string& text(int row, int column) const;
     void setText(int row, int column, std::string text);
+    // A text the user emptied on purpose: saving the list clears that field of the song's
+    // tag, which an empty text otherwise keeps. It counts while the text stays empty.
+    bool cleared(int row, int column) const;
+    void setCleared(int row, int column, bool cleared);
     // Appends a row numbered after the others (column 0, 1-based) whose item parameter is
     // its index; returns the index.
     int appendRow();
@@ -67,6 +72,7 @@ class SongRows {
   private:
     struct Row {
         std::vector<std::string> columns;
+        std::uint32_t clearedColumns = 0;  // bit n: column n
         int itemParam = 0;
         int progress = 0;
         std::string reason;

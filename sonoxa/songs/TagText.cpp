@@ -1,36 +1,15 @@
 #include "sonoxa/songs/TagText.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "components/tags/Utf8Text.h"
+#include "sonoxa/songs/TextCodec.h"
 
 namespace sonoxa {
 
 namespace {
-
-std::optional<std::string> fromGbk(std::string_view bytes) {
-    iconv_t converter = iconv_open("UTF-8", "GBK");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return std::nullopt;
-    }
-    std::string in(bytes);
-    std::string out(bytes.size() * 3 + 4, '\0');
-    char* inAt = in.data();
-    std::size_t inLeft = in.size();
-    char* outAt = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) {
-        return std::nullopt;
-    }
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 std::string fromLatin1(std::string_view bytes) {
     std::string out;
@@ -46,6 +25,40 @@ std::string fromLatin1(std::string_view bytes) {
     return out;
 }
 
+// Where the readers of a Chinese system look for what Latin-1 lacks.
+std::optional<std::string> gbkOf(std::string_view utf8, bool chineseLocale) {
+    return chineseLocale ? ConvertText(utf8, "UTF-8", "GBK") : std::nullopt;
+}
+
+// The longest start of GBK bytes within `width` that ends on a whole character.
+std::size_t gbkCut(std::string_view gbk, std::size_t width) {
+    std::size_t at = 0;
+    while (at < gbk.size()) {
+        const auto lead = static_cast<unsigned char>(gbk[at]);
+        const std::size_t length = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+        if (at + length > width) {
+            break;
+        }
+        at += length;
+    }
+    return at;
+}
+
+// Latin-1 with '?' for the characters it lacks; invalid bytes are dropped.
+std::string latin1Carried(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto sequence = tags::Utf8SequenceAt(utf8, at);
+        if (sequence.length == 0) {
+            ++at;
+            continue;
+        }
+        out += sequence.code < 0x100 ? static_cast<char>(sequence.code) : '?';
+        at += sequence.length;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale) {
@@ -55,34 +68,31 @@ std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale) {
         return std::string(text);
     }
     if (chineseLocale) {
-        if (auto converted = fromGbk(text)) {
+        if (auto converted = ConvertText(text, "GBK", "UTF-8")) {
             return *converted;
         }
     }
     return fromLatin1(text);
 }
 
-std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width) {
-    if (const auto latin1 = tags::ToLatin1(utf8)) {
-        return {latin1->begin(),
-                latin1->begin() + static_cast<std::ptrdiff_t>(std::min(latin1->size(), width))};
+std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width, bool chineseLocale) {
+    std::size_t cut = 0;
+    std::string bytes;
+    if (auto latin1 = tags::ToLatin1(utf8)) {
+        bytes = std::move(*latin1);
+        cut = std::min(bytes.size(), width);
+    } else if (auto gbk = gbkOf(utf8, chineseLocale)) {
+        bytes = std::move(*gbk);
+        cut = gbkCut(bytes, width);
+    } else {
+        bytes = latin1Carried(utf8);
+        cut = std::min(bytes.size(), width);
     }
-    // UTF-8, never half a character: invalid bytes are dropped.
-    std::vector<char> out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = tags::Utf8SequenceAt(utf8, at).length;
-        if (length == 0) {
-            ++at;
-            continue;
-        }
-        if (out.size() + length > width) {
-            break;
-        }
-        out.insert(out.end(), utf8.begin() + static_cast<std::ptrdiff_t>(at),
-                   utf8.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    }
-    return out;
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)};
+}
+
+bool TagTextFits(std::string_view utf8, bool chineseLocale) {
+    return tags::ToLatin1(utf8) || gbkOf(utf8, chineseLocale);
 }
 
 }  // namespace sonoxa

@@ -11,8 +11,12 @@ namespace sonoxa {
 // in a Simplified Chinese locale (where tagging tools wrote it), else as Latin-1.
 std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale);
 
-// A UTF-8 text for a field of `width` bytes: Latin-1 when every character has one, else UTF-8,
-// cut at a whole character.
-std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width);
+// A UTF-8 text for a field of `width` bytes as other readers take it: Latin-1 when every
+// character has one, else GBK in a Simplified Chinese locale when every character has one
+// there, else what Latin-1 carries ('?' for the rest); cut at a whole character.
+std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width, bool chineseLocale);
+
+// Whether EncodeTagText keeps every character of the text, however it cuts it.
+bool TagTextFits(std::string_view utf8, bool chineseLocale);
 
 }  // namespace sonoxa

@@ -45,8 +45,10 @@ void MainWindow::openAcuFile(const std::string& file) {
     std::error_code error;
     const bool regular = std::filesystem::is_regular_file(file, error);
     const bool readable = regular && std::filesystem::file_size(file, error) <= kMaxListBytes;
-    const auto text =
+    const auto bytes =
         readable && !error ? platform::readFileContents(file) : std::optional<std::string>();
+    // A UTF-16 file cut short is said, as an unreadable one, rather than opened empty.
+    const auto text = bytes ? AcuTextOf(*bytes) : std::nullopt;
     if (!text) {
         MessageBoxRequest box;
         box.icon = MessageBoxRequest::Icon::Warning;
@@ -98,7 +100,7 @@ void MainWindow::saveAcuFile() {
         *file += ".acu";
     }
     (songs ? lastSongsAcu_ : lastUrlsAcu_) = *file;
-    if (SaveAcuList(rows, *file)) {
+    if (SaveAcuList(rows, *file, uiLanguage_ == 1)) {
         return;
     }
     MessageBoxRequest box;

@@ -444,6 +444,7 @@ TEST_F(SkinnedWindowTest, AddUrlRefusesOtherStreamsAndShowsTheUrlListForAnRmOne)
 TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) {
     drop({makeWav("a.wav", 100), makeWav("b.wav", 100)}, window_.get(), {5, 5});
     songs().setText(1, sonoxa::songcol::kGenre, "rock");
+    songs().setText(1, sonoxa::songcol::kArtist, "Band");
     window_->listView(0)->selectRow(1);
     QRect titleBox;
     QString genreShown;
@@ -457,8 +458,12 @@ TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) 
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Song Property"));
         yearOn = findChildWithText<QLabel>(*dialog, "&Year:")->buddy()->isEnabled();
         QTest::keyClicks(&dialog->titleEdit(), QStringLiteral("Song B"));
-        dialog->commentEdit().setPlainText(QStringLiteral("two\nlines"));
+        // Pasted tabs and line breaks reach no tag as raw bytes.
+        dialog->commentEdit().setPlainText(QStringLiteral("two\nlines\tand a tab"));
         dialog->genreList().setCurrentIndex(0);
+        auto* artist = findChildWithText<QLineEdit>(*dialog, "Band");
+        artist->selectAll();
+        QTest::keyClick(artist, Qt::Key_Delete);
         findChildWithText<QPushButton>(*dialog, "OK")->click();
     });
     window_->logic().OnCommand(cmd::kEditSong);
@@ -468,8 +473,12 @@ TEST_F(SkinnedWindowTest, SongPropertyEditsTheSelectedSongAtTheTemplatesPlaces) 
     EXPECT_EQ(genreShown, QStringLiteral("Rock "));
     EXPECT_TRUE(yearOn);
     EXPECT_EQ(songs().text(1, sonoxa::songcol::kTitle), "Song B");
-    EXPECT_EQ(songs().text(1, sonoxa::songcol::kComment), "two\nlines");
+    EXPECT_EQ(songs().text(1, sonoxa::songcol::kComment), "two lines and a tab");
     EXPECT_EQ(songs().text(1, sonoxa::songcol::kGenre), "");  // the empty entry was chosen
+    // What the user emptied clears the tag's field on a save; what was empty keeps it.
+    EXPECT_TRUE(songs().cleared(1, sonoxa::songcol::kGenre));
+    EXPECT_TRUE(songs().cleared(1, sonoxa::songcol::kArtist));
+    EXPECT_FALSE(songs().cleared(1, sonoxa::songcol::kAlbum));
     EXPECT_EQ(songs().text(0, sonoxa::songcol::kTitle), "");
 
     // Cancel changes nothing.

@@ -139,6 +139,47 @@ TEST(AcuFile, OtherProgramsFilesReadAsTheirSongs) {
     }
 }
 
+// Notepad's "Unicode" lists once opened as empty lists, without a word.
+TEST(AcuFile, Utf16ListsWithABomReadAsTheirUtf8TwinAndABrokenOneIsRefused) {
+    const std::u16string text =
+        u"!ACU\r\n[Song0]\r\nNAME=/música/歌.mp3\r\nTITLE=Überschrift 中\r\n"
+        u"ARTIST=Band 𝄞\r\n[Song1]\r\nNAME=/b.wav\r\n";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const std::string utf8 =
+        "!ACU\r\n[Song0]\r\nNAME=/música/歌.mp3\r\nTITLE=Überschrift 中\r\n"
+        "ARTIST=Band 𝄞\r\n[Song1]\r\nNAME=/b.wav\r\n";
+    const AcuList expected = sonoxa::ParseAcu(*sonoxa::AcuTextOf(utf8), true);
+    ASSERT_EQ(namesOf(expected), (std::vector<std::string>{"/música/歌.mp3", "/b.wav"}));
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const auto decoded = sonoxa::AcuTextOf(utf16(bigEndian));
+        ASSERT_TRUE(decoded);
+        const AcuList list = sonoxa::ParseAcu(*decoded, true);
+        EXPECT_EQ(namesOf(list), namesOf(expected));
+        EXPECT_EQ(list.entries.at(0).texts, expected.entries.at(0).texts);
+        EXPECT_EQ(list.entries.at(0).texts[0], "Überschrift 中");
+        // Cut by one byte, or with half a surrogate pair: no list rather than an empty one.
+        EXPECT_FALSE(sonoxa::AcuTextOf(utf16(bigEndian).substr(0, utf16(bigEndian).size() - 1)));
+        const std::string lone = bigEndian ? std::string(
+                                                 "\xFE\xFF\xD8\x34\x00"
+                                                 "A",
+                                                 6)
+                                           : std::string(
+                                                 "\xFF\xFE\x34\xD8"
+                                                 "A\x00",
+                                                 6);
+        EXPECT_FALSE(sonoxa::AcuTextOf(lone));
+    }
+}
+
 TEST(AcuFile, TextsAreCutToTheirReadLengthsButTheNameIsKeptWhole) {
     const std::string longName = "/" + std::string(400, 'n') + ".mp3";
     std::string text = "[Song0]\nNAME=" + longName + "\n";
@@ -259,14 +300,14 @@ TEST_F(AcuListsTest, SavedListsOpenWithEveryColumn) {
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         songs.setText(0, songcol::kTitle + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "songs.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "songs.acu", false));
 
     ASSERT_EQ(lists_.AddUrl("rtsp://media.example.com/a.rm"), 1);
     SongRows& urls = *lists_.urlList();
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         urls.setText(0, urlcol::kWebsite + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(urls, dir_ / "urls.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(urls, dir_ / "urls.acu", false));
     const std::string urlText = *platform::readFileContents(dir_ / "urls.acu");
     // The website name goes under TITLE.
     EXPECT_NE(urlText.find("\r\nTITLE=Title = x\r\n"), std::string::npos) << urlText;
@@ -292,7 +333,7 @@ TEST_F(AcuListsTest, NamesThatAreNotUtf8AreKeptAndAnotherSystemsListIsDecoded) {
     // A file whose name is Latin-1 bytes, as Linux allows: saved and opened, it is the same file.
     const std::string latin1 = makeWav("caf\xE9.wav");
     ASSERT_EQ(add(lists_, latin1), 1);
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu", false));
     sonoxa::SongLists reopened{*plugins_, [](int) {}};
     EXPECT_EQ(open(reopened, dir_ / "latin1.acu"), 1);
     EXPECT_EQ(reopened.songList().songPath(0), latin1);
@@ -329,7 +370,7 @@ TEST_F(AcuListsTest, OpeningSkipsSongsThatAreGoneAndGoesOn) {
 TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
     const std::string mp3 = makeMp3("song.MP3");
     const std::string wav = makeWav("after.wav");
-    ASSERT_EQ(sonoxa::WriteId3v1Tag(mp3, {"Old", "Band B", "Album C", "1999", "", 17, 4}),
+    ASSERT_EQ(sonoxa::WriteId3v1Tag(mp3, {"Old", "Band B", "Album C", "1999", "", 17, 4}, false),
               sonoxa::TagWrite::Written);
     ASSERT_EQ(add(lists_, mp3), 1);
     ASSERT_EQ(add(lists_, wav), 1);
@@ -339,8 +380,8 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
     const auto wavBytes = testsupport::readFileBytes(wav);
     const auto mp3Size = fs::file_size(mp3);
 
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu"));
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
     EXPECT_EQ(fs::file_size(mp3), mp3Size);
     EXPECT_EQ(testsupport::readFileBytes(wav), wavBytes);
     sonoxa::TagFields tag;
@@ -354,7 +395,7 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
 TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
     ASSERT_EQ(add(lists_, makeWav("a.wav")), 1);
     const fs::path file = dir_ / "list.acu";
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), file));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), file, false));
     const auto before = testsupport::readFileBytes(file);
     ASSERT_EQ(add(lists_, makeWav("b.wav")), 1);
     const pid_t child = fork();
@@ -363,7 +404,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(sonoxa::SaveAcuList(lists_.songList(), file) ? 1 : 0);
+        _exit(sonoxa::SaveAcuList(lists_.songList(), file, false) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -374,7 +415,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
 }
 
 TEST_F(AcuListsTest, AnEmptyListWritesTheFirstLineOnly) {
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "empty.acu"));
+    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "empty.acu", false));
     EXPECT_EQ(platform::readFileContents(dir_ / "empty.acu"), "!ACU\r\n");
 }
 

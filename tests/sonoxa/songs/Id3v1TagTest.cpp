@@ -71,20 +71,21 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
          {"T", "A", "B", "2001", "short comment", 8, 7},
          {"T", "A", "B", "2001", "short comment", 8, 7},
          true},
-        // 11 CJK characters are 33 bytes: 10 whole ones fit the 30.
-        {"CJK in UTF-8, cut at a whole character",
-         {"一二三四五六七八九十百", "歌手", "", "", "", 48, std::nullopt},
-         {"一二三四五六七八九十", "歌手", "", "", "", 48, std::nullopt},
-         false},
+        // Outside the Chinese interface CJK has no ID3v1 bytes its readers take (UTF-8 showed
+        // as mojibake): what Latin-1 carries.
+        {"CJK outside the Chinese interface",
+         {"Überschrift 中", "歌手", "", "2002", "", 48, std::nullopt},
+         {"Überschrift ?", "??", "", "2002", "", 48, std::nullopt},
+         true},
     };
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = copy("case" + std::to_string(++number) + ".mp3");
         const auto before = testsupport::readFileBytes(file);
-        ASSERT_EQ(sonoxa::WriteId3v1Tag(file, c.written), TagWrite::Written);
+        ASSERT_EQ(sonoxa::WriteId3v1Tag(file, c.written, false), TagWrite::Written);
         // Saved twice: one tag, the same bytes.
-        EXPECT_EQ(sonoxa::WriteId3v1Tag(file, c.written), TagWrite::Unchanged);
+        EXPECT_EQ(sonoxa::WriteId3v1Tag(file, c.written, false), TagWrite::Unchanged);
         const auto after = testsupport::readFileBytes(file);
         ASSERT_EQ(after.size(), before.size() + 128);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
@@ -103,7 +104,7 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
         ASSERT_TRUE(probe.opened);
         // FFmpeg hands ID3v1 texts on as their bytes: Latin-1 here.
         const auto latin1 = [](const std::string& text) {
-            const auto bytes = sonoxa::EncodeTagText(text, 30);
+            const auto bytes = sonoxa::EncodeTagText(text, 30, false);
             return std::string(bytes.begin(), bytes.end());
         };
         if (c.ffmpegReadsTheTexts) {
@@ -134,12 +135,12 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
 
 TEST_F(Id3v1, AnEmptyFieldKeepsTheTagsValueAndTheTrackStaysWhileTheCommentLeavesRoom) {
     const fs::path file = copy("keep.mp3");
-    ASSERT_EQ(
-        sonoxa::WriteId3v1Tag(file, {"Old Title", "Old Artist", "Old Album", "1980", "c", 24, 5}),
-        TagWrite::Written);
-    ASSERT_EQ(
-        sonoxa::WriteId3v1Tag(file, {"New Title", "", "", "", "", std::nullopt, std::nullopt}),
-        TagWrite::Written);
+    ASSERT_EQ(sonoxa::WriteId3v1Tag(
+                  file, {"Old Title", "Old Artist", "Old Album", "1980", "c", 24, 5}, false),
+              TagWrite::Written);
+    ASSERT_EQ(sonoxa::WriteId3v1Tag(file, {"New Title", "", "", "", "", std::nullopt, std::nullopt},
+                                    false),
+              TagWrite::Written);
     TagFields read;
     ASSERT_EQ(sonoxa::ReadId3v1Tag(file, read, false), 1);
     EXPECT_EQ(read.title, "New Title");
@@ -149,7 +150,7 @@ TEST_F(Id3v1, AnEmptyFieldKeepsTheTagsValueAndTheTrackStaysWhileTheCommentLeaves
     EXPECT_EQ(read.track, 5);
     // A comment of 30 bytes takes the track's place.
     ASSERT_EQ(sonoxa::WriteId3v1Tag(
-                  file, {"", "", "", "", std::string(30, 'c'), std::nullopt, std::nullopt}),
+                  file, {"", "", "", "", std::string(30, 'c'), std::nullopt, std::nullopt}, false),
               TagWrite::Written);
     ASSERT_EQ(sonoxa::ReadId3v1Tag(file, read, false), 1);
     EXPECT_EQ(read.comment, std::string(30, 'c'));
@@ -160,7 +161,7 @@ TEST_F(Id3v1, FilesThatMustNotChangeDoNot) {
     // No tag and nothing to write: no empty tag is added.
     const fs::path plain = copy("plain.mp3");
     const auto size = fs::file_size(plain);
-    EXPECT_EQ(sonoxa::WriteId3v1Tag(plain, {}), TagWrite::Unchanged);
+    EXPECT_EQ(sonoxa::WriteId3v1Tag(plain, {}, false), TagWrite::Unchanged);
     EXPECT_EQ(fs::file_size(plain), size);
     TagFields read;
     EXPECT_EQ(sonoxa::ReadId3v1Tag(plain, read, false), 0);
@@ -168,14 +169,15 @@ TEST_F(Id3v1, FilesThatMustNotChangeDoNot) {
     // Read-only: untouched, even for root.
     const fs::path locked = copy("locked.mp3");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(sonoxa::WriteId3v1Tag(locked, {"T", "", "", "", "", {}, {}}), TagWrite::NotWritable);
+    EXPECT_EQ(sonoxa::WriteId3v1Tag(locked, {"T", "", "", "", "", {}, {}}, false),
+              TagWrite::NotWritable);
     EXPECT_EQ(fs::file_size(locked), size);
 
     // A folder or a missing file is no song to tag.
     fs::create_directory(dir_ / "folder.mp3");
-    EXPECT_EQ(sonoxa::WriteId3v1Tag(dir_ / "folder.mp3", {"T", "", "", "", "", {}, {}}),
+    EXPECT_EQ(sonoxa::WriteId3v1Tag(dir_ / "folder.mp3", {"T", "", "", "", "", {}, {}}, false),
               TagWrite::NotWritable);
-    EXPECT_EQ(sonoxa::WriteId3v1Tag(dir_ / "missing.mp3", {"T", "", "", "", "", {}, {}}),
+    EXPECT_EQ(sonoxa::WriteId3v1Tag(dir_ / "missing.mp3", {"T", "", "", "", "", {}, {}}, false),
               TagWrite::NotWritable);
     EXPECT_FALSE(fs::exists(dir_ / "missing.mp3"));
 
@@ -197,7 +199,7 @@ TEST_F(Id3v1, AKilledTaggerLeavesEachFileWithItsOldTagOrTheWholeNewOne) {
     std::vector<std::vector<std::uint8_t>> tags;
     for (const TagFields& fields : {first, second}) {
         const fs::path probe = copy("probe" + std::to_string(tags.size()) + ".mp3");
-        ASSERT_EQ(sonoxa::WriteId3v1Tag(probe, fields), TagWrite::Written);
+        ASSERT_EQ(sonoxa::WriteId3v1Tag(probe, fields, false), TagWrite::Written);
         const auto bytes = testsupport::readFileBytes(probe);
         tags.emplace_back(bytes.end() - 128, bytes.end());
     }
@@ -207,7 +209,7 @@ TEST_F(Id3v1, AKilledTaggerLeavesEachFileWithItsOldTagOrTheWholeNewOne) {
         if (child == 0) {
             for (int i = 0;; ++i) {
                 for (const auto& file : files) {
-                    sonoxa::WriteId3v1Tag(file, i % 2 == 0 ? first : second);
+                    sonoxa::WriteId3v1Tag(file, i % 2 == 0 ? first : second, false);
                 }
             }
         }
@@ -238,7 +240,7 @@ TEST_F(Id3v1, AnAppendThatCannotCompleteLeavesTheFileAsItWas) {
         const rlimit limit{static_cast<rlim_t>(before.size() + 10),
                            static_cast<rlim_t>(before.size() + 10)};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const auto result = sonoxa::WriteId3v1Tag(file, {"Title", "", "", "", "", {}, {}});
+        const auto result = sonoxa::WriteId3v1Tag(file, {"Title", "", "", "", "", {}, {}}, false);
         _exit(result == TagWrite::Failed ? 0 : 1);
     }
     int status = 0;
@@ -257,7 +259,7 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
         name += ".mp3";
         const fs::path file = dir / name;
         fs::copy_file(dir / "g.mp3", file);
-        ASSERT_EQ(sonoxa::WriteId3v1Tag(file, {"t", "", "", "", "", number, {}}),
+        ASSERT_EQ(sonoxa::WriteId3v1Tag(file, {"t", "", "", "", "", number, {}}, false),
                   TagWrite::Written);
         const auto probe = testsupport::probeAudio(file);
         // FFmpeg corrects two of Winamp's spellings, which the song dialog keeps.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/SongProperties.h"
 #include "sonoxa/songs/SongRows.h"
@@ -36,7 +37,7 @@ class SongProperties : public ::testing::Test {
             {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.2", "-c:a",
              "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", file.string()}));
         EXPECT_EQ(sonoxa::WriteId3v1Tag(
-                      file, {"Song A", "Band B", "Album C", "1999", "tag comment", 17, {}}),
+                      file, {"Song A", "Band B", "Album C", "1999", "tag comment", 17, {}}, false),
                   sonoxa::TagWrite::Written);
         return file;
     }
@@ -94,6 +95,37 @@ TEST_F(SongProperties, OkWritesTheRowNowHoldingTheSongOrNone) {
     songs_.deleteRow(0);
     EXPECT_FALSE(sonoxa::ApplySongProperties(songs_, *edit));
     EXPECT_EQ(songs_.text(0, songcol::kTitle), "");
+}
+
+// An emptied field once kept the tag's value: there was no way to clear one.
+TEST_F(SongProperties, AFieldEmptiedInTheDialogClearsTheTagWhenTheListIsSavedAndNoOtherDoes) {
+    const fs::path file = taggedMp3("a.mp3");
+    addRow("a.mp3");
+    auto edit = sonoxa::SongPropertiesFor(songs_, false);
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(edit->fields.artist, "Band B");
+    edit->fields.artist.clear();
+    edit->fields.genre.clear();
+    edit->fields.edited = {sonoxa::SongPropertyField::kArtist, sonoxa::SongPropertyField::kGenre};
+    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    EXPECT_TRUE(songs_.cleared(0, songcol::kArtist));
+    // Empty, but nobody emptied it: the tag keeps its comment.
+    EXPECT_FALSE(songs_.cleared(0, songcol::kComment));
+    ASSERT_TRUE(sonoxa::SaveAcuList(songs_, dir_ / "list.acu", false));
+    sonoxa::TagFields tag;
+    ASSERT_EQ(sonoxa::ReadId3v1Tag(file, tag, false), 1);
+    EXPECT_EQ(tag.title, "Song A");
+    EXPECT_EQ(tag.artist, "");
+    EXPECT_EQ(tag.album, "Album C");
+    EXPECT_EQ(tag.comment, "tag comment");
+    EXPECT_EQ(tag.genre, sonoxa::kNoGenre);
+
+    // A text given again takes the mark away.
+    edit->fields.artist = "Band D";
+    edit->fields.edited = {sonoxa::SongPropertyField::kArtist};
+    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    EXPECT_FALSE(songs_.cleared(0, songcol::kArtist));
+    EXPECT_TRUE(songs_.cleared(0, songcol::kGenre));
 }
 
 TEST_F(SongProperties, TheUrlListHasNoYear) {

@@ -524,9 +524,14 @@ TEST_F(MainWindowLogic, SongListFilesAreSavedAndOpenedByCommandAnotherStartAndTh
     ASSERT_EQ(mkfifo((lists / "pipe.acu").c_str(), 0600), 0);
     window.OnCopyData({4, 0, (lists / "pipe.acu").string()});
     ASSERT_EQ(view_.boxes.size(), boxes + 2);
+    // So is a UTF-16 list cut inside a character, which once opened as an empty list.
+    std::ofstream(lists / "cut.acu", std::ios::binary) << std::string("\xFF\xFE[\0S\0o", 7);
+    window.OnCopyData({4, 0, (lists / "cut.acu").string()});
+    ASSERT_EQ(view_.boxes.size(), boxes + 3);
+    EXPECT_NE(view_.boxes.back().text.find("cut.acu"), std::string::npos);
     view_.fileName = (lists / "no folder" / "x.acu").string();
     window.OnCommand(cmd::kSaveList);
-    ASSERT_EQ(view_.boxes.size(), boxes + 3);
+    ASSERT_EQ(view_.boxes.size(), boxes + 4);
     EXPECT_NE(view_.boxes.back().text.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(fs::exists(lists / "no folder"));
 }
