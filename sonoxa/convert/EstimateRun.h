@@ -42,6 +42,8 @@ class EstimateRun {
     std::size_t songsRead() const { return read_.load(); }
     // Every text, once the last song is read; none before.
     std::optional<BatchEstimate> estimate() const;
+    // Asks the run to end before its next song; destruction waits for it.
+    void stop() { thread_.request_stop(); }
     // `changed` is called on the run's thread after each song and at the end; once a later
     // onChange has returned, the earlier one is never called again.
     void onChange(std::function<void()> changed);

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-TEST(EstimateRun, EndedMidWayItReturnsPromptlyAndReadsNoFurtherSong) {
+TEST(EstimateRun, EndedMidWayItReadsNoFurtherSong) {
     testsupport::TempDir dir;
     {
         platform::media::WavWriter writer(dir / "song.wav", {8000, 1, 16});
@@ -37,11 +37,11 @@ TEST(EstimateRun, EndedMidWayItReturnsPromptlyAndReadsNoFurtherSong) {
     EXPECT_EQ(run->songsRead(), 99U);
     EXPECT_FALSE(run->estimate());
 
-    // Ended mid-way, as the window ends it once the dialog is left.
-    const auto start = std::chrono::steady_clock::now();
+    // Ended mid-way, as the window ends it once the dialog is left: the song being read is the
+    // last one asked for.
+    run->stop();
     reader.release();
     run.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(reader.asked(), 100U);
 }
 

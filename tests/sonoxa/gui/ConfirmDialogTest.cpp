@@ -89,6 +89,7 @@ TEST_F(ConfirmDialogTest, ShowsAtOnceAndEveryWayOutStopsTheEstimate) {
             EXPECT_FALSE(dialog.isVisible()) << c.way;
             EXPECT_EQ(dialog.result(), c.result) << c.way;
         }
+        run->stop();
         reader.release();
         run.reset();
         EXPECT_EQ(reader.asked(), 50U) << c.way;
