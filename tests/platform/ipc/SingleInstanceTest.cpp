@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -77,6 +79,33 @@ TEST_F(SingleInstanceTest, AKilledHoldersLockAndSocketDoNotBlockTheNextStart) {
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(SingleInstance::sendToRunning(kName, {{2, 0, "/m/a.mp3"}}, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 5000));
+}
+
+// A start killed between making its lock file and writing its process into it leaves the file
+// empty: once it is older than a start takes to fill it in, it holds nothing. (A file naming a
+// process that is gone is Qt's own stale lock.)
+TEST_F(SingleInstanceTest, ALockFileLeftWithoutItsProcessIsTakenOverOnceItIsOld) {
+    const struct {
+        const char* name;
+        const char* contents;
+    } cases[] = {{"empty", ""}, {"no process in it", "not a pid\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString lock = SingleInstance::lockPath(kName);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.contents);
+        file.close();
+        // Just made: its holder may be writing it.
+        EXPECT_EQ(claim(), nullptr);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-10);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        auto next = claim();
+        ASSERT_NE(next, nullptr);
+        next.reset();
+    }
 }
 
 TEST_F(SingleInstanceTest, TenStartsAtOnceGiveOneHolder) {
