@@ -43,11 +43,6 @@ std::optional<BatchEstimate> EstimateRun::estimate() const {
     return estimate_;
 }
 
-void EstimateRun::onChange(std::function<void()> changed) {
-    const std::lock_guard lock(changedGuard_);
-    changed_ = std::move(changed);
-}
-
 void EstimateRun::run(const std::stop_token& stop) {
     std::vector<double> durations;
     durations.reserve(songs_.size());
@@ -57,20 +52,11 @@ void EstimateRun::run(const std::stop_token& stop) {
         }
         durations.push_back(readSeconds_(song));
         read_.store(durations.size());
-        changed();
     }
     BatchEstimate estimate = EstimateBatch(songs_, target_, preferences_, durations);
     {
         const std::lock_guard lock(resultGuard_);
         estimate_ = std::move(estimate);
-    }
-    changed();
-}
-
-void EstimateRun::changed() {
-    const std::lock_guard lock(changedGuard_);
-    if (changed_) {
-        changed_();
     }
 }
 

@@ -23,9 +23,9 @@ double SongSeconds(const std::string& path);
 
 // The Confirm information estimate of one batch, read on a thread of its own: opening thousands
 // of songs for their lengths took long enough to freeze the window. Made, read and destroyed by
-// one thread (the GUI thread). The run's thread owns the lengths while it reads them and
-// publishes how many songs it has read (an atomic) and the finished estimate (under
-// resultGuard_); a stop is seen before each song.
+// one thread (the GUI thread), which polls it: the run's thread calls nothing outside it. That
+// thread owns the lengths while it reads them and publishes how many songs it has read (an
+// atomic) and the finished estimate (under resultGuard_); a stop is seen before each song.
 class EstimateRun {
   public:
     using ReadSeconds = std::function<double(const std::string& path)>;
@@ -44,13 +44,9 @@ class EstimateRun {
     std::optional<BatchEstimate> estimate() const;
     // Asks the run to end before its next song; destruction waits for it.
     void stop() { thread_.request_stop(); }
-    // `changed` is called on the run's thread after each song and at the end; once a later
-    // onChange has returned, the earlier one is never called again.
-    void onChange(std::function<void()> changed);
 
   private:
     void run(const std::stop_token& stop);
-    void changed();
 
     const std::vector<std::string> songs_;
     const TargetType target_;
@@ -60,8 +56,6 @@ class EstimateRun {
     std::atomic<std::size_t> read_{0};
     mutable std::mutex resultGuard_;
     std::optional<BatchEstimate> estimate_;  // guarded by resultGuard_
-    std::mutex changedGuard_;
-    std::function<void()> changed_;  // guarded by changedGuard_
     // Last: it starts once the rest is made, and its end comes before the rest goes: the
     // destructor asks it to stop, which it sees before its next song, and waits for it.
     std::jthread thread_;

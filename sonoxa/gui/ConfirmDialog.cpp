@@ -14,6 +14,8 @@ namespace sonoxa::gui {
 
 namespace {
 
+constexpr int kPollMs = 100;
+
 QString translated(const char* text) {
     return QCoreApplication::translate("Confirm", text);
 }
@@ -48,18 +50,15 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, EstimateRun& estimate)
     layout->addLayout(form);
     layout->addWidget(OkCancelButtons(*this, "Confirm"));
 
-    estimate_.onChange([this] {
-        QMetaObject::invokeMethod(this, &ConfirmDialog::showEstimate, Qt::QueuedConnection);
-    });
+    // The estimate's thread is polled, so it never calls into the widgets' world.
+    connect(&poll_, &QTimer::timeout, this, &ConfirmDialog::showEstimate);
+    poll_.start(kPollMs);
     showEstimate();
-}
-
-ConfirmDialog::~ConfirmDialog() {
-    estimate_.onChange(nullptr);
 }
 
 void ConfirmDialog::showEstimate() {
     if (const auto done = estimate_.estimate()) {
+        poll_.stop();
         originalSize_->setText(QString::fromStdString(done->originalSize));
         finalSize_->setText(QString::fromStdString(done->finalSize));
         time_->setText(QString::fromStdString(done->time));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 
@@ -17,8 +18,6 @@ namespace sonoxa::gui {
 class ConfirmDialog : public QDialog {
   public:
     ConfirmDialog(QWidget* owner, EstimateRun& estimate);
-    // No call of the estimate's thread reaches the dialog after this.
-    ~ConfirmDialog() override;
     ConfirmDialog(const ConfirmDialog&) = delete;
     ConfirmDialog& operator=(const ConfirmDialog&) = delete;
 
@@ -26,6 +25,7 @@ class ConfirmDialog : public QDialog {
     void showEstimate();
 
     EstimateRun& estimate_;
+    QTimer poll_;
     QLabel* originalSize_ = nullptr;
     QLabel* finalSize_ = nullptr;
     QLabel* time_ = nullptr;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sonoxa/convert/EstimateRun.h"
@@ -95,18 +94,10 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     }
     // Records the finished estimate: waits for it as a dialog left open would.
     bool askConfirmation(sonoxa::EstimateRun& estimate) override {
-        std::mutex mutex;
-        std::condition_variable changed;
-        estimate.onChange([&] {
-            const std::lock_guard lock(mutex);
-            changed.notify_all();
-        });
-        {
-            std::unique_lock lock(mutex);
-            changed.wait_for(lock, std::chrono::minutes(1),
-                             [&] { return estimate.estimate().has_value(); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!estimate.estimate() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        estimate.onChange(nullptr);
         if (const auto done = estimate.estimate()) {
             estimates.push_back(*done);
         }
