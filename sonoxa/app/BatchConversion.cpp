@@ -19,6 +19,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
+#include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -180,12 +181,12 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
         if (kept.contains(row)) {
             song.outcome = SongOutcome::Skipped;
             song.reason = "already converted";
-        } else if (lists.SongProgress(row) == 100) {
+        } else if (lists.SongProgress(row) == kProgressConverted) {
             song.outcome = SongOutcome::Converted;
         } else {
             const auto reason = whyFailed_.find(song.source);
             const bool failedItself =
-                (reason != whyFailed_.end() || lists.SongProgress(row) == 1000) &&
+                (reason != whyFailed_.end() || lists.SongProgress(row) == kProgressFailed) &&
                 !cutByTheStop_.contains(song.source);
             song.outcome = stopped_ && !failedItself ? SongOutcome::Stopped : SongOutcome::Failed;
             song.reason = reason != whyFailed_.end() && failedItself ? reason->second : why;
@@ -320,10 +321,10 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
 
 void BatchConversion::reportProgress(const std::string& sourcePath, int value) {
     calls_.call([&] {
-        if (value == 100 || value == 1000) {
+        if (ProgressEnded(value)) {
             ended_[sourcePath] = Clock::now();
         }
-        lists_->ReportProgress(4, sourcePath, value);
+        lists_->SetSongProgress(sourcePath, value);
     });
 }
 

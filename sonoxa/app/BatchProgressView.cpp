@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sonoxa/songs/ProgressValues.h"
+
 namespace sonoxa {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr int kBarWidth = 20;
 
 bool finished(int progress) {
-    return progress == 100 || progress == 1000;
+    return ProgressEnded(progress);
 }
 
 std::string bar(int percent) {
@@ -30,10 +32,10 @@ std::string rightAligned(int value, std::size_t width) {
 }  // namespace
 
 std::string fileProgressLine(const FileProgress& file) {
-    if (file.progress == 1000) {
+    if (file.progress == kProgressFailed) {
         return "failed " + file.name;
     }
-    if (file.progress == 100) {
+    if (file.progress == kProgressConverted) {
         return "  done " + file.name;
     }
     const int percent = file.progress >= 2 ? file.progress : 0;
@@ -46,7 +48,7 @@ std::string batchProgressLine(const std::vector<FileProgress>& files) {
     long sum = 0;
     for (const auto& file : files) {
         done += finished(file.progress) ? 1 : 0;
-        failed += file.progress == 1000 ? 1 : 0;
+        failed += file.progress == kProgressFailed ? 1 : 0;
         sum += finished(file.progress) ? 100 : (file.progress >= 2 ? file.progress : 0);
     }
     const int percent =
@@ -69,7 +71,7 @@ std::string BatchProgressView::outcomeLine(const FileProgress& file) const {
         return line;
     }
     // Green for done, red for failed: the outcome word only, so the name reads as it is.
-    const char* colour = file.progress == 100 ? "\033[32m" : "\033[31m";
+    const char* colour = file.progress == kProgressConverted ? "\033[32m" : "\033[31m";
     const std::size_t word = line.find(' ', line.find_first_not_of(' '));
     return colour + line.substr(0, word) + "\033[0m" + line.substr(word);
 }

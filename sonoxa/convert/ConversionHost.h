@@ -14,7 +14,7 @@ class ConversionHost {
 
     // Any thread, without a lock: the converting state workers read before every job.
     virtual bool isConverting() const = 0;
-    // Worker thread: ReportProgress(4, path, value) of the song list.
+    // Worker thread: SetSongProgress(path, value) of the song lists.
     virtual void reportProgress(const std::string& sourcePath, int value) = 0;
     // Worker thread: selects and focuses the row of the list the batch came from, or clears
     // its selected state.

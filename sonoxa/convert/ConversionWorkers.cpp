@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "sonoxa/songs/ProgressValues.h"
+
 namespace sonoxa {
 
 ConversionWorkers::ConversionWorkers(JobQueue& pool, JobQueue& serial, ConversionHost& host,
@@ -113,7 +115,7 @@ void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
         const bool converted =
             engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
         // The serial worker reports too: its songs would otherwise never show an outcome.
-        host_.reportProgress(job.sourcePath, converted ? 100 : 1000);
+        host_.reportProgress(job.sourcePath, converted ? kProgressConverted : kProgressFailed);
         if (pool && converted) {
             host_.selectRow(job.row, false);
         }

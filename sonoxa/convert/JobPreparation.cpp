@@ -10,6 +10,7 @@
 #include "platform/media/WholeMediaFile.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/settings/TargetBitRate.h"
+#include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -203,13 +204,13 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     for (int row = 0; row < list.rowCount(); ++row) {
         const std::string source = list.songPath(row);
         lists.SetProgressAt(row, 0);
-        lists.ReportProgress(4, source, 1);
+        lists.SetSongProgress(source, kProgressWaiting);
         const std::string target = distinctTarget(source, targetInfo->extension);
 
         ConvertJob job{};
         const auto skip = [&](const char* reason) {
             batch_.skipped.push_back({row, source, reason});
-            lists.ReportProgress(4, source, 1000);
+            lists.SetSongProgress(source, kProgressFailed);
             list.setReason(row, reason);
         };
         if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
@@ -225,7 +226,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             // Nothing is published there, so clear what killed runs left as a publication would.
             platform::removeStaleTemporariesOnce(std::filesystem::path(target).parent_path());
             batch_.alreadyConverted.push_back(row);
-            lists.ReportProgress(4, source, 100);
+            lists.SetSongProgress(source, kProgressConverted);
             continue;
         }
         copyField(job.sourcePath, sizeof job.sourcePath, source);

@@ -157,7 +157,7 @@ void SkinnedWindow::buildMenus(int) {
     menus_ = std::make_unique<WindowMenus>(this, [this](int command) { postCommand(command); });
 }
 
-void SkinnedWindow::showPopup(int popup, const ContextMenuLooks* looks) {
+void SkinnedWindow::showPopup(Popup popup, const ContextMenuLooks* looks) {
     if (looks != nullptr) {
         menus_->applyLooks(*looks);
     }

@@ -62,7 +62,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void relabelColumns(int language) override;
     void focusList(int which) override;
     void buildMenus(int language) override;
-    void showPopup(int popup, const ContextMenuLooks* looks) override;
+    void showPopup(Popup popup, const ContextMenuLooks* looks) override;
     void startTimer() override;
     void stopTimer() override;
     void postCommand(int command) override;

@@ -13,6 +13,10 @@ QString translated(const char* text) {
     return QCoreApplication::translate("Menu", text);
 }
 
+constexpr std::size_t at(Popup popup) {
+    return static_cast<std::size_t>(popup);
+}
+
 }  // namespace
 
 QAction* WindowMenus::item(QMenu& menu, const char* text, int command) {
@@ -31,21 +35,21 @@ QMenu* WindowMenus::addFilesMenu(QWidget* owner) {
 
 WindowMenus::WindowMenus(QWidget* owner, std::function<void(int)> choose)
     : choose_(std::move(choose)) {
-    popups_[0].reset(addFilesMenu(owner));
+    popups_[at(Popup::AddFiles)].reset(addFilesMenu(owner));
 
-    popups_[1] = std::make_unique<QMenu>(translated("AutoSearch"), owner);
-    item(*popups_[1], "Search &Song…\t\tCtrl+S", 40006);
-    item(*popups_[1], "Search &All\t\tCtrl+A", 40007);
+    popups_[at(Popup::Search)] = std::make_unique<QMenu>(translated("AutoSearch"), owner);
+    item(*popups_[at(Popup::Search)], "Search &Song…\t\tCtrl+S", 40006);
+    item(*popups_[at(Popup::Search)], "Search &All\t\tCtrl+A", 40007);
 
-    popups_[2] = std::make_unique<QMenu>(translated("Help"), owner);
-    item(*popups_[2], "&Help\t\tCtrl+H", 40008);
+    popups_[at(Popup::Help)] = std::make_unique<QMenu>(translated("Help"), owner);
+    item(*popups_[at(Popup::Help)], "&Help\t\tCtrl+H", 40008);
 
-    popups_[3] = std::make_unique<QMenu>(translated("Language"), owner);
-    item(*popups_[3], "&Chinese\t\tCtrl+C", 40012);
-    item(*popups_[3], "&English\t\tCtrl+E", 40013);
+    popups_[at(Popup::Language)] = std::make_unique<QMenu>(translated("Language"), owner);
+    item(*popups_[at(Popup::Language)], "&Chinese\t\tCtrl+C", 40012);
+    item(*popups_[at(Popup::Language)], "&English\t\tCtrl+E", 40013);
 
-    popups_[4] = std::make_unique<QMenu>(QStringLiteral("RIGHTMENU"), owner);
-    QMenu& right = *popups_[4];
+    popups_[at(Popup::RightClick)] = std::make_unique<QMenu>(QStringLiteral("RIGHTMENU"), owner);
+    QMenu& right = *popups_[at(Popup::RightClick)];
     QMenu* addSongs = right.addMenu(translated("ADDSongs(s)"));
     item(*addSongs, "&Location files...\t\tCtrl+L", 40004);
     item(*addSongs, "&Internet url...\t\tCtrl+I", 40005);
@@ -64,7 +68,7 @@ WindowMenus::WindowMenus(QWidget* owner, std::function<void(int)> choose)
 }
 
 void WindowMenus::applyLooks(const ContextMenuLooks& looks) {
-    for (QAction* action : popups_[4]->actions()) {
+    for (QAction* action : popups_[at(Popup::RightClick)]->actions()) {
         const int command = action->data().toInt();
         if (command == cmd::kContinuePlay) {
             action->setChecked(looks.continuePlayChecked);

@@ -73,9 +73,8 @@ int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     if (!urls && !tags::IsValidUtf8(name) && !std::filesystem::exists(name, error)) {
         name = DecodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
-    lists.UrlLoadMode = urls;
-    const int added = urls ? lists.AddSong(name) : lists.AddListedSong(name);
-    lists.UrlLoadMode = false;
+    const int added =
+        urls ? lists.AddSong(name, SongLists::AddMode::UrlList) : lists.AddListedSong(name);
     if (added == 0) {
         if (!target.listsPath(entry.name) && !target.listsPath(name)) {
             target.holdBack(entry);

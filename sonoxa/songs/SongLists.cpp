@@ -5,6 +5,7 @@
 
 #include "platform/ini/AsciiText.h"
 #include "sonoxa/abi/CommandIds.h"
+#include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongFileInfo.h"
 
 namespace sonoxa {
@@ -48,13 +49,13 @@ SongRows& SongLists::CreateUrlList() {
     return *urlList_;
 }
 
-int SongLists::AddSong(const std::string& path) {
+int SongLists::AddSong(const std::string& path, AddMode mode) {
     SongRows* target = &shownList();
     std::string_view key = path;
-    if (BulkAddMode) {
+    if (mode == AddMode::Bulk) {
         target = &songList_;
         key = fileNameOf(path);
-    } else if (UrlLoadMode) {
+    } else if (mode == AddMode::UrlList) {
         target = &CreateUrlList();
     }
     return IsListed(key, *target) != 0 ? 0 : addTo(*target, path);
@@ -166,12 +167,6 @@ void SongLists::SelectBatchRow(int row, bool selected) {
     }
 }
 
-void SongLists::ReportProgress(int code, const std::string& path, int value) {
-    if (code == 4) {
-        SetSongProgress(path, value);
-    }
-}
-
 int SongLists::batchRowOf(const std::string& path) const {
     const SongRows& list = batchList();
     for (int row = 0; row < list.rowCount(); ++row) {
@@ -196,7 +191,7 @@ void SongLists::SetSongProgress(const std::string& path, int value) {
         return;
     }
     SongRows& list = batchList();
-    if (value <= 1) {
+    if (value <= kProgressWaiting) {
         list.setReason(found, {});
         if (list.kind() == ListKind::Song) {
             list.setText(found, songcol::kStatus, " ");

@@ -33,7 +33,13 @@ class SongLists {
     SongRows& shownList() { return songListShown() ? songList_ : *urlList_; }
     const SongRows& shownList() const { return songListShown() ? songList_ : *urlList_; }
 
-    int AddSong(const std::string& path);
+    // Where a song goes and what makes it listed already.
+    enum class AddMode {
+        Shown,    // the shown list, by its whole path
+        Bulk,     // the song list, once per file name (the disk search's hits)
+        UrlList,  // the URL list, made when needed (a URL list file's songs)
+    };
+    int AddSong(const std::string& path, AddMode mode = AddMode::Shown);
     // A song of a saved song list: to the song list whichever list is shown, once per path (two
     // folders' songs of one name are both kept, unlike a bulk add's).
     int AddListedSong(const std::string& path);
@@ -52,8 +58,6 @@ class SongLists {
     SongRows& batchList() { return *batchList_; }
     const SongRows& batchList() const { return *batchList_; }
 
-    // Only code 4 does anything.
-    void ReportProgress(int code, const std::string& path, int value);
     void SetSongProgress(const std::string& path, int value);
     // Why the batch could not convert the song, the row's tip until its next batch.
     void SetSongFailure(const std::string& path, std::string reason);
@@ -65,8 +69,6 @@ class SongLists {
     int LastProgress() const { return lastProgress_; }
 
     int PlayIndex = 0;
-    bool BulkAddMode = false;
-    bool UrlLoadMode = false;
 
   private:
     // The batch list's row of a song, -1 for none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -31,8 +32,8 @@ BatchOutcome CountBatchOutcome(const SongLists& lists) {
     const SongRows& rows = lists.batchList();
     for (int row = 0; row < rows.rowCount(); ++row) {
         const int progress = rows.progress(row);
-        outcome.converted += progress == 100 ? 1 : 0;
-        outcome.failed += progress == 1000 ? 1 : 0;
+        outcome.converted += progress == kProgressConverted ? 1 : 0;
+        outcome.failed += progress == kProgressFailed ? 1 : 0;
     }
     return outcome;
 }

@@ -1,12 +1,13 @@
 #include "sonoxa/window/IncomingMessages.h"
 
+#include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongPathList.h"
 
 namespace sonoxa {
 
 bool IsSongProgressValue(unsigned value) {
-    return value <= 100 || value == 1000;
+    return value <= kProgressConverted || value == kProgressFailed;
 }
 
 IncomingWork HandleIncomingMessage(const platform::CopyData& message, bool converting,

@@ -285,9 +285,8 @@ void MainWindow::runAdds() {
             AddAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
             unlisted += full ? 0 : static_cast<int>(target->heldBack().size() - held);
         } else if (!full) {
-            lists_->BulkAddMode = song.bulk;
-            lists_->AddSong(song.path);
-            lists_->BulkAddMode = false;
+            lists_->AddSong(song.path,
+                            song.bulk ? SongLists::AddMode::Bulk : SongLists::AddMode::Shown);
         }
         if (std::chrono::steady_clock::now() - sliceStart >= addSlice_) {
             syncListFlags();
@@ -351,7 +350,7 @@ void MainWindow::OnContextMenu(bool insideShownList) {
     }
     const ContextMenuLooks looks = contextMenuLooks(insideShownList);
     if (looks.shown) {
-        view_.showPopup(4, &looks);
+        view_.showPopup(Popup::RightClick, &looks);
     }
 }
 
@@ -494,7 +493,7 @@ void MainWindow::jumpPreview(int tenths) {
 void MainWindow::reportProgress(const std::string& sourcePath, int value) {
     calls_.call([&] {
         if (!tearingDown_) {
-            lists_->ReportProgress(4, sourcePath, value);
+            lists_->SetSongProgress(sourcePath, value);
         }
     });
 }

@@ -113,13 +113,13 @@ bool MainWindow::runCommand(int command) {
             saveAcuFile();
             break;
         case cmd::kAddFiles:
-            view_.showPopup(0, nullptr);
+            view_.showPopup(Popup::AddFiles, nullptr);
             break;
         case cmd::kSearch:
             if (searching()) {
                 stopSearch();
             } else {
-                view_.showPopup(1, nullptr);
+                view_.showPopup(Popup::Search, nullptr);
             }
             break;
         case cmd::kOpenList:
@@ -129,10 +129,10 @@ bool MainWindow::runCommand(int command) {
             showOptions();
             break;
         case cmd::kHelp:
-            view_.showPopup(2, nullptr);
+            view_.showPopup(Popup::Help, nullptr);
             break;
         case cmd::kLanguageMenu:
-            view_.showPopup(3, nullptr);
+            view_.showPopup(Popup::Language, nullptr);
             break;
         case cmd::kToWav:
         case cmd::kToMp3:

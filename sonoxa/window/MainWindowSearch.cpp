@@ -74,9 +74,7 @@ void MainWindow::addFoundSong(int walk, const std::string& path) {
         if (walk != activeWalk_ || tearingDown_) {
             return;
         }
-        lists_->BulkAddMode = true;
-        lists_->AddSong(path);
-        lists_->BulkAddMode = false;
+        lists_->AddSong(path, SongLists::AddMode::Bulk);
     });
 }
 

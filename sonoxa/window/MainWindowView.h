@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sonoxa/window/Popups.h"
 #include "sonoxa/window/Prompter.h"
 
 namespace sonoxa {
@@ -52,9 +53,9 @@ class MainWindowView : public Prompter {
 
     // Menu 102, in the start-up language.
     virtual void buildMenus(int language) = 0;
-    // Popup 0, 1, 2 or 4 of the menu at the cursor; the chosen item comes back as a command.
-    // Popup 4 takes the looks of the right-click rules.
-    virtual void showPopup(int popup, const ContextMenuLooks* looks) = 0;
+    // A popup of the menu at the cursor; the chosen item comes back as a command. The
+    // right-click popup takes the looks of its rules.
+    virtual void showPopup(Popup popup, const ContextMenuLooks* looks) = 0;
 
     // The 100 ms timer.
     virtual void startTimer() = 0;

@@ -93,7 +93,7 @@ struct Scene {
 bool saveRightClickMenu(Scene& scene, const QDir& out, const char* name) {
     scene.window.logic().OnContextMenu(true);
     QTest::qWait(50);
-    QMenu& menu = scene.window.menus().popup(4);
+    QMenu& menu = scene.window.menus().popup(sonoxa::Popup::RightClick);
     const bool ok = save(menu.grab().toImage(), out, name);
     menu.close();
     return ok;

@@ -202,7 +202,7 @@ TEST_F(SkinnedWindowTest, ButtonsLightUnderTheMouseGoDownWhenPressedAndPostOnlyO
     settle();
     QMenu* menu = shownMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu, &window_->menus().popup(0));
+    EXPECT_EQ(menu, &window_->menus().popup(sonoxa::Popup::AddFiles));
 }
 
 TEST_F(SkinnedWindowTest, GrayButtonsShowTheirGrayLookAndBeepInsteadOfActing) {
@@ -258,7 +258,7 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
     QApplication::sendEvent(view.viewport(), &click);
     settle();
     QMenu* menu = shownMenu();
-    ASSERT_EQ(menu, &window_->menus().popup(4));
+    ASSERT_EQ(menu, &window_->menus().popup(sonoxa::Popup::RightClick));
     for (QAction* action : menu->actions()) {
         if (action->data().toInt() == cmd::kClearList) {
             EXPECT_FALSE(action->isEnabled());
@@ -283,7 +283,7 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
     QApplication::sendEvent(view.viewport(), &key);
     settle();
     menu = shownMenu();
-    ASSERT_EQ(menu, &window_->menus().popup(4));
+    ASSERT_EQ(menu, &window_->menus().popup(sonoxa::Popup::RightClick));
     const QRect row = view.visualRect(view.model()->index(1, 0));
     EXPECT_EQ(menu->pos(), view.viewport()->mapToGlobal(row.center()));
     for (QAction* action : menu->actions()) {
@@ -574,7 +574,7 @@ TEST_F(SkinnedWindowTest, LanguageCommandsRelabelTheListsAndCloseAsksNothing) {
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
     settle();
     QMenu* menu = shownMenu();
-    ASSERT_EQ(menu, &window_->menus().popup(3));
+    ASSERT_EQ(menu, &window_->menus().popup(sonoxa::Popup::Language));
     std::vector<int> offered;
     for (QAction* action : menu->actions()) {
         offered.push_back(action->data().toInt());

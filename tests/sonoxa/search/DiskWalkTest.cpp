@@ -118,10 +118,10 @@ TEST_F(DiskWalk, EveryFolderIsWalkedInNameOrderButBinsLinksAndOtherFiles) {
 // Adds the walk's hits to a song list as the window does, on the walk's thread.
 class ListingHost : public sonoxa::SearchHost {
   public:
-    explicit ListingHost(const sonoxa::PluginTable& plugins) : lists_(plugins, [](int) {}) {
-        lists_.BulkAddMode = true;
+    explicit ListingHost(const sonoxa::PluginTable& plugins) : lists_(plugins, [](int) {}) {}
+    void addFoundSong(int, const std::string& path) override {
+        lists_.AddSong(path, sonoxa::SongLists::AddMode::Bulk);
     }
-    void addFoundSong(int, const std::string& path) override { lists_.AddSong(path); }
     void searchProgress(int, int) override {}
     void searchFinished(int) override {}
     std::vector<std::string> listed() const {

@@ -272,10 +272,7 @@ class AcuListsTest : public sonoxatest::StagedPluginsTest {
         return file.string();
     }
     int add(sonoxa::SongLists& lists, const std::string& path) {
-        lists.BulkAddMode = true;
-        const int added = lists.AddSong(path);
-        lists.BulkAddMode = false;
-        return added;
+        return lists.AddSong(path, sonoxa::SongLists::AddMode::Bulk);
     }
     int open(sonoxa::SongLists& lists, const fs::path& file) {
         const AcuList list =
@@ -323,8 +320,6 @@ TEST_F(AcuListsTest, SavedListsOpenWithEveryColumn) {
     }
     EXPECT_EQ(reopened.urlList()->text(0, urlcol::kUrl), "rtsp://media.example.com/a.rm");
     EXPECT_EQ(reopened.songList().songPath(1), (dir_ / "second.wav").string());
-    EXPECT_FALSE(reopened.BulkAddMode);
-    EXPECT_FALSE(reopened.UrlLoadMode);
     // Opened again, nothing is added twice.
     EXPECT_EQ(open(reopened, dir_ / "songs.acu"), 0);
 }

@@ -123,10 +123,8 @@ TEST_F(SongListsTest, OnlyWhatADecoderOpensAsSoundIsListed) {
 TEST_F(SongListsTest, BulkAddingComparesNamesAndDroppingComparesPaths) {
     const std::string first = makeWav("a/Song.wav");
     const std::string second = makeWav("b/song.wav");
-    lists_.BulkAddMode = true;
-    EXPECT_EQ(lists_.AddSong(first), 1);
-    EXPECT_EQ(lists_.AddSong(second), 0);
-    lists_.BulkAddMode = false;
+    EXPECT_EQ(lists_.AddSong(first, sonoxa::SongLists::AddMode::Bulk), 1);
+    EXPECT_EQ(lists_.AddSong(second, sonoxa::SongLists::AddMode::Bulk), 0);
     // A full path never equals a name, so the drop path lets it in.
     EXPECT_EQ(lists_.AddSong(second), 1);
     EXPECT_EQ(lists_.songList().rowCount(), 2);
@@ -184,7 +182,7 @@ TEST_F(SongListsTest, SortingBySizeNameOrTypeOnlyAndNeverWhileConverting) {
 TEST_F(SongListsTest, ProgressIsStoredByPathAndShownAsPercent) {
     addRow("one.mp3");
     addRow("two.mp3");
-    lists_.ReportProgress(4, "/MUSIC/TWO.MP3", 1);
+    lists_.SetSongProgress("/MUSIC/TWO.MP3", 1);
     EXPECT_EQ(lists_.songList().text(1, songcol::kStatus), " ");
     EXPECT_EQ(lists_.SongProgress(1), 1);
     lists_.ShowSongProgress(1);
@@ -195,18 +193,17 @@ TEST_F(SongListsTest, ProgressIsStoredByPathAndShownAsPercent) {
         const char* shown;
     } cases[] = {{57, "57%"}, {100, "100%"}, {1000, "1000%"}};
     for (const auto& c : cases) {
-        lists_.ReportProgress(4, "/music/two.mp3", c.value);
+        lists_.SetSongProgress("/music/two.mp3", c.value);
         lists_.ShowSongProgress(1);
         EXPECT_EQ(lists_.songList().text(1, songcol::kStatus), c.shown);
         EXPECT_EQ(lists_.LastProgress(), c.value);
     }
     // Two songs that differ in letter case alone: the exact path decides.
     addRow("TWO.MP3");
-    lists_.ReportProgress(4, "/music/TWO.MP3", 44);
+    lists_.SetSongProgress("/music/TWO.MP3", 44);
     EXPECT_EQ(lists_.SongProgress(2), 44);
     EXPECT_EQ(lists_.SongProgress(1), 1000);
-    lists_.ReportProgress(3, "/music/one.mp3", 40);
-    lists_.ReportProgress(4, "/music/unknown.mp3", 33);
+    lists_.SetSongProgress("/music/unknown.mp3", 33);
     EXPECT_EQ(lists_.SongProgress(0), 0);
     EXPECT_EQ(lists_.LastProgress(), 33);
 }

@@ -297,7 +297,7 @@ TEST_F(MainWindowLogic, RightClickMenuAppearsOnlyOnTheShownListAndFollowsTheBatc
     window.OnContextMenu(false);
     EXPECT_TRUE(view_.popups.empty());
     window.OnContextMenu(true);
-    ASSERT_EQ(view_.popups, std::vector<int>{4});
+    ASSERT_EQ(view_.popups, std::vector{sonoxa::Popup::RightClick});
     EXPECT_FALSE(view_.lastLooks.enabled.at(cmd::kClearList));
     addSongs(2);
     window.OnContextMenu(true);

@@ -45,7 +45,7 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     void relabelColumns(int language) override { headingLanguage = language; }
     void focusList(int which) override { focused = which; }
     void buildMenus(int language) override { menuLanguage = language; }
-    void showPopup(int popup, const sonoxa::ContextMenuLooks* looks) override {
+    void showPopup(sonoxa::Popup popup, const sonoxa::ContextMenuLooks* looks) override {
         popups.push_back(popup);
         if (looks != nullptr) {
             lastLooks = *looks;
@@ -143,7 +143,7 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     int headingLanguage = -1;
     int focused = -1;
     int menuLanguage = -1;
-    std::vector<int> popups;
+    std::vector<sonoxa::Popup> popups;
     sonoxa::ContextMenuLooks lastLooks;
     bool timerRunning = false;
     std::vector<int> posted;
