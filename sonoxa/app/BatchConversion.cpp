@@ -14,8 +14,8 @@
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/EngineServers.h"
-#include "sonoxa/convert/FailureReport.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -51,10 +51,6 @@ BatchConversion::BatchConversion(fs::path appFolder, Preferences preferences, st
       colour_(colour),
       stopRequested_(stopRequested) {}
 
-BatchConversion::~BatchConversion() {
-    SetXevoReportSink(nullptr, nullptr);
-}
-
 int BatchConversion::Run(const BatchOptions& options) {
     Preferences preferences = preferences_;
     if (options.formatIndex) {
@@ -88,7 +84,8 @@ int BatchConversion::Run(const BatchOptions& options) {
     JobPreparation preparation(preferences, appFolder_, mounts, pool, serial);
     preparation.setSubfolders(std::move(songs.subfolders));
     ConversionWorkers workers(pool, serial, *this, TerminateEngineServers);
-    SetXevoReportSink(&BatchConversion::engineReport, this);
+    std::optional<EngineReportSink> engineReports(
+        std::in_place, calls_, [this](EngineReport& report) { engineReport(report); });
 
     lists.DeselectAll(lists.songList());
     const int prepared = preparation.PrepareJobs(options.command, lists);
@@ -137,7 +134,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     }
     workers.ShutdownConversion();
     calls_.pumpPending();
-    SetXevoReportSink(nullptr, nullptr);
+    engineReports.reset();
     view.finish(snapshot(lists));
 
     for (const auto& skipped : preparation.batch().skipped) {
@@ -352,24 +349,14 @@ void BatchConversion::waitPumping(const std::function<bool()>& done,
     calls_.pumpUntil(done, std::chrono::steady_clock::now() + timeout);
 }
 
-void BatchConversion::engineReport(void* context, const XevoCopyData* message) {
-    if (context == nullptr || message == nullptr || message->lpData == nullptr) {
-        return;
-    }
-    auto& self = *static_cast<BatchConversion*>(context);
-    self.calls_.call([&] { self.OnCopyData(*message); });
-}
-
-void BatchConversion::OnCopyData(const XevoCopyData& message) {
-    const auto* data = static_cast<const char*>(message.lpData);
-    if (message.dwData == XEVO_REPORT_PROGRESS && converting_.load()) {
-        lists_->SetSongProgress(data, static_cast<int>(message.cbData));
-    } else if (const auto failure = ReadFailureReport(message)) {
-        const std::string& source = failure->source;
-        whyFailed_[source] = failure->reason;
+void BatchConversion::engineReport(EngineReport& report) {
+    if (report.failed) {
+        whyFailed_[report.source] = std::move(*report.failed);
         if (!converting_.load()) {
-            cutByTheStop_.insert(source);  // its server was ended by the stop
+            cutByTheStop_.insert(report.source);  // its server was ended by the stop
         }
+    } else if (converting_.load()) {
+        lists_->SetSongProgress(report.source, *report.progress);
     }
 }
 

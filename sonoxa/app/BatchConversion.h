@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchReport.h"
 #include "sonoxa/app/BatchSideOutputs.h"
@@ -21,6 +20,7 @@
 
 namespace sonoxa {
 
+struct EngineReport;
 class PluginTable;
 class SongLists;
 struct PreparedBatch;
@@ -34,7 +34,6 @@ class BatchConversion : public ConversionHost {
     // stopRequested: set from a signal handler to stop the batch as the stop button does.
     BatchConversion(std::filesystem::path appFolder, Preferences preferences, std::ostream& out,
                     bool terminal, bool colour, const volatile std::sig_atomic_t& stopRequested);
-    ~BatchConversion() override;
 
     // kBatchConverted, kBatchFailed, kBatchUsageError (a report or album that would replace a
     // song or a target) or kBatchStopped.
@@ -47,8 +46,8 @@ class BatchConversion : public ConversionHost {
     void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
 
   private:
-    static void engineReport(void* context, const XevoCopyData* message);
-    void OnCopyData(const XevoCopyData& message);
+    // The running thread: an engine's progress or failure for a song of the batch.
+    void engineReport(EngineReport& report);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
     // The album of a batch whose every song was converted; the exit code of its build.
     int packAlbum(const SongLists& lists, const PreparedBatch& batch, const SideOutput& album,

@@ -7,8 +7,8 @@
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/EngineServers.h"
-#include "sonoxa/convert/FailureReport.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -77,7 +77,8 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
-    SetXevoReportSink(&MainWindow::engineReport, this);
+    engineReports_ = std::make_unique<EngineReportSink>(
+        calls_, [this](EngineReport& report) { engineReport(report); });
 
     created_ = true;
     view_.startTimer();
@@ -146,7 +147,7 @@ void MainWindow::OnDestroy() {
     workers_->ShutdownConversion();
     // A build cut short leaves no album, and an older one as it was.
     album_->stopAndJoin();
-    SetXevoReportSink(nullptr, nullptr);
+    engineReports_.reset();
     calls_.close();
     skin_->ReleaseSkinGraphics();
 }
@@ -514,25 +515,16 @@ void MainWindow::waitPumping(const std::function<bool()>& done, std::chrono::mil
     calls_.pumpUntil(done, std::chrono::steady_clock::now() + timeout);
 }
 
-void MainWindow::engineReport(void* context, const XevoCopyData* message) {
-    if (context == nullptr || message == nullptr || message->lpData == nullptr) {
+void MainWindow::engineReport(EngineReport& report) {
+    if (tearingDown_) {
         return;
     }
-    auto& self = *static_cast<MainWindow*>(context);
-    if (auto failure = ReadFailureReport(*message)) {
-        self.calls_.call([&] {
-            if (!self.tearingDown_) {
-                self.lists_->SetSongFailure(failure->source, std::move(failure->reason));
-            }
-        });
-        return;
+    if (report.failed) {
+        lists_->SetSongFailure(report.source, std::move(*report.failed));
+    } else if (flags_.converting.load() &&
+               IsSongProgressValue(static_cast<unsigned>(*report.progress))) {
+        lists_->SetSongProgress(report.source, *report.progress);
     }
-    if (message->dwData != XEVO_REPORT_PROGRESS) {
-        return;
-    }
-    const platform::CopyData progress{kProgressMessage, static_cast<std::uint32_t>(message->cbData),
-                                      std::string(static_cast<const char*>(message->lpData))};
-    self.calls_.call([&] { self.OnCopyData(progress); });
 }
 
 }  // namespace sonoxa

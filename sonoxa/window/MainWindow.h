@@ -31,6 +31,8 @@
 namespace sonoxa {
 
 class ConversionWorkers;
+class EngineReportSink;
+struct EngineReport;
 class AlbumBuild;
 class DiskSearch;
 class JobPreparation;
@@ -152,7 +154,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void setAddSlice(std::chrono::milliseconds slice) { addSlice_ = slice; }
 
   private:
-    static void engineReport(void* context, const XevoCopyData* message);
+    // GUI thread: an engine's progress or failure for a song of the batch.
+    void engineReport(EngineReport& report);
     void loadSkin();
     bool createListView(int which);
     // The final refresh of a command.
@@ -226,6 +229,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     JobQueue serial_;
     std::unique_ptr<JobPreparation> preparation_;
     std::unique_ptr<ConversionWorkers> workers_;
+    std::unique_ptr<EngineReportSink> engineReports_;
     std::unique_ptr<PreviewControl> preview_;
 
     bool continuePlayJustOn_ = false;

@@ -877,9 +877,12 @@ TEST_F(MainWindowLogic, ABatchThatRanToItsEndSaysHowItWentAndAFailedRowSaysWhy) 
               QString::fromStdString(reason));
     EXPECT_FALSE(model.data(model.index(0, sonoxa::songcol::kStatus), Qt::ToolTipRole).isValid());
 
-    // A stopped batch says nothing.
+    // A stopped batch says nothing: one long song, which cannot be done before the stop.
+    window.lists().ClearSongs(songs());
+    runPosted();
+    window.OnDrop({makeWav("long.wav", 8000 * 60 * 20)});
     const std::size_t notices = view_.notices.size();
-    window.OnCommand(cmd::kToWav);
+    window.OnCommand(cmd::kToMp3);
     window.OnCommand(cmd::kStopConversion);
     runBatch();
     EXPECT_EQ(view_.notices.size(), notices);

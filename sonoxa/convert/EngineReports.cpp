@@ -1,0 +1,48 @@
+#include "sonoxa/convert/EngineReports.h"
+
+#include <cstring>
+#include <utility>
+
+namespace sonoxa {
+
+std::optional<EngineReport> ReadEngineReport(const XevoCopyData& message) {
+    if (message.lpData == nullptr) {
+        return std::nullopt;
+    }
+    const auto* data = static_cast<const char*>(message.lpData);
+    if (message.dwData == XEVO_REPORT_PROGRESS) {
+        // The size is the percent; the song's path ends in its NUL.
+        return EngineReport{data, static_cast<int>(message.cbData), std::nullopt};
+    }
+    if (message.dwData != XEVO_REPORT_FAILURE) {
+        return std::nullopt;
+    }
+    const std::size_t pathLength = strnlen(data, message.cbData);
+    EngineReport report{std::string(data, pathLength), std::nullopt, std::string()};
+    if (pathLength < message.cbData) {
+        const char* reason = data + pathLength + 1;
+        report.failed->assign(reason, strnlen(reason, message.cbData - pathLength - 1));
+    }
+    return report;
+}
+
+EngineReportSink::EngineReportSink(platform::MainThreadCalls& calls, Handler handle)
+    : calls_(calls), handle_(std::move(handle)) {
+    SetXevoReportSink(&EngineReportSink::receive, this);
+}
+
+EngineReportSink::~EngineReportSink() {
+    SetXevoReportSink(nullptr, nullptr);
+}
+
+void EngineReportSink::receive(void* context, const XevoCopyData* message) {
+    if (context == nullptr || message == nullptr) {
+        return;
+    }
+    auto& self = *static_cast<EngineReportSink*>(context);
+    if (auto report = ReadEngineReport(*message)) {
+        self.calls_.call([&] { self.handle_(*report); });
+    }
+}
+
+}  // namespace sonoxa
