@@ -13,7 +13,7 @@
 #include "sonoxa/app/BatchSongs.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
-#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
@@ -78,19 +78,22 @@ int BatchConversion::Run(const BatchOptions& options) {
         addOne(lists, plugins, file);
     }
 
-    JobQueue pool;
-    JobQueue serial;
     const auto mounts = platform::MountTable::current();
-    JobPreparation preparation(preferences, appFolder_, mounts, pool, serial);
-    preparation.setSubfolders(std::move(songs.subfolders));
-    ConversionWorkers workers(pool, serial, *this, TerminateEngineServers);
+    BatchRun run(preferences, appFolder_, mounts, calls_, converting_, [this] {
+        // The batch ends when every job is done, which also waits for the serial worker.
+        if (lists_ != nullptr) {
+            lists_->DeselectAll(lists_->shownList());
+        }
+    });
+    run.preparation().setSubfolders(std::move(songs.subfolders));
     std::optional<EngineReportSink> engineReports(
         std::in_place, calls_, [this](EngineReport& report) { engineReport(report); });
 
     lists.DeselectAll(lists.songList());
-    const int prepared = preparation.PrepareJobs(options.command, lists);
+    const int prepared = run.Prepare(options.command, lists);
+    const PreparedBatch& batch = run.batch();
     const auto placed = PlaceSideOutputs(options.report, options.album, preferences.existingTarget,
-                                         songs.files, preparation.batch().targetPaths);
+                                         songs.files, batch.targetPaths);
     if (const auto* clash = std::get_if<std::string>(&placed)) {
         std::cerr << "Sonoxa: " << *clash << ": nothing was converted\n";
         lists_ = nullptr;
@@ -99,13 +102,11 @@ int BatchConversion::Run(const BatchOptions& options) {
     const auto& sideOutputs = std::get<SideOutputs>(placed);
     if (prepared != 0 && !options.quiet) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
-             << TargetName(options.target) << " in " << preparation.batch().outputFolder.string()
-             << "\n";
+             << TargetName(options.target) << " in " << batch.outputFolder.string() << "\n";
     }
-    workers.PendingJobs.store(pool.Count() + serial.Count());
-    converting_.store(workers.PendingJobs.load() > 0);
+    converting_.store(run.queuedJobs() > 0);
     bool engineMissing = false;
-    if (converting_.load() && workers.StartWorkers(preferences.multiThreadNum) == 0) {
+    if (converting_.load() && !run.Start(preferences.multiThreadNum)) {
         converting_.store(false);
         engineMissing = true;
     }
@@ -113,7 +114,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     std::ostringstream nowhere;
     BatchProgressView view(options.quiet ? nowhere : out_, terminal_ && !options.quiet, colour_);
     while (converting_.load()) {
-        calls_.pumpUntil([&] { return workers.PendingJobs.load() == 0 || stopRequested_ != 0; },
+        calls_.pumpUntil([&] { return run.pendingJobs() == 0 || stopRequested_ != 0; },
                          std::chrono::steady_clock::now() + kTimerPeriod);
         for (int row = 0; row < lists.songList().rowCount(); ++row) {
             lists.ShowSongProgress(row);
@@ -121,41 +122,41 @@ int BatchConversion::Run(const BatchOptions& options) {
         view.show(snapshot(lists));
         if (stopRequested_ != 0) {
             converting_.store(false);
-            workers.StopConversion();
+            run.Stop();
             stopped_ = true;
-        } else if (workers.PendingJobs.load() == 0) {
+        } else if (run.pendingJobs() == 0) {
             converting_.store(false);
-            workers.ResetEngineTable();
-        } else if (workers.RunningWorkers() == 0) {
+            run.ResetEngineTable();
+        } else if (run.runningWorkers() == 0) {
             // No engine could be made or started, so nothing will take the queued jobs.
             converting_.store(false);
             engineMissing = true;
         }
     }
-    workers.ShutdownConversion();
+    run.Finish();
     calls_.pumpPending();
     engineReports.reset();
     view.finish(snapshot(lists));
 
-    for (const auto& skipped : preparation.batch().skipped) {
+    for (const auto& skipped : batch.skipped) {
         whyFailed_.emplace(skipped.sourcePath, skipped.reason);
     }
-    const auto records = songRecords(lists, preparation.batch(), engineMissing);
+    const auto records = songRecords(lists, run, engineMissing);
     int result = summarize(records, options.quiet);
     if (sideOutputs.album && !stopped_) {
-        result = std::max(result, packAlbum(lists, preparation.batch(), *sideOutputs.album,
-                                            result == kBatchConverted));
+        result = std::max(result,
+                          packAlbum(lists, batch, *sideOutputs.album, result == kBatchConverted));
     }
     if (options.report) {
-        writeReport(sideOutputs.report, options, preparation.batch(), records);
+        writeReport(sideOutputs.report, options, batch, records);
     }
     lists_ = nullptr;
     return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
 }
 
-std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
-                                                     const PreparedBatch& batch,
+std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, const BatchRun& run,
                                                      bool engineMissing) const {
+    const PreparedBatch& batch = run.batch();
     const char* why = stopped_        ? "the batch was stopped"
                       : engineMissing ? "the conversion engine could not be started"
                                       : "not converted";
@@ -191,10 +192,9 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists,
         if (song.outcome == SongOutcome::Converted || song.outcome == SongOutcome::Skipped) {
             song.outputBytes = bytesOf(*song.target);
         }
-        const auto start = started_.find(song.source);
-        const auto end = ended_.find(song.source);
-        if (start != started_.end() && end != ended_.end() && end->second >= start->second) {
-            song.seconds = std::chrono::duration<double>(end->second - start->second).count();
+        const JobSpan span = run.span(row);
+        if (span.start && span.end && *span.end >= *span.start) {
+            song.seconds = std::chrono::duration<double>(*span.end - *span.start).count();
         }
         songs.push_back(std::move(song));
     }
@@ -314,39 +314,6 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
         why = "no decoder opens it as sound";
     }
     refused_.emplace_back(file.string(), why);
-}
-
-void BatchConversion::reportProgress(const std::string& sourcePath, int value) {
-    calls_.call([&] {
-        if (ProgressEnded(value)) {
-            ended_[sourcePath] = Clock::now();
-        }
-        lists_->SetSongProgress(sourcePath, value);
-    });
-}
-
-void BatchConversion::selectRow(int row, bool selected) {
-    calls_.call([&] {
-        // A worker selects a song's row as its job starts.
-        if (selected && row >= 0 && row < lists_->songList().rowCount()) {
-            started_.emplace(lists_->songList().songPath(row), Clock::now());
-        }
-        lists_->SelectBatchRow(row, selected);
-    });
-}
-
-void BatchConversion::batchEnded() {
-    calls_.post([this] {
-        // The batch ends when every job is done, which also waits for the serial worker.
-        if (lists_ != nullptr) {
-            lists_->DeselectAll(lists_->shownList());
-        }
-    });
-}
-
-void BatchConversion::waitPumping(const std::function<bool()>& done,
-                                  std::chrono::milliseconds timeout) {
-    calls_.pumpUntil(done, std::chrono::steady_clock::now() + timeout);
 }
 
 void BatchConversion::engineReport(EngineReport& report) {

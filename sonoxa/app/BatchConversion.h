@@ -15,19 +15,20 @@
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchReport.h"
 #include "sonoxa/app/BatchSideOutputs.h"
-#include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/settings/Preferences.h"
 
 namespace sonoxa {
 
+class BatchRun;
 struct EngineReport;
 class PluginTable;
 class SongLists;
 struct PreparedBatch;
 
-// The converter without its window: the same song list, job preparation, queues, workers and
-// engines, driven from the command line. The thread that runs it plays the GUI thread.
-class BatchConversion : public ConversionHost {
+// The converter without its window: the same song list and batch run (job preparation,
+// queues, workers and engines), driven from the command line. The thread that runs it plays the
+// GUI thread.
+class BatchConversion {
   public:
     // out: what a person reads; the report goes to standard output when asked for there.
     // terminal: out is one, with bars redrawn in place, in colour unless `colour` is false.
@@ -39,12 +40,6 @@ class BatchConversion : public ConversionHost {
     // song or a target) or kBatchStopped.
     int Run(const BatchOptions& options);
 
-    bool isConverting() const override { return converting_.load(); }
-    void reportProgress(const std::string& sourcePath, int value) override;
-    void selectRow(int row, bool selected) override;
-    void batchEnded() override;
-    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
-
   private:
     // The running thread: an engine's progress or failure for a song of the batch.
     void engineReport(EngineReport& report);
@@ -52,7 +47,7 @@ class BatchConversion : public ConversionHost {
     // The album of a batch whose every song was converted; the exit code of its build.
     int packAlbum(const SongLists& lists, const PreparedBatch& batch, const SideOutput& album,
                   bool allConverted);
-    std::vector<SongRecord> songRecords(const SongLists& lists, const PreparedBatch& batch,
+    std::vector<SongRecord> songRecords(const SongLists& lists, const BatchRun& run,
                                         bool engineMissing) const;
     // Lists what failed and why; the exit code of the batch.
     int summarize(const std::vector<SongRecord>& songs, bool quiet);
@@ -76,8 +71,6 @@ class BatchConversion : public ConversionHost {
     std::vector<std::pair<std::string, std::string>> refused_;  // songs never listed, and why
     std::map<std::string, std::string> whyFailed_;              // by source path
     std::set<std::string> cutByTheStop_;  // songs whose jobs failed once the stop began
-    using Clock = std::chrono::steady_clock;
-    std::map<std::string, Clock::time_point> started_, ended_;  // each job's, by source path
 };
 
 }  // namespace sonoxa

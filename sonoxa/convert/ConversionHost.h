@@ -14,8 +14,8 @@ class ConversionHost {
 
     // Any thread, without a lock: the converting state workers read before every job.
     virtual bool isConverting() const = 0;
-    // Worker thread: SetSongProgress(path, value) of the song lists.
-    virtual void reportProgress(const std::string& sourcePath, int value) = 0;
+    // Worker thread: the job of the row has come this far (SetSongProgress of the song lists).
+    virtual void reportProgress(int row, const std::string& sourcePath, int value) = 0;
     // Worker thread: selects and focuses the row of the list the batch came from, or clears
     // its selected state.
     virtual void selectRow(int row, bool selected) = 0;

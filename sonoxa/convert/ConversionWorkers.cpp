@@ -115,7 +115,8 @@ void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
         const bool converted =
             engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
         // The serial worker reports too: its songs would otherwise never show an outcome.
-        host_.reportProgress(job.sourcePath, converted ? kProgressConverted : kProgressFailed);
+        host_.reportProgress(job.row, job.sourcePath,
+                             converted ? kProgressConverted : kProgressFailed);
         if (pool && converted) {
             host_.selectRow(job.row, false);
         }

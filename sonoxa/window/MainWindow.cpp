@@ -6,9 +6,8 @@
 
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/AlbumBuild.h"
-#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/EngineReports.h"
-#include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -66,9 +65,9 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     plugins_.EnumeratePlugins(folders_.appFolder);
     view_.buildMenus(uiLanguage_);
 
-    preparation_ =
-        std::make_unique<JobPreparation>(preferences_, folders_.appFolder, mounts_, pool_, serial_);
-    workers_ = std::make_unique<ConversionWorkers>(pool_, serial_, *this, TerminateEngineServers);
+    batch_ =
+        std::make_unique<BatchRun>(preferences_, folders_.appFolder, mounts_, calls_,
+                                   flags_.converting, [this] { OnCommand(cmd::kConversionEnded); });
     preview_ = std::make_unique<PreviewControl>(
         *lists_, flags_, *seams_.player,
         [this](int look) {
@@ -143,8 +142,7 @@ void MainWindow::OnDestroy() {
         search_->stopAndJoin([this](const std::function<bool()>& done,
                                     std::chrono::milliseconds wait) { waitPumping(done, wait); });
     }
-    // The workers' last calls are carried out empty while they end.
-    workers_->ShutdownConversion();
+    batch_->ShutdownAtExit();
     // A build cut short leaves no album, and an older one as it was.
     album_->stopAndJoin();
     engineReports_.reset();
@@ -161,13 +159,13 @@ void MainWindow::OnTimer() {
         setSliderPercent(cmd::kPositionSlider, static_cast<int>(seams_.player->GetPercent()));
     }
     if (flags_.converting.load()) {
-        const int pending = workers_->PendingJobs.load();
+        const int pending = batch_->pendingJobs();
         setSliderPercent(cmd::kProgressSlider, BatchProgressPercent(*lists_, pending));
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
             showFinalProgress();
-            workers_->ResetEngineTable();
+            batch_->ResetEngineTable();
             batchEndedByItself();
         }
     }
@@ -411,7 +409,7 @@ void MainWindow::PumpWorkerCalls() {
 }
 
 const PreparedBatch& MainWindow::preparedBatch() const {
-    return preparation_->batch();
+    return batch_->batch();
 }
 
 bool MainWindow::paused() const {
@@ -487,28 +485,6 @@ void MainWindow::jumpPreview(int tenths) {
     } else {
         seams_.player->SeekForward();
     }
-}
-
-// ConversionHost
-
-void MainWindow::reportProgress(const std::string& sourcePath, int value) {
-    calls_.call([&] {
-        if (!tearingDown_) {
-            lists_->SetSongProgress(sourcePath, value);
-        }
-    });
-}
-
-void MainWindow::selectRow(int row, bool selected) {
-    calls_.call([&] {
-        if (!tearingDown_) {
-            lists_->SelectBatchRow(row, selected);
-        }
-    });
-}
-
-void MainWindow::batchEnded() {
-    calls_.post([this] { OnCommand(cmd::kConversionEnded); });
 }
 
 void MainWindow::waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -14,8 +14,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/abi/XevoEngine.h"
-#include "sonoxa/convert/ConversionHost.h"
-#include "sonoxa/convert/JobQueue.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/search/SearchHost.h"
 #include "sonoxa/settings/ConverterFolders.h"
@@ -30,7 +28,7 @@
 
 namespace sonoxa {
 
-class ConversionWorkers;
+class BatchRun;
 class EngineReportSink;
 struct EngineReport;
 class AlbumBuild;
@@ -67,9 +65,9 @@ struct WindowSeamSet {
 
 // The converter's main window without its widget: the skin, the two lists, the commands, the
 // timer, the messages of other processes and of the workers. It reaches its widget through
-// MainWindowView. Lives on the GUI thread; the workers reach it through its ConversionHost
-// calls, which run on that thread, and other threads read only its flags.
-class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost, public SearchHost {
+// MainWindowView. Lives on the GUI thread; the workers reach its lists through its batch run,
+// whose calls run on that thread, and other threads read only its flags.
+class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
   public:
     MainWindow(MainWindowView& view, ConverterFolders folders, StartupLanguage language,
                WindowSeamSet seams = {});
@@ -127,13 +125,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     void focusShownList() override;
     void jumpPreview(int tenths) override;
 
-    // ConversionHost
-    bool isConverting() const override { return flags_.converting.load(); }
-    void reportProgress(const std::string& sourcePath, int value) override;
-    void selectRow(int row, bool selected) override;
-    void batchEnded() override;
-    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
-
     // SearchHost, from the search's thread
     void addFoundSong(int walk, const std::string& path) override;
     void searchProgress(int walk, int percent) override;
@@ -156,6 +147,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
   private:
     // GUI thread: an engine's progress or failure for a song of the batch.
     void engineReport(EngineReport& report);
+    // Carries out the other threads' calls until done() or the timeout.
+    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     void loadSkin();
     bool createListView(int which);
     // The final refresh of a command.
@@ -225,10 +218,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public ConversionHost,
     WindowFlags flags_;
     platform::MainThreadCalls calls_;
     platform::MountTable mounts_;
-    JobQueue pool_;
-    JobQueue serial_;
-    std::unique_ptr<JobPreparation> preparation_;
-    std::unique_ptr<ConversionWorkers> workers_;
+    std::unique_ptr<BatchRun> batch_;
     std::unique_ptr<EngineReportSink> engineReports_;
     std::unique_ptr<PreviewControl> preview_;
 

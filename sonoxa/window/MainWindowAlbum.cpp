@@ -5,7 +5,7 @@
 #include "platform/fs/UserFolders.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
-#include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
@@ -19,7 +19,7 @@ void MainWindow::batchEndedByItself() {
     }
     albumDue_ = false;
     sayBatchOutcome();
-    if (preferences_.isOutputExe && preparation_->batch().target != TargetType::Ra) {
+    if (preferences_.isOutputExe && batch_->batch().target != TargetType::Ra) {
         BuildSelfPlayingExe();
     }
 }
@@ -45,7 +45,7 @@ void MainWindow::BuildSelfPlayingExe() {
     if (!output) {
         return;
     }
-    if (album_->running() || !album_->start(MakeAlbumJob(lists_->shownList(), preparation_->batch(),
+    if (album_->running() || !album_->start(MakeAlbumJob(lists_->shownList(), batch_->batch(),
                                                          folders_.appFolder, *output))) {
         MessageBoxRequest box;
         const bool chinese = uiLanguage_ != 0;

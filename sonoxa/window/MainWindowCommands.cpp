@@ -4,7 +4,7 @@
 
 #include "platform/ini/PrivateProfile.h"
 #include "sonoxa/abi/CommandIds.h"
-#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
@@ -238,18 +238,14 @@ bool MainWindow::convert(int command) {
     if (!confirmConversion(command) || tearingDown_) {
         return true;  // a close while the question was open ends the command too
     }
-    pool_.Clear();
-    serial_.Clear();
     lists_->DeselectAll(lists_->songList());
-    if (preparation_->PrepareJobs(command, *lists_) == 0) {
+    if (batch_->Prepare(command, *lists_) == 0) {
         return false;
     }
-    flags_.outputFormat.store(static_cast<int>(preparation_->batch().target));
-    workers_->PendingJobs.exchange(pool_.Count());
-    workers_->PendingJobs.fetch_add(serial_.Count());
+    flags_.outputFormat.store(static_cast<int>(batch_->batch().target));
     flags_.converting.store(true);
     albumDue_ = true;
-    if (workers_->StartWorkers(preferences_.multiThreadNum) == 0) {
+    if (!batch_->Start(preferences_.multiThreadNum)) {
         flags_.converting.store(false);
         albumDue_ = false;
     }
@@ -262,7 +258,7 @@ void MainWindow::stopConversion() {
     showFinalProgress();
     lists_->DeselectAll(lists_->batchList());
     rewindSlider(cmd::kProgressSlider);
-    workers_->StopConversion();
+    batch_->Stop();
 }
 
 void MainWindow::showFinalProgress() {

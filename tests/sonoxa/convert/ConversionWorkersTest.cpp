@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 class RecordingHost : public sonoxa::ConversionHost {
   public:
     bool isConverting() const override { return converting.load(); }
-    void reportProgress(const std::string& sourcePath, int value) override {
+    void reportProgress(int, const std::string& sourcePath, int value) override {
         calls.call([&] { outcome[sourcePath] = value; });
     }
     void selectRow(int row, bool selected) override {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/thread/MainThreadCalls.h"
+#include "sonoxa/convert/ConversionHost.h"
+#include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EngineServers.h"
+#include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/convert/JobQueue.h"
+
+namespace sonoxa {
+
+class SongLists;
+
+// When a row's job began and ended, on the host's clock; either may be missing (a serial job
+// has no start, a stopped one no end).
+struct JobSpan {
+    std::optional<std::chrono::steady_clock::time_point> start, end;
+};
+
+// The machinery of a batch, one for the window and the command line: the queues, the job
+// preparation, the workers with their engines, and the workers' calls carried onto the host's
+// thread, which owns this object and `calls`. The host keeps the converting state the workers
+// read, and hears when the last pool worker of a batch has ended.
+class BatchRun : private ConversionHost {
+  public:
+    BatchRun(const Preferences& preferences, const std::filesystem::path& appFolder,
+             const platform::MountTable& mounts, platform::MainThreadCalls& calls,
+             const std::atomic<bool>& converting, std::function<void()> lastWorkerEnded,
+             std::function<void()> stopServers = TerminateEngineServers);
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+
+    JobPreparation& preparation() { return preparation_; }
+    const PreparedBatch& batch() const { return preparation_.batch(); }
+
+    // Empties the queues and prepares the shown list's jobs, whose progress and selection go to
+    // `lists` from now on; 0 when the list has no song or the command no target.
+    int Prepare(int command, SongLists& lists);
+    // Starts the workers on what Prepare queued; false when a thread could not be made.
+    bool Start(int poolWorkers);
+    // The stop button: the running jobs' servers are ended and the workers joined.
+    void Stop() { workers_.StopConversion(); }
+    // Once the batch is over: the workers are ended and joined, their last reports still reach
+    // the lists.
+    void Finish() { workers_.ShutdownConversion(); }
+    // At exit: the workers' last calls are carried out empty while they end.
+    void ShutdownAtExit();
+    // Once the batch ended by itself: waits for the workers to close their engines.
+    void ResetEngineTable() { workers_.ResetEngineTable(); }
+
+    // Jobs Prepare queued and no worker has taken yet.
+    int queuedJobs() const { return pool_.Count() + serial_.Count(); }
+    int pendingJobs() const { return workers_.PendingJobs.load(); }
+    int runningWorkers() const { return workers_.RunningWorkers(); }
+    // Of the prepared list's rows; nothing for a row the batch did not run.
+    JobSpan span(int row) const;
+
+  private:
+    bool isConverting() const override { return converting_.load(); }
+    void reportProgress(int row, const std::string& sourcePath, int value) override;
+    void selectRow(int row, bool selected) override;
+    void batchEnded() override;
+    void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
+    JobSpan* spanAt(int row);
+
+    platform::MainThreadCalls& calls_;
+    const std::atomic<bool>& converting_;
+    const std::function<void()> lastWorkerEnded_;
+    JobQueue pool_;
+    JobQueue serial_;
+    JobPreparation preparation_;
+    ConversionWorkers workers_;
+    // The host's thread only.
+    SongLists* lists_ = nullptr;
+    std::vector<JobSpan> spans_;
+};
+
+}  // namespace sonoxa
