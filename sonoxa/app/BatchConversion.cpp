@@ -14,7 +14,6 @@
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/BatchRun.h"
-#include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
@@ -86,8 +85,6 @@ int BatchConversion::Run(const BatchOptions& options) {
         }
     });
     run.preparation().setSubfolders(std::move(songs.subfolders));
-    std::optional<EngineReportSink> engineReports(
-        std::in_place, calls_, [this](EngineReport& report) { engineReport(report); });
 
     lists.DeselectAll(lists.songList());
     const int prepared = run.Prepare(options.command, lists);
@@ -135,12 +132,8 @@ int BatchConversion::Run(const BatchOptions& options) {
     }
     run.Finish();
     calls_.pumpPending();
-    engineReports.reset();
     view.finish(snapshot(lists));
 
-    for (const auto& skipped : batch.skipped) {
-        whyFailed_.emplace(skipped.sourcePath, skipped.reason);
-    }
     const auto records = songRecords(lists, run, engineMissing);
     int result = summarize(records, options.quiet);
     if (sideOutputs.album && !stopped_) {
@@ -165,7 +158,6 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
         const auto size = fs::file_size(path, error);
         return error ? 0 : size;
     };
-    const std::set<int> kept(batch.alreadyConverted.begin(), batch.alreadyConverted.end());
     std::vector<SongRecord> songs;
     const SongRows& list = lists.songList();
     for (int row = 0; row < list.rowCount(); ++row) {
@@ -176,23 +168,22 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
         if (index < batch.targetPaths.size() && !batch.targetPaths[index].empty()) {
             song.target = batch.targetPaths[index];
         }
-        if (kept.contains(row)) {
+        const JobRecord& job = run.record(row);
+        if (job.state == JobState::AlreadyConverted) {
             song.outcome = SongOutcome::Skipped;
             song.reason = "already converted";
-        } else if (lists.SongProgress(row) == kProgressConverted) {
+        } else if (job.state == JobState::Converted) {
             song.outcome = SongOutcome::Converted;
         } else {
-            const auto reason = whyFailed_.find(song.source);
             const bool failedItself =
-                (reason != whyFailed_.end() || lists.SongProgress(row) == kProgressFailed) &&
-                !cutByTheStop_.contains(song.source);
+                (!job.reason.empty() || job.state == JobState::Failed) && !job.endedByTheStop;
             song.outcome = stopped_ && !failedItself ? SongOutcome::Stopped : SongOutcome::Failed;
-            song.reason = reason != whyFailed_.end() && failedItself ? reason->second : why;
+            song.reason = !job.reason.empty() && failedItself ? job.reason : why;
         }
         if (song.outcome == SongOutcome::Converted || song.outcome == SongOutcome::Skipped) {
             song.outputBytes = bytesOf(*song.target);
         }
-        const JobSpan span = run.span(row);
+        const JobSpan& span = job.span;
         if (span.start && span.end && *span.end >= *span.start) {
             song.seconds = std::chrono::duration<double>(*span.end - *span.start).count();
         }
@@ -314,17 +305,6 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
         why = "no decoder opens it as sound";
     }
     refused_.emplace_back(file.string(), why);
-}
-
-void BatchConversion::engineReport(EngineReport& report) {
-    if (report.failed) {
-        whyFailed_[report.source] = std::move(*report.failed);
-        if (!converting_.load()) {
-            cutByTheStop_.insert(report.source);  // its server was ended by the stop
-        }
-    } else if (converting_.load()) {
-        lists_->SetSongProgress(report.source, *report.progress);
-    }
 }
 
 }  // namespace sonoxa

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -20,7 +19,6 @@
 namespace sonoxa {
 
 class BatchRun;
-struct EngineReport;
 class PluginTable;
 class SongLists;
 struct PreparedBatch;
@@ -41,8 +39,6 @@ class BatchConversion {
     int Run(const BatchOptions& options);
 
   private:
-    // The running thread: an engine's progress or failure for a song of the batch.
-    void engineReport(EngineReport& report);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
     // The album of a batch whose every song was converted; the exit code of its build.
     int packAlbum(const SongLists& lists, const PreparedBatch& batch, const SideOutput& album,
@@ -69,8 +65,6 @@ class BatchConversion {
     SongLists* lists_ = nullptr;
     std::set<std::string> listed_;                              // paths given and listed
     std::vector<std::pair<std::string, std::string>> refused_;  // songs never listed, and why
-    std::map<std::string, std::string> whyFailed_;              // by source path
-    std::set<std::string> cutByTheStop_;  // songs whose jobs failed once the stop began
 };
 
 }  // namespace sonoxa

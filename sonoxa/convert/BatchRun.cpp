@@ -15,15 +15,32 @@ BatchRun::BatchRun(const Preferences& preferences, const std::filesystem::path& 
       converting_(converting),
       lastWorkerEnded_(std::move(lastWorkerEnded)),
       preparation_(preferences, appFolder, mounts, pool_, serial_),
-      workers_(pool_, serial_, *this, std::move(stopServers)) {}
+      workers_(pool_, serial_, *this, std::move(stopServers)),
+      engineReports_(calls, [this](EngineReport& report) { engineReport(report); }) {}
 
 int BatchRun::Prepare(int command, SongLists& lists) {
     pool_.Clear();
     serial_.Clear();
-    spans_.clear();
     lists_ = &lists;
     const int prepared = preparation_.PrepareJobs(command, lists);
-    spans_.resize(static_cast<std::size_t>(lists.batchList().rowCount()));
+    const SongRows& rows = lists.batchList();
+    records_.assign(static_cast<std::size_t>(prepared != 0 ? rows.rowCount() : 0),
+                    JobRecord{JobState::Queued, {}, false, {}});
+    rowOfSong_.clear();
+    for (int row = 0; row < static_cast<int>(records_.size()); ++row) {
+        rowOfSong_.emplace(rows.songPath(row), row);
+    }
+    const PreparedBatch& batch = preparation_.batch();
+    for (const auto& skipped : batch.skipped) {
+        if (JobRecord* job = recordAt(skipped.row)) {
+            *job = {JobState::Failed, skipped.reason, false, {}};
+        }
+    }
+    for (const int row : batch.alreadyConverted) {
+        if (JobRecord* job = recordAt(row)) {
+            job->state = JobState::AlreadyConverted;
+        }
+    }
     return prepared;
 }
 
@@ -37,14 +54,16 @@ void BatchRun::ShutdownAtExit() {
     workers_.ShutdownConversion();
 }
 
-JobSpan BatchRun::span(int row) const {
-    return row >= 0 && row < static_cast<int>(spans_.size()) ? spans_[static_cast<std::size_t>(row)]
-                                                             : JobSpan{};
+const JobRecord& BatchRun::record(int row) const {
+    static const JobRecord none;
+    return row >= 0 && row < static_cast<int>(records_.size())
+               ? records_[static_cast<std::size_t>(row)]
+               : none;
 }
 
-JobSpan* BatchRun::spanAt(int row) {
-    return row >= 0 && row < static_cast<int>(spans_.size())
-               ? &spans_[static_cast<std::size_t>(row)]
+JobRecord* BatchRun::recordAt(int row) {
+    return row >= 0 && row < static_cast<int>(records_.size())
+               ? &records_[static_cast<std::size_t>(row)]
                : nullptr;
 }
 
@@ -53,8 +72,9 @@ void BatchRun::reportProgress(int row, const std::string& sourcePath, int value)
         if (lists_ == nullptr) {
             return;
         }
-        if (JobSpan* span = spanAt(row); span != nullptr && ProgressEnded(value)) {
-            span->end = std::chrono::steady_clock::now();
+        if (JobRecord* job = recordAt(row); job != nullptr && ProgressEnded(value)) {
+            job->state = value == kProgressConverted ? JobState::Converted : JobState::Failed;
+            job->span.end = std::chrono::steady_clock::now();
         }
         lists_->SetSongProgress(sourcePath, value);
     });
@@ -66,11 +86,28 @@ void BatchRun::selectRow(int row, bool selected) {
             return;
         }
         // A worker selects a song's row as its job starts.
-        if (JobSpan* span = spanAt(row); span != nullptr && selected && !span->start) {
-            span->start = std::chrono::steady_clock::now();
+        if (JobRecord* job = recordAt(row); job != nullptr && selected && !job->span.start) {
+            job->state = JobState::Running;
+            job->span.start = std::chrono::steady_clock::now();
         }
         lists_->SelectBatchRow(row, selected);
     });
+}
+
+void BatchRun::engineReport(EngineReport& report) {
+    const auto found = rowOfSong_.find(report.source);
+    if (lists_ == nullptr || found == rowOfSong_.end()) {
+        return;
+    }
+    JobRecord* job = recordAt(found->second);
+    if (report.failed && job != nullptr) {
+        job->reason = std::move(*report.failed);
+        job->endedByTheStop = !converting_.load();
+        lists_->batchList().setReason(found->second, job->reason);
+    } else if (report.progress && converting_.load() && *report.progress >= 0 &&
+               *report.progress <= kProgressConverted) {
+        lists_->SetSongProgress(report.source, *report.progress);
+    }
 }
 
 void BatchRun::batchEnded() {

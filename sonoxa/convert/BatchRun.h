@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/ConversionWorkers.h"
+#include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/EngineServers.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/convert/JobQueue.h"
@@ -25,10 +27,30 @@ struct JobSpan {
     std::optional<std::chrono::steady_clock::time_point> start, end;
 };
 
+enum class JobState {
+    None,              // the row was not in the batch
+    Queued,            // waiting for a worker
+    Running,           // a pool worker took it
+    Converted,         // its target was published
+    AlreadyConverted,  // a whole target was there and kept
+    Failed,            // no target: it got no job, its engine failed, or the stop cut it
+};
+
+// How one row of a batch came out.
+struct JobRecord {
+    JobState state = JobState::None;
+    // Why it got no job or why its engine failed; empty when nobody said.
+    std::string reason;
+    // Its engine's failure came once the batch was no longer converting: the stop ended it.
+    bool endedByTheStop = false;
+    JobSpan span;
+};
+
 // The machinery of a batch, one for the window and the command line: the queues, the job
-// preparation, the workers with their engines, and the workers' calls carried onto the host's
-// thread, which owns this object and `calls`. The host keeps the converting state the workers
-// read, and hears when the last pool worker of a batch has ended.
+// preparation, the workers with their engines, the engines' reports, and every call of theirs
+// carried onto the host's thread, which owns this object and `calls`. It keeps one record per
+// row of the prepared list. The host keeps the converting state the workers read, and hears
+// when the last pool worker of a batch has ended.
 class BatchRun : private ConversionHost {
   public:
     BatchRun(const Preferences& preferences, const std::filesystem::path& appFolder,
@@ -60,8 +82,8 @@ class BatchRun : private ConversionHost {
     int queuedJobs() const { return pool_.Count() + serial_.Count(); }
     int pendingJobs() const { return workers_.PendingJobs.load(); }
     int runningWorkers() const { return workers_.RunningWorkers(); }
-    // Of the prepared list's rows; nothing for a row the batch did not run.
-    JobSpan span(int row) const;
+    // Of the prepared list's rows; an empty record for a row the batch did not run.
+    const JobRecord& record(int row) const;
 
   private:
     bool isConverting() const override { return converting_.load(); }
@@ -69,7 +91,8 @@ class BatchRun : private ConversionHost {
     void selectRow(int row, bool selected) override;
     void batchEnded() override;
     void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
-    JobSpan* spanAt(int row);
+    JobRecord* recordAt(int row);
+    void engineReport(EngineReport& report);
 
     platform::MainThreadCalls& calls_;
     const std::atomic<bool>& converting_;
@@ -80,7 +103,9 @@ class BatchRun : private ConversionHost {
     ConversionWorkers workers_;
     // The host's thread only.
     SongLists* lists_ = nullptr;
-    std::vector<JobSpan> spans_;
+    std::vector<JobRecord> records_;
+    std::unordered_map<std::string, int> rowOfSong_;  // the engines name songs by path
+    EngineReportSink engineReports_;
 };
 
 }  // namespace sonoxa

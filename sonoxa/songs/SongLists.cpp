@@ -200,12 +200,6 @@ void SongLists::SetSongProgress(const std::string& path, int value) {
     SetProgressAt(found, value);
 }
 
-void SongLists::SetSongFailure(const std::string& path, std::string reason) {
-    if (const int found = batchRowOf(path); found >= 0) {
-        batchList().setReason(found, std::move(reason));
-    }
-}
-
 void SongLists::ShowSongProgress(int row) {
     SongRows& list = batchList();
     if (list.kind() != ListKind::Song || SongProgress(row) < 2) {

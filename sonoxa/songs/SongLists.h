@@ -59,8 +59,6 @@ class SongLists {
     const SongRows& batchList() const { return *batchList_; }
 
     void SetSongProgress(const std::string& path, int value);
-    // Why the batch could not convert the song, the row's tip until its next batch.
-    void SetSongFailure(const std::string& path, std::string reason);
     void ShowSongProgress(int row);
 
     // Of the batch list's rows.

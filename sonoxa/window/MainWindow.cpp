@@ -7,7 +7,6 @@
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
-#include "sonoxa/convert/EngineReports.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
@@ -76,8 +75,6 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
-    engineReports_ = std::make_unique<EngineReportSink>(
-        calls_, [this](EngineReport& report) { engineReport(report); });
 
     created_ = true;
     view_.startTimer();
@@ -145,7 +142,6 @@ void MainWindow::OnDestroy() {
     batch_->ShutdownAtExit();
     // A build cut short leaves no album, and an older one as it was.
     album_->stopAndJoin();
-    engineReports_.reset();
     calls_.close();
     skin_->ReleaseSkinGraphics();
 }
@@ -489,18 +485,6 @@ void MainWindow::jumpPreview(int tenths) {
 
 void MainWindow::waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     calls_.pumpUntil(done, std::chrono::steady_clock::now() + timeout);
-}
-
-void MainWindow::engineReport(EngineReport& report) {
-    if (tearingDown_) {
-        return;
-    }
-    if (report.failed) {
-        lists_->SetSongFailure(report.source, std::move(*report.failed));
-    } else if (flags_.converting.load() &&
-               IsSongProgressValue(static_cast<unsigned>(*report.progress))) {
-        lists_->SetSongProgress(report.source, *report.progress);
-    }
 }
 
 }  // namespace sonoxa

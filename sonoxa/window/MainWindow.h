@@ -29,8 +29,6 @@
 namespace sonoxa {
 
 class BatchRun;
-class EngineReportSink;
-struct EngineReport;
 class AlbumBuild;
 class DiskSearch;
 class JobPreparation;
@@ -145,8 +143,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void setAddSlice(std::chrono::milliseconds slice) { addSlice_ = slice; }
 
   private:
-    // GUI thread: an engine's progress or failure for a song of the batch.
-    void engineReport(EngineReport& report);
     // Carries out the other threads' calls until done() or the timeout.
     void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     void loadSkin();
@@ -219,7 +215,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     platform::MainThreadCalls calls_;
     platform::MountTable mounts_;
     std::unique_ptr<BatchRun> batch_;
-    std::unique_ptr<EngineReportSink> engineReports_;
     std::unique_ptr<PreviewControl> preview_;
 
     bool continuePlayJustOn_ = false;

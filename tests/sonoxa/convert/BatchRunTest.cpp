@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // One batch through the real engines, as the window and the command line both run it: each
-// row's outcome reaches the prepared list, each pool job's span is kept by its row, and the
-// host hears once that the last worker ended.
-TEST(BatchRun, EachRowGetsItsOutcomeAndItsJobsSpanAndTheHostHearsTheEnd) {
+// row's outcome and reason reach its record and the prepared list, each pool job's span is kept
+// by its row, and the host hears once that the last worker ended.
+TEST(BatchRun, EachRowGetsItsRecordAndTheHostHearsTheEnd) {
     testsupport::TempDir dir;
     fs::create_directories(dir / "in");
     const auto makeWav = [&](const std::string& name, std::size_t frames) {
@@ -45,6 +45,8 @@ TEST(BatchRun, EachRowGetsItsOutcomeAndItsJobsSpanAndTheHostHearsTheEnd) {
         lists.songList().setText(row, sonoxa::songcol::kName, name);
         lists.songList().setText(row, sonoxa::songcol::kPath, (dir / "in").string() + "/");
     }
+    // No drive: it gets no job.
+    lists.songList().setText(lists.songList().appendRow(), sonoxa::songcol::kName, "nowhere.wav");
     sonoxa::Preferences preferences;
     preferences.outputFolder(sonoxa::TargetType::Wav) = (dir / "out").string();
     const auto mounts = platform::MountTable::parse("20 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
@@ -55,6 +57,8 @@ TEST(BatchRun, EachRowGetsItsOutcomeAndItsJobsSpanAndTheHostHearsTheEnd) {
 
     ASSERT_EQ(run.Prepare(sonoxa::cmd::kToWav, lists), 1);
     EXPECT_EQ(run.queuedJobs(), 3);
+    EXPECT_EQ(run.record(3).state, sonoxa::JobState::Failed);
+    EXPECT_EQ(run.record(3).reason, "not a file on a drive");
     ASSERT_TRUE(run.Start(2));
     ASSERT_TRUE(calls.pumpUntil([&] { return run.pendingJobs() == 0; },
                                 std::chrono::steady_clock::now() + 60s));
@@ -64,17 +68,27 @@ TEST(BatchRun, EachRowGetsItsOutcomeAndItsJobsSpanAndTheHostHearsTheEnd) {
     run.Finish();
     calls.pumpPending();
 
-    const int expected[] = {sonoxa::kProgressConverted, sonoxa::kProgressConverted,
-                            sonoxa::kProgressFailed};
+    using sonoxa::JobState;
+    const struct {
+        JobState state;
+        int progress;
+    } expected[] = {{JobState::Converted, sonoxa::kProgressConverted},
+                    {JobState::Converted, sonoxa::kProgressConverted},
+                    {JobState::Failed, sonoxa::kProgressFailed}};
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(lists.SongProgress(row), expected[row]) << row;
-        const sonoxa::JobSpan span = run.span(row);
-        ASSERT_TRUE(span.start && span.end) << row;
-        EXPECT_LE(*span.start, *span.end) << row;
+        const sonoxa::JobRecord& job = run.record(row);
+        EXPECT_EQ(job.state, expected[row].state) << row;
+        EXPECT_EQ(lists.SongProgress(row), expected[row].progress) << row;
+        ASSERT_TRUE(job.span.start && job.span.end) << row;
+        EXPECT_LE(*job.span.start, *job.span.end) << row;
+        EXPECT_FALSE(job.endedByTheStop) << row;
     }
+    EXPECT_NE(run.record(2).reason.find("cut short"), std::string::npos) << run.record(2).reason;
+    EXPECT_EQ(lists.songList().reason(2), run.record(2).reason);
+    EXPECT_EQ(run.record(0).reason, "");
     EXPECT_TRUE(fs::exists(dir / "out" / "a.wav"));
     EXPECT_FALSE(fs::exists(dir / "out" / "cut.wav"));
-    EXPECT_FALSE(run.span(3).start);
+    EXPECT_EQ(run.record(4).state, JobState::None);
     EXPECT_EQ(ends, 1);
 }
 
