@@ -111,7 +111,13 @@ void BatchRun::engineReport(EngineReport& report) {
 }
 
 void BatchRun::batchEnded() {
-    calls_.post([this] { lastWorkerEnded_(); });
+    // A worker of the batch before may end late, after the next batch began: its end is that
+    // batch's only once every job of it is done.
+    calls_.post([this] {
+        if (workers_.PendingJobs.load() == 0) {
+            lastWorkerEnded_();
+        }
+    });
 }
 
 void BatchRun::waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
