@@ -1,5 +1,5 @@
 // Skin: the buttons and sliders of the ini file.
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinFolder.h"

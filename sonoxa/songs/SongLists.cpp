@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/songs/SongFileInfo.h"
 

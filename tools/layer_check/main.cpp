@@ -3,7 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "tools/layer_check/IncludeScan.h"
 #include "tools/layer_check/LayerRules.h"
 

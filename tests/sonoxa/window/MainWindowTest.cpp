@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/abi/CommandIds.h"
