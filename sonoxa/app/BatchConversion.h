@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/XevoEngine.h"
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchReport.h"
 #include "sonoxa/app/BatchSideOutputs.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "sonoxa/abi/XevoEngine.h"
+#include "common/abi/XevoEngine.h"
 
 namespace sonoxa {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <system_error>
 
-#include "components/tags/Id3v1Genres.h"
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Id3v1Genres.h"
+#include "common/tags/Utf8Text.h"
 #include "platform/fs/FileContents.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/Mp3Tags.h"

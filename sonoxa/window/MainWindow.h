@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/XevoEngine.h"
 #include "platform/fs/MountTable.h"
 #include "platform/ipc/CopyData.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/JobQueue.h"
 #include "sonoxa/plugins/PluginTable.h"
