@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/TagText.h"
 

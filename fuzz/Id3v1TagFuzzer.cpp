@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/TagText.h"
 

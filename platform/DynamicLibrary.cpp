@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace platform {
 

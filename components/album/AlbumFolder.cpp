@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/abi/AlbumFormat.h"
 #include "platform/fs/UserFolders.h"
-#include "sonoxa/abi/AlbumFormat.h"
 
 namespace album {
 

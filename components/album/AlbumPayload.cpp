@@ -10,7 +10,7 @@
 #include <set>
 #include <string_view>
 
-#include "sonoxa/abi/AlbumFormat.h"
+#include "common/abi/AlbumFormat.h"
 
 namespace album {
 

@@ -17,11 +17,11 @@
 #include <system_error>
 #include <vector>
 
+#include "common/abi/AlbumFormat.h"
 #include "components/album/AlbumFolder.h"
 #include "components/album/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/process/Process.h"
-#include "sonoxa/abi/AlbumFormat.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "components/decoders/TrackLength.h"
-#include "platform/ini/AsciiText.h"
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MediaError.h"
+#include "platform/text/AsciiText.h"
 
 namespace decoders {
 

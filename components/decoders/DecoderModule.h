@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sonoxa/abi/AudioPluginDesc.h"
+#include "common/abi/AudioPluginDesc.h"
 
 #if defined(__GNUC__)
 #define DECODER_EXPORT __attribute__((visibility("default")))

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/abi/XevoEngine.h"
 #include "components/engine/JobSettings.h"
 #include "components/engine/ServerProcess.h"
-#include "sonoxa/abi/XevoEngine.h"
 
 namespace xevo {
 

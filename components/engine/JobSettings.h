@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/abi/ConvertJob.h"
-#include "sonoxa/abi/TargetType.h"
+#include "common/abi/ConvertJob.h"
+#include "common/abi/TargetType.h"
 
 namespace xevo {
 

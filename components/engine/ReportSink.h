@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sonoxa/abi/XevoEngine.h"
+#include "common/abi/XevoEngine.h"
 
 namespace xevo {
 

@@ -2,7 +2,7 @@
 
 #include "components/decoders/DecoderModule.h"
 #include "platform/fs/InstalledLayout.h"
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace melbrix {
 

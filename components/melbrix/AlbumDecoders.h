@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/abi/AudioPluginDesc.h"
 #include "platform/DynamicLibrary.h"
-#include "sonoxa/abi/AudioPluginDesc.h"
 
 namespace melbrix {
 

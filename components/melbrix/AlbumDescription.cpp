@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/abi/AlbumFormat.h"
 #include "platform/ini/ProfileText.h"
-#include "sonoxa/abi/AlbumFormat.h"
 
 namespace melbrix {
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/abi/AlbumFormat.h"
 #include "components/melbrix/AlbumDecoders.h"
 #include "components/melbrix/AlbumDescription.h"
 #include "components/melbrix/AlbumPlayback.h"
@@ -22,7 +23,6 @@
 #include "components/output/OutputDescriptor.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
-#include "sonoxa/abi/AlbumFormat.h"
 #include "sonoxa/playback/PreviewPlayer.h"
 
 namespace {

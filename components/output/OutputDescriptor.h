@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "common/abi/AudioPluginDesc.h"
 #include "components/output/OutputStream.h"
-#include "sonoxa/abi/AudioPluginDesc.h"
 
 namespace output {
 

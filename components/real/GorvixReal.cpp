@@ -1,6 +1,6 @@
 // The Real wrapper library: one player plug-in, which lives as long as the library.
 
-#include "sonoxa/abi/RealCodecExports.h"
+#include "common/abi/RealCodecExports.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sonoxa/abi/RealCodecExports.h"
+#include "common/abi/RealCodecExports.h"
 
 namespace {
 

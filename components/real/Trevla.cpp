@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sonoxa/abi/RealCodecExports.h"
+#include "common/abi/RealCodecExports.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <set>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/UserFolders.h"
-#include "platform/ini/FileContents.h"
 
 namespace platform {
 

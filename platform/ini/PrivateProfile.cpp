@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/ini/AsciiText.h"
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ini/ProfileEdit.h"
-#include "platform/ini/Utf8Text.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/Utf8Text.h"
 
 namespace platform {
 

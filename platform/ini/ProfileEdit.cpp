@@ -1,6 +1,6 @@
 #include "platform/ini/ProfileEdit.h"
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace platform {
 

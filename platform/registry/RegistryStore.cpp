@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/UserFolders.h"
-#include "platform/ini/FileContents.h"
 
 namespace platform {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/FileIdentities.h"
 #include "platform/fs/StagedFile.h"
-#include "platform/ini/FileContents.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/PixelConversion.h"
 #include "qajtools/core/StdioFile.h"

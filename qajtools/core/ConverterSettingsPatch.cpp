@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 
 namespace qaj {
 

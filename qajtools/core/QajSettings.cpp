@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "qajtools/core/StdioFile.h"
 
 namespace qaj {

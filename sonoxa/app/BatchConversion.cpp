@@ -6,8 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/MountTable.h"
-#include "platform/ini/FileContents.h"
 #include "sonoxa/app/BatchProgressView.h"
 #include "sonoxa/app/BatchSideOutputs.h"
 #include "sonoxa/app/BatchSongs.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/XevoEngine.h"
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchReport.h"

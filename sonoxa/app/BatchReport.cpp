@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 
 namespace sonoxa {
 

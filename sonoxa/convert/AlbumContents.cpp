@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/abi/AlbumFormat.h"
 #include "platform/fs/InstalledLayout.h"
-#include "platform/ini/AsciiText.h"
-#include "sonoxa/abi/AlbumFormat.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/settings/Preferences.h"
 
 namespace sonoxa {

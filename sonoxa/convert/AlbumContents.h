@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sonoxa/abi/TargetType.h"
+#include "common/abi/TargetType.h"
 
 namespace sonoxa {
 

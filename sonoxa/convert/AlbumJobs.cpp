@@ -1,7 +1,7 @@
 #include "sonoxa/convert/AlbumJobs.h"
 
+#include "common/abi/AlbumFormat.h"
 #include "platform/fs/InstalledLayout.h"
-#include "sonoxa/abi/AlbumFormat.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/songs/SongRows.h"
 

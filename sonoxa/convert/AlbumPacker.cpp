@@ -10,9 +10,9 @@
 #include <limits>
 #include <optional>
 
+#include "common/abi/AlbumFormat.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
-#include "sonoxa/abi/AlbumFormat.h"
 
 namespace sonoxa {
 

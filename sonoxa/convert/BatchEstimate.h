@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/abi/TargetType.h"
+#include "common/abi/TargetType.h"
 
 namespace sonoxa {
 

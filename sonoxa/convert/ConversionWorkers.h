@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "sonoxa/abi/XevoEngine.h"
+#include "common/abi/XevoEngine.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/JobQueue.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/abi/XevoEngine.h"
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/XevoEngine.h"
 
 namespace sonoxa {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/abi/CommandIds.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WritablePlaces.h"
 #include "platform/media/WholeMediaFile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/settings/TargetBitRate.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"

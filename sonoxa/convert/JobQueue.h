@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "sonoxa/abi/ConvertJob.h"
+#include "common/abi/ConvertJob.h"
 
 namespace sonoxa {
 

@@ -14,8 +14,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "common/abi/CommandIds.h"
 #include "platform/process/Process.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"

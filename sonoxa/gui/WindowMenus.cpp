@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/window/ContextMenuRules.h"
 
 namespace sonoxa::gui {

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/plugins/DecoderSession.h"
 
 namespace sonoxa {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "common/abi/AudioPluginDesc.h"
 #include "platform/DynamicLibrary.h"
-#include "sonoxa/abi/AudioPluginDesc.h"
 #include "sonoxa/playback/OutputVolume.h"
 
 namespace sonoxa {

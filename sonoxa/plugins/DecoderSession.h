@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "sonoxa/abi/AudioPluginDesc.h"
+#include "common/abi/AudioPluginDesc.h"
 
 namespace sonoxa {
 

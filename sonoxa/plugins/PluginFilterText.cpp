@@ -1,6 +1,6 @@
 #include "sonoxa/plugins/PluginFilterText.h"
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace sonoxa {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/fs/InstalledLayout.h"
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/plugins/PluginFilterText.h"
 
 namespace sonoxa {

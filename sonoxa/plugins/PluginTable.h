@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/AudioPluginDesc.h"
 #include "platform/DynamicLibrary.h"
-#include "sonoxa/abi/AudioPluginDesc.h"
 
 namespace sonoxa {
 

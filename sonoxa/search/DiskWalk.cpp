@@ -12,7 +12,7 @@
 
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/UserFolders.h"
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/search/SearchHost.h"
 #include "sonoxa/search/WildcardPattern.h"

@@ -1,6 +1,6 @@
 #include "sonoxa/search/WildcardPattern.h"
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace sonoxa {
 

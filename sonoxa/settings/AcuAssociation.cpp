@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/UserFolders.h"
-#include "platform/ini/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/process/Process.h"
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/UserFolders.h"
-#include "platform/ini/AsciiText.h"
-#include "platform/ini/FileContents.h"
 #include "platform/ini/ProfileEdit.h"
-#include "platform/ini/Utf8Text.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/Utf8Text.h"
 
 namespace sonoxa {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "sonoxa/abi/TargetType.h"
+#include "common/abi/TargetType.h"
 
 namespace sonoxa {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/abi/RealCodecExports.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/registry/RegistryStore.h"
-#include "sonoxa/abi/RealCodecExports.h"
 #include "sonoxa/settings/ConverterFolders.h"
 
 namespace sonoxa {

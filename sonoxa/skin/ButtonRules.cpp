@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/skin/SkinHost.h"
 
 namespace sonoxa {

@@ -1,6 +1,6 @@
 #include "sonoxa/skin/Skin.h"
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/skin/MaskRegion.h"
 #include "sonoxa/skin/SkinFolder.h"
 #include "sonoxa/skin/SkinLimits.h"

@@ -1,6 +1,6 @@
 // Skin: the buttons and sliders of the ini file.
-#include "platform/ini/AsciiText.h"
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinFolder.h"
 #include "sonoxa/skin/SkinLimits.h"

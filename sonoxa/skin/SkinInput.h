@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 
 namespace sonoxa {
 

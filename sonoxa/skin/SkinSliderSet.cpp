@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SurfaceCopy.h"
 

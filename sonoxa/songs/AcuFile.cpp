@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/ini/AsciiText.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ini/ProfileEdit.h"
-#include "platform/ini/Utf8Text.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/Utf8Text.h"
 #include "sonoxa/songs/TagText.h"
 #include "sonoxa/songs/TextCodec.h"
 

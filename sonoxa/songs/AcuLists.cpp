@@ -4,9 +4,9 @@
 #include <span>
 #include <system_error>
 
-#include "components/tags/Id3v1Genres.h"
-#include "components/tags/Utf8Text.h"
-#include "platform/ini/FileContents.h"
+#include "common/tags/Id3v1Genres.h"
+#include "common/tags/Utf8Text.h"
+#include "platform/fs/FileContents.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/Mp3Tags.h"
 #include "sonoxa/songs/SongLists.h"

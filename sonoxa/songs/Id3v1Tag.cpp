@@ -9,7 +9,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/songs/TagText.h"
 
 namespace sonoxa {

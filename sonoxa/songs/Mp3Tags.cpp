@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tags/Id3v1Genres.h"
+#include "common/tags/Id3v1Genres.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
 #include "sonoxa/songs/TagText.h"

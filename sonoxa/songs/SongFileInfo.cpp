@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/plugins/DecoderSession.h"
 
 namespace sonoxa {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sonoxa/abi/AudioPluginDesc.h"
+#include "common/abi/AudioPluginDesc.h"
 
 namespace sonoxa {
 

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ini/AsciiText.h"
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
+#include "platform/text/AsciiText.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongFileInfo.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/ini/AsciiText.h"
-#include "platform/ini/Utf8Text.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/Utf8Text.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/SongRows.h"
 

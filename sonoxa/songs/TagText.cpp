@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/TextCodec.h"
 
 namespace sonoxa {

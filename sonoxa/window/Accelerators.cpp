@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 
 namespace sonoxa {
 

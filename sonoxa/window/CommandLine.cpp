@@ -1,6 +1,6 @@
 #include "sonoxa/window/CommandLine.h"
 
-#include "platform/ini/AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 namespace sonoxa {
 

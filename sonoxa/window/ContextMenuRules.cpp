@@ -1,6 +1,6 @@
 #include "sonoxa/window/ContextMenuRules.h"
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 
 namespace sonoxa {
 

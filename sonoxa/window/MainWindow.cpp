@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/JobPreparation.h"

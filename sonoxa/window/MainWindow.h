@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/XevoEngine.h"
 #include "platform/fs/MountTable.h"
 #include "platform/ipc/CopyData.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/XevoEngine.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/search/SearchHost.h"
 #include "sonoxa/settings/ConverterFolders.h"

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/abi/CommandIds.h"
 #include "platform/ini/PrivateProfile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/convert/JobPreparation.h"

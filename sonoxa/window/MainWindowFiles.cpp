@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongProperties.h"

@@ -1,7 +1,7 @@
 // The window's disk search: started by its commands, its hits added on the window's thread,
 // its progress on the progress slider, stopped by the search button.
+#include "common/abi/CommandIds.h"
 #include "platform/fs/MountTable.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"

@@ -1,6 +1,6 @@
 #include "sonoxa/window/WindowFlags.h"
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/skin/SkinHost.h"
 
 namespace sonoxa {

@@ -3,8 +3,12 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tools/layer_check/IncludeCycles.h"
 #include "tools/layer_check/IncludeScan.h"
 #include "tools/layer_check/LayerRules.h"
 
@@ -82,7 +86,7 @@ TEST(IncludeScan, AWrongWayIncludeIsNamedByFileAndLine) {
 
     const auto result = scanIncludes(root.path(), LayerRules::parse(kTable));
     ASSERT_EQ(result.violations.size(), 1U);
-    const Violation& v = result.violations[0];
+    const Include& v = result.violations[0];
     EXPECT_EQ(v.file, "app/lib/Job.cpp");
     EXPECT_EQ(v.line, 3);
     EXPECT_EQ(v.included, "app/ui/View.h");
@@ -91,6 +95,65 @@ TEST(IncludeScan, AWrongWayIncludeIsNamedByFileAndLine) {
     EXPECT_THAT(result.edges.at("app/lib"), ElementsAre("app/ui", "base"));
     EXPECT_THAT(result.edges.at("plugin"), ElementsAre("app/lib/abi"));
     EXPECT_THAT(result.unplaced, ElementsAre("notes/Loose.cpp"));
+}
+
+// Every include here is one the table allows, yet the top-level folders `app` and `kit` can
+// come to include each other; `base/fs` and `base/ini` can only by a wrong-way include.
+constexpr const char* kNestedTable = R"(base:
+base/fs:
+base/ini: base/fs
+app:
+app/abi:
+app/core: app/abi base
+app/ui: app/core kit
+kit: app/abi base
+kit/widgets: base
+)";
+
+TEST(IncludeCycles, FoldersThatIncludeEachOtherAreNamedWithTheIncludesAtAnyListedDepth) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> planted;
+        std::vector<std::string> folders;
+        std::vector<std::string> includes;  // file:line along the cycle
+    };
+    const Case cases[] = {
+        {"one way only", {}, {}, {}},
+        {"top-level folders",
+         {{"kit/Theme.cpp", "#include <map>\n#include \"app/abi/Record.h\"\n"}},
+         {"app", "kit", "app"},
+         {"app/ui/View.cpp:2", "kit/Theme.cpp:2"}},
+        {"second-level folders",
+         {{"base/fs/File.cpp", "#include \"base/fs/File.h\"\n#include \"base/ini/Ini.h\"\n"}},
+         {"base/fs", "base/ini", "base/fs"},
+         {"base/fs/File.cpp:2", "base/ini/Ini.cpp:1"}},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir root;
+        writeFile(root / "base/fs/File.h", "#pragma once\n");
+        writeFile(root / "base/ini/Ini.cpp", "#include \"base/fs/File.h\"\n");
+        writeFile(root / "app/core/Job.cpp", "#include \"app/abi/Record.h\"\n");
+        writeFile(root / "app/ui/View.cpp",
+                  "#include \"app/core/Job.h\"\n#include \"kit/widgets/Button.h\"\n");
+        writeFile(root / "kit/widgets/Button.cpp", "#include \"base/fs/File.h\"\n");
+        for (const auto& [file, text] : c.planted) {
+            writeFile(root / file, text);
+        }
+        const auto rules = LayerRules::parse(kNestedTable);
+        ASSERT_TRUE(rules.cycle().empty());
+        const auto cycles = includeCycles(rules, scanIncludes(root.path(), rules).crossings);
+        if (c.folders.empty()) {
+            EXPECT_TRUE(cycles.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(cycles.size(), 1U) << c.name;
+        EXPECT_EQ(cycles[0].folders, c.folders) << c.name;
+        std::vector<std::string> includes;
+        for (const auto& include : cycles[0].includes) {
+            includes.push_back(include.file + ':' + std::to_string(include.line));
+        }
+        EXPECT_EQ(includes, c.includes) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "sonoxa/settings/AcuAssociation.h"
 
 int main(int argc, char** argv) {

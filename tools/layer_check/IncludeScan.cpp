@@ -41,11 +41,14 @@ void scanFile(const fs::path& root, const fs::path& file, const LayerRules& rule
         if (!toUnit) {
             continue;  // outside the listed folders: a library's or a generated header
         }
-        if (*toUnit != *fromUnit) {
-            result.edges[*fromUnit].insert(*toUnit);
+        if (*toUnit == *fromUnit) {
+            continue;
         }
+        const Include include{relative, number, included, *fromUnit, *toUnit};
+        result.edges[*fromUnit].insert(*toUnit);
+        result.crossings.push_back(include);
         if (!rules.allows(*fromUnit, *toUnit)) {
-            result.violations.push_back({relative, number, included, *fromUnit, *toUnit});
+            result.violations.push_back(include);
         }
     }
 }

@@ -10,7 +10,8 @@
 
 namespace layercheck {
 
-struct Violation {
+// One `#include "..."` between two listed folders.
+struct Include {
     std::string file;  // relative to the repository
     int line = 0;
     std::string included;
@@ -19,7 +20,9 @@ struct Violation {
 };
 
 struct ScanResult {
-    std::vector<Violation> violations;
+    std::vector<Include> violations;
+    // Every include from one unit into another, in the order of the files and their lines.
+    std::vector<Include> crossings;
     // Every dependency between units that an include makes: unit -> units it includes.
     std::map<std::string, std::set<std::string>> edges;
     // Files under no listed folder; they are not checked.

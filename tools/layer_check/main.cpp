@@ -1,9 +1,11 @@
 // layer_check ROOT TABLE: fails when an include of the repository at ROOT runs against the
-// folders' layers in TABLE, naming the file and line; prints the graph of folders it found.
+// folders' layers in TABLE, or when listed folders include each other, naming the file and
+// line; prints the graph of folders it found.
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
+#include "tools/layer_check/IncludeCycles.h"
 #include "tools/layer_check/IncludeScan.h"
 #include "tools/layer_check/LayerRules.h"
 
@@ -36,7 +38,19 @@ int main(int argc, char** argv) {
             std::cerr << v.file << ':' << v.line << ": includes \"" << v.included
                       << "\": " << v.fromUnit << " may not depend on " << v.toUnit << '\n';
         }
-        return result.violations.empty() ? 0 : 1;
+        const auto cycles = layercheck::includeCycles(rules, result.crossings);
+        for (const auto& cycle : cycles) {
+            std::cerr << "layer_check: folders include each other:";
+            for (const auto& folder : cycle.folders) {
+                std::cerr << ' ' << folder;
+            }
+            std::cerr << '\n';
+            for (const auto& v : cycle.includes) {
+                std::cerr << "  " << v.file << ':' << v.line << ": includes \"" << v.included
+                          << "\"\n";
+            }
+        }
+        return result.violations.empty() && cycles.empty() ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "layer_check: " << e.what() << '\n';
         return 2;

@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "common/abi/CommandIds.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/EstimateRun.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/ConfirmDialog.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <stdexcept>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 
 namespace skinrender {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/tags/Id3v1Block.h"
+#include "common/tags/Id3v2Tag.h"
 #include "components/engine/server/AvioOutput.h"
-#include "components/tags/Id3v1Block.h"
-#include "components/tags/Id3v2Tag.h"
 
 namespace xevo {
 

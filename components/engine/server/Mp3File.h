@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/tags/SongTags.h"
 #include "components/engine/server/PcmTarget.h"
-#include "components/tags/SongTags.h"
 #include "components/wav2mp3/Mp3Encoder.h"
 #include "platform/media/FfmpegSupport.h"
 

@@ -1,10 +1,10 @@
 #include <memory>
 
+#include "common/tags/Id3v2Tag.h"
+#include "common/tags/RiffInfoList.h"
 #include "components/engine/server/EncodedAudioFile.h"
 #include "components/engine/server/Mp3File.h"
 #include "components/engine/server/PcmTarget.h"
-#include "components/tags/Id3v2Tag.h"
-#include "components/tags/RiffInfoList.h"
 #include "platform/media/WavFile.h"
 
 namespace xevo {

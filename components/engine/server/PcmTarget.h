@@ -4,8 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "common/tags/SongTags.h"
 #include "components/engine/JobSettings.h"
-#include "components/tags/SongTags.h"
 #include "platform/media/PcmFormat.h"
 
 namespace xevo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/tags/SongTags.h"
+#include "common/tags/SongTags.h"
 #include "platform/media/MediaTags.h"
 
 namespace xevo {

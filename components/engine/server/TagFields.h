@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "common/tags/SongTags.h"
 #include "components/engine/JobSettings.h"
-#include "components/tags/SongTags.h"
 
 namespace xevo {
 

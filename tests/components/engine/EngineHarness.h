@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/abi/XevoEngine.h"
+#include "common/abi/XevoEngine.h"
 
 namespace xevo::test {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "common/tags/Id3v1Block.h"
+#include "common/tags/Utf8Text.h"
 #include "components/engine/server/SourceTags.h"
 #include "components/engine/server/TagFields.h"
-#include "components/tags/Id3v1Block.h"
-#include "components/tags/Utf8Text.h"
 
 namespace {
 

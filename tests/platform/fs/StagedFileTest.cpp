@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/StaleTemporaries.h"
-#include "platform/ini/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/WritablePlaces.h"
-#include "platform/ini/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace platform {

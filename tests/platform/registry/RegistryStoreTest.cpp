@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TempDir.h"
 

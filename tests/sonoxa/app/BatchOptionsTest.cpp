@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "sonoxa/abi/CommandIds.h"
+#include "common/abi/CommandIds.h"
 #include "sonoxa/app/BatchOptions.h"
 #include "sonoxa/app/BatchProgressView.h"
 #include "sonoxa/app/BatchReport.h"

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StaleTemporaries.h"
-#include "platform/ini/FileContents.h"
 #include "platform/process/ChildProcesses.h"
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ipc/SingleInstance.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/songs/SongLists.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/abi/AlbumFormat.h"
+#include "common/abi/AlbumFormat.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/AlbumContents.h"
 #include "sonoxa/convert/AlbumPacker.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/fs/MountTable.h"
 #include "platform/media/WavFile.h"
 #include "platform/thread/MainThreadCalls.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/ProgressValues.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/fs/StaleTemporaries.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongLists.h"

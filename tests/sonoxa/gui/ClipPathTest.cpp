@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/abi/CommandIds.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/media/WavFile.h"
 #include "qajtools/core/ConverterSettingsPatch.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"

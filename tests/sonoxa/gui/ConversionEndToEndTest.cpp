@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/media/WavFile.h"
 #include "platform/process/ChildProcesses.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/settings/OutputFormats.h"

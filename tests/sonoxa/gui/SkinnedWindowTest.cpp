@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/widgets/DialogUnits.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/gui/AddUrlDialog.h"
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SkinnedWindow.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/process/Process.h"
 #include "sonoxa/settings/AcuAssociation.h"

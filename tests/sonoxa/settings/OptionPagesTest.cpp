@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/settings/OptionPages.h"

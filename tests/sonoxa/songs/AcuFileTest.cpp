@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/songs/AcuLists.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "components/tags/Id3v1Genres.h"
+#include "common/tags/Id3v1Genres.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/TagText.h"
 #include "tests/support/AudioProbe.h"

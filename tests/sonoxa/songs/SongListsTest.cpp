@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/plugins/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongFileInfo.h"

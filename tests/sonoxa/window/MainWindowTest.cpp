@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ini/FileContents.h"
+#include "common/abi/CommandIds.h"
+#include "platform/fs/FileContents.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/songs/AcuFile.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/abi/CommandIds.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/abi/CommandIds.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/BatchProgress.h"

@@ -1,4 +1,4 @@
-#include "sonoxa/abi/AudioPluginDesc.h"
+#include "common/abi/AudioPluginDesc.h"
 
 // A decoder that only describes itself: the loader reads its filter text and never calls it.
 // TEST_PLUGIN_KIND picks what it exports, so one file gives every odd library the tests need.

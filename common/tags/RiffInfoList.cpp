@@ -1,4 +1,4 @@
-#include "components/tags/RiffInfoList.h"
+#include "common/tags/RiffInfoList.h"
 
 #include <string_view>
 

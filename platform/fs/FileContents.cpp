@@ -1,4 +1,4 @@
-#include "platform/ini/FileContents.h"
+#include "platform/fs/FileContents.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

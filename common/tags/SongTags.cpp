@@ -1,4 +1,4 @@
-#include "components/tags/SongTags.h"
+#include "common/tags/SongTags.h"
 
 #include <algorithm>
 #include <cctype>

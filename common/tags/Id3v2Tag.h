@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "components/tags/SongTags.h"
+#include "common/tags/SongTags.h"
 
 namespace tags {
 

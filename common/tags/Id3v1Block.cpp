@@ -1,11 +1,11 @@
-#include "components/tags/Id3v1Block.h"
+#include "common/tags/Id3v1Block.h"
 
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
-#include "components/tags/Id3v1Genres.h"
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Id3v1Genres.h"
+#include "common/tags/Utf8Text.h"
 
 namespace tags {
 

@@ -1,4 +1,4 @@
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 
 namespace tags {
 

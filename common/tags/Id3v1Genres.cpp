@@ -1,4 +1,4 @@
-#include "components/tags/Id3v1Genres.h"
+#include "common/tags/Id3v1Genres.h"
 
 #include <array>
 #include <cctype>

@@ -3,7 +3,7 @@
 // The conversion engine libXevolib.so as the converter links it: an object with five
 // operations in a fixed slot order, made and destroyed by the two exported functions.
 
-#include "sonoxa/abi/ConvertJob.h"
+#include "common/abi/ConvertJob.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "components/tags/SongTags.h"
+#include "common/tags/SongTags.h"
 
 namespace tags {
 

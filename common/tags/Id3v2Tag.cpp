@@ -1,9 +1,9 @@
-#include "components/tags/Id3v2Tag.h"
+#include "common/tags/Id3v2Tag.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "components/tags/Utf8Text.h"
+#include "common/tags/Utf8Text.h"
 
 namespace tags {
 
