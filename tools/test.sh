@@ -32,7 +32,7 @@ cmake --build --preset tsan -j"$jobs"
 # One at a time: some cases keep real-time pace, which a loaded machine under TSan upsets.
 ctest --preset tsan
 
-echo "== fuzz: build and a short run of each target"
+echo "== fuzz: build the fuzzers and a short run of each, two at a time"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
 bash tools/fuzz.sh "${FUZZ_SECONDS:-10}"
