@@ -29,10 +29,10 @@ run_preset asan
 echo "== tsan: the cases that run threads (label threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs"
-# One at a time: some cases keep real-time pace, which a loaded machine under TSan upsets.
-ctest --preset tsan
+# The cases that keep real-time pace (REALTIME in tests/) run alone; the rest in parallel.
+ctest --preset tsan -j"$jobs"
 
-echo "== fuzz: build and a short run of each target"
+echo "== fuzz: build the fuzzers and a short run of each, two at a time"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
 bash tools/fuzz.sh "${FUZZ_SECONDS:-10}"
