@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // The clip maker's first step: it patches the converter's settings and starts it; the user
 // drops the video and presses WAV. The sound must land in ~/QAJ in the clip's format.
@@ -73,12 +71,9 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         ASSERT_TRUE(wav.isValid());
         QTest::mouseMove(&window, wav.center());
         QTest::mouseClick(&window, Qt::LeftButton, {}, wav.center());
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        do {
-            QTest::qWait(50);
-        } while (window.logic().flags().converting.load() &&
-                 std::chrono::steady_clock::now() < deadline);
-        ASSERT_FALSE(boxes.empty());
+        // Confirmed, then converted.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !boxes.empty() && !window.logic().flags().converting.load(); }, 60000));
         // The batch was confirmed as one song to WAV.
         EXPECT_EQ(boxes[0].caption, "Confirm information");
         EXPECT_EQ(boxes[0].text, "1 Wave");

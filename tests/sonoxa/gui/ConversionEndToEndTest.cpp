@@ -124,7 +124,10 @@ TEST_F(ConversionEndToEnd, StoppingOrClosingMidBatchLeavesNoServerAndNoPartialTa
         const char* how;
         bool close;
     } cases[] = {{"stop button", false}, {"closing the window", true}};
-    const auto songs = makeSongs(6, 60);
+    // Long enough that no batch of them ends while its workers are still being started, however
+    // many cores take them at once.
+    constexpr int kSeconds = 600;
+    const auto songs = makeSongs(6, kSeconds);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         if (!window_) {
@@ -151,8 +154,7 @@ TEST_F(ConversionEndToEnd, StoppingOrClosingMidBatchLeavesNoServerAndNoPartialTa
             window_.reset();
         } else {
             click(cmd::kStopConversion);
-            QTest::qWait(100);
-            EXPECT_FALSE(converting());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !converting(); }));
             window_.reset();
         }
         EXPECT_TRUE(QTest::qWaitFor([] { return engineServers() == 0; }, 10000));
@@ -162,7 +164,7 @@ TEST_F(ConversionEndToEnd, StoppingOrClosingMidBatchLeavesNoServerAndNoPartialTa
             EXPECT_NE(name.front(), '.') << name;
             const auto probe = testsupport::probeAudio(entry.path());
             EXPECT_TRUE(probe.opened) << name;
-            EXPECT_NEAR(probe.durationSeconds, 60, 1) << name;
+            EXPECT_NEAR(probe.durationSeconds, kSeconds, 1) << name;
         }
         fs::remove_all(folder);
     }
