@@ -84,6 +84,7 @@ class BatchRun : private ConversionHost {
     int runningWorkers() const { return workers_.RunningWorkers(); }
     // Of the prepared list's rows; an empty record for a row the batch did not run.
     const JobRecord& record(int row) const;
+    const std::vector<JobRecord>& records() const { return records_; }
 
   private:
     bool isConverting() const override { return converting_.load(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sonoxa/songs/ProgressValues.h"
+#include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -27,13 +27,12 @@ int BatchProgressPercent(SongLists& lists, int pendingJobs) {
     return static_cast<int>(sum / rows);
 }
 
-BatchOutcome CountBatchOutcome(const SongLists& lists) {
+BatchOutcome CountBatchOutcome(const std::vector<JobRecord>& records) {
     BatchOutcome outcome;
-    const SongRows& rows = lists.batchList();
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const int progress = rows.progress(row);
-        outcome.converted += progress == kProgressConverted ? 1 : 0;
-        outcome.failed += progress == kProgressFailed ? 1 : 0;
+    for (const JobRecord& job : records) {
+        outcome.converted +=
+            job.state == JobState::Converted || job.state == JobState::AlreadyConverted ? 1 : 0;
+        outcome.failed += job.state == JobState::Failed ? 1 : 0;
     }
     return outcome;
 }

@@ -272,7 +272,7 @@ void MainWindow::showFinalProgress() {
 // failed song's row tells why in its tip.
 void MainWindow::sayBatchOutcome() {
     MessageBoxRequest box;
-    const BatchOutcome outcome = CountBatchOutcome(*lists_);
+    const BatchOutcome outcome = CountBatchOutcome(batch_->records());
     box.icon = outcome.failed > 0 ? MessageBoxRequest::Icon::Warning
                                   : MessageBoxRequest::Icon::Information;
     box.caption = uiLanguage_ == 0 ? "Notes" : "提示信息";
