@@ -24,20 +24,20 @@ ClipWizard::ClipWizard(WizardView& view, WizardPaths paths)
 
 SettingsSource ClipWizard::OnInitDialog() {
     view_.setTitle(texts::kPlainTitle);
-    m_bFilmEditing = false;
+    filmEditing_ = false;
     settings_ = QajSettings{};
     const SettingsSource source = readOrCreateSettings(settingsPath(), settings_);
 
     // The buffer is sized for this frame; later changes to the settings must not reach it.
-    m_nFrameWidth = settings_.frameWidth;
-    m_nFrameHeight = settings_.frameHeight;
+    frameWidth_ = settings_.frameWidth;
+    frameHeight_ = settings_.frameHeight;
     const auto pixels =
-        static_cast<std::size_t>(m_nFrameWidth) * static_cast<std::size_t>(m_nFrameHeight);
-    m_nRecordBytes = 2 * pixels + 2;
-    m_pBuffer.assign(std::max(2 * pixels + 10, kMinimumBuffer), 0);
+        static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_);
+    recordBytes_ = 2 * pixels + 2;
+    recordBuffer_.assign(std::max(2 * pixels + 10, kMinimumBuffer), 0);
 
-    m_strFileName.clear();
-    g_bCapturing = false;
+    fileName_.clear();
+    capturing_ = false;
     fields_ = WizardFields{};
     platform::ensureFolder(paths_.workDir);
     // What a killed encoder or merge left half written there.
@@ -130,14 +130,14 @@ void ClipWizard::enableSteps123(bool enabled) {
 }
 
 void ClipWizard::OnOK() {
-    if (g_bCapturing) {
+    if (capturing_) {
         OnStep4Finish();
     }
     writeSettingsOnExit(settingsPath(), settings_);
 }
 
 void ClipWizard::OnCancel(const std::string& durationString) {
-    if (g_bCapturing) {
+    if (capturing_) {
         CancelCapture(durationString);
     }
 }
@@ -156,8 +156,8 @@ bool ClipWizard::OnMarginChange(MarginSide side, int typed) {
 }
 
 CaptureGeometry ClipWizard::geometry() const {
-    return {m_nFrameWidth,
-            m_nFrameHeight,
+    return {frameWidth_,
+            frameHeight_,
             {fields_.m_nLeft, fields_.m_nTop, fields_.m_nRight, fields_.m_nBottom}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct WizardPaths {
 };
 
 enum class MergeResult { NotRun, Cancelled, Failed, Empty, Written };
+
+struct MergeOutcome;
 
 enum class MarginSide { Left, Top, Right, Bottom };
 
@@ -62,7 +65,7 @@ class ClipWizard {
     // Undoes a running capture; the frame file stays on disk.
     void CancelCapture(const std::string& durationString);
     // The player has shown a picture: grabbing may start.
-    void MarkStarted() { g_bStarted = true; }
+    void MarkStarted() { started_ = true; }
     // Step 3's first moves: nothing of a previous capture's clock survives.
     void ResetCaptureClock();
     // The one-second poll of the source player during a capture.
@@ -88,14 +91,14 @@ class ClipWizard {
     const WizardFields& fields() const { return fields_; }
     WizardFields& fields() { return fields_; }
     CaptureGeometry geometry() const;
-    bool capturing() const { return g_bCapturing; }
-    bool started() const { return g_bStarted; }
-    bool filmEditing() const { return m_bFilmEditing; }
-    bool merging() const { return m_bMerging; }
-    void setFilmEditing(bool on) { m_bFilmEditing = on; }
-    int startSecond() const { return m_nStartSecond; }
-    const std::string& fileName() const { return m_strFileName; }
-    std::size_t recordBytes() const { return m_nRecordBytes; }
+    bool capturing() const { return capturing_; }
+    bool started() const { return started_; }
+    bool filmEditing() const { return filmEditing_; }
+    bool merging() const { return merging_; }
+    void setFilmEditing(bool on) { filmEditing_ = on; }
+    int startSecond() const { return startSecond_; }
+    const std::string& fileName() const { return fileName_; }
+    std::size_t recordBytes() const { return recordBytes_; }
     const WizardPaths& paths() const { return paths_; }
     std::filesystem::path frameFilePath() const { return paths_.workDir / kFrameFileName; }
     // QAJTools.ini beside the program, or the user's copy where that folder is read-only.
@@ -110,27 +113,35 @@ class ClipWizard {
     // The intermediate WAV of Step 1 (in the working folder, named like the video) and the
     // frame file; nothing outside the working folder.
     void deleteCaptureLeftovers(const std::string& videoName);
+    // The merge's steps, in the order MergeClip takes them.
+    struct StagedClip;
     std::filesystem::path findMp3ForVideo(MergeResult& whyNot);
+    void warnAboutMp3(const std::filesystem::path& mp3Path);
+    bool chooseClipPath(const std::filesystem::path& mp3Path);
+    bool stageClip(StagedClip& clip);
+    MergeOutcome mergeInto(std::FILE* mp3, std::FILE* frames, std::FILE* out);
+    MergeResult publishClip(const MergeOutcome& outcome, StagedClip& clip,
+                            const std::string& videoName);
 
     WizardView& view_;
     WizardPaths paths_;
     QajSettings settings_;
     WizardFields fields_;
-    std::vector<std::uint8_t> m_pBuffer;  // one frame record plus slack, reused by every step
-    std::size_t m_nRecordBytes = 0;
-    FrameFileWriter g_frameFile;
-    std::string m_strFileName;
-    int m_nStartSecond = 0;
-    int m_nTick = 0;  // the Connect / Wait counter, 0..99
-    bool m_bDurationKnown = false;
-    double m_dEndPosition = 0;
-    int m_nProgress = 0;
-    bool m_bFilmEditing = false;
-    bool g_bCapturing = false;
-    bool g_bStarted = false;
-    bool m_bMerging = false;  // the merge lets the window handle events; no capture may start
-    int m_nFrameWidth = 96;
-    int m_nFrameHeight = 64;
+    std::vector<std::uint8_t> recordBuffer_;  // one frame record plus slack, reused by every step
+    std::size_t recordBytes_ = 0;
+    FrameFileWriter frameFile_;
+    std::string fileName_;
+    int startSecond_ = 0;
+    int tick_ = 0;  // the Connect / Wait counter, 0..99
+    bool durationKnown_ = false;
+    double endPosition_ = 0;
+    int progress_ = 0;
+    bool filmEditing_ = false;
+    bool capturing_ = false;
+    bool started_ = false;
+    bool merging_ = false;  // the merge lets the window handle events; no capture may start
+    int frameWidth_ = 96;
+    int frameHeight_ = 64;
 };
 
 }  // namespace qaj

@@ -31,7 +31,7 @@ std::optional<std::string> ClipWizard::ChooseVideo() {
     auto chosen = view_.chooseOpenFile(
         {texts::kSelectVideoTitle, texts::kVideoFilter, settings_.lastFolder, "", ""});
     if (!chosen) {
-        m_bFilmEditing = false;
+        filmEditing_ = false;
     }
     return chosen;
 }
@@ -40,19 +40,19 @@ bool ClipWizard::BeginCapture(const std::string& videoPath) {
     // A refused start leaves no film-editing press waiting for a capture that never began.
     const bool begun = beginCapture(videoPath);
     if (!begun) {
-        m_bFilmEditing = false;
+        filmEditing_ = false;
     }
     return begun;
 }
 
 bool ClipWizard::beginCapture(const std::string& videoPath) {
-    if (m_bMerging || g_bCapturing) {
+    if (merging_ || capturing_) {
         return false;  // the frame file is in use
     }
-    if (m_nRecordBytes != clip::kRecordBytes) {
+    if (recordBytes_ != clip::kRecordBytes) {
         view_.showMessage(
-            fillPlaceholder(fillPlaceholder(texts::kFrameSizeFormat, std::to_string(m_nFrameWidth)),
-                            std::to_string(m_nFrameHeight)));
+            fillPlaceholder(fillPlaceholder(texts::kFrameSizeFormat, std::to_string(frameWidth_)),
+                            std::to_string(frameHeight_)));
         return false;
     }
     platform::ensureFolder(paths_.workDir);
@@ -60,31 +60,31 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
     settings_.lastFolder = slash == std::string::npos ? std::string()
                            : slash == 0               ? std::string("/")
                                                       : videoPath.substr(0, slash);
-    m_strFileName = nameAfterLastSlash(videoPath);
+    fileName_ = nameAfterLastSlash(videoPath);
 
     const auto mp3 = platform::findIgnoringCase(
-        platform::replaceLastThree(paths_.workDir / m_strFileName, "mp3"));
+        platform::replaceLastThree(paths_.workDir / fileName_, "mp3"));
     if (!(mp3 && openFile(*mp3, "rb")) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
         return false;
     }
-    if (!g_frameFile.create(frameFilePath())) {
+    if (!frameFile_.create(frameFilePath())) {
         view_.showMessage(texts::kCreateFileError);
         return false;
     }
     view_.setTitle(videoPath);
     enableSteps123(false);
-    if (!m_bFilmEditing) {
+    if (!filmEditing_) {
         fields_.m_strStatus = texts::kStep3Status;
     }
     fields_.m_strPosition.clear();
-    g_bCapturing = true;
-    g_bStarted = false;
+    capturing_ = true;
+    started_ = false;
 
     const StartTime start = parseStartTime(fields_.m_strStartTime);
     fields_.m_strStartTime = start.text();
     showFields();
-    m_nStartSecond = start.totalSeconds();
-    if (!g_frameFile.writeHeader(videoPath, start)) {
+    startSecond_ = start.totalSeconds();
+    if (!frameFile_.writeHeader(videoPath, start)) {
         view_.showMessage(texts::kCreateFileError);
         CancelCapture("");
         return false;
@@ -93,40 +93,40 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
 }
 
 bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int second) {
-    if (!g_bStarted || !g_frameFile.isOpen()) {
+    if (!started_ || !frameFile_.isOpen()) {
         return false;
     }
-    const std::span<std::uint8_t> record(m_pBuffer.data(), m_nRecordBytes);
-    convertBlock(picture, x, y, m_nFrameWidth, m_nFrameHeight, settings_.colorChange,
-                 record.first(m_nRecordBytes - 2));
-    return g_frameFile.appendRecord(record, second);
+    const std::span<std::uint8_t> record(recordBuffer_.data(), recordBytes_);
+    convertBlock(picture, x, y, frameWidth_, frameHeight_, settings_.colorChange,
+                 record.first(recordBytes_ - 2));
+    return frameFile_.appendRecord(record, second);
 }
 
 void ClipWizard::CancelCapture(const std::string& durationString) {
     view_.killCaptureTimers();
-    g_bStarted = false;
-    m_nStartSecond = 0;
-    g_frameFile.close();
+    started_ = false;
+    startSecond_ = 0;
+    frameFile_.close();
     fields_.m_strPosition.clear();
     fields_.m_strDuration = durationString;
     fields_.m_strStartTime = StartTime{}.text();
-    g_bCapturing = false;
+    capturing_ = false;
     showFields();
     view_.stopAndClearPlayers();
     view_.setTitle(texts::kPlainTitle);
     fields_.m_strStatus.clear();
-    m_strFileName.clear();
+    fileName_.clear();
     enableSteps123(true);
     view_.repaint();
-    m_bFilmEditing = false;
+    filmEditing_ = false;
 }
 
 void ClipWizard::ResetCaptureClock() {
-    m_nStartSecond = 0;
-    m_bDurationKnown = false;
+    startSecond_ = 0;
+    durationKnown_ = false;
     view_.killCaptureTimers();
     fields_.m_strPosition.clear();
-    g_bStarted = false;
+    started_ = false;
 }
 
 PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
@@ -134,23 +134,23 @@ PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
     PollAction action = PollAction::None;
     fields_.m_strPosition = source.positionString;
     if (source.positionString.empty()) {
-        m_nTick = (m_nTick + 1) % kTickPeriod;
-        fields_.m_strPosition = fillPlaceholder(texts::kConnectFormat, std::to_string(m_nTick));
+        tick_ = (tick_ + 1) % kTickPeriod;
+        fields_.m_strPosition = fillPlaceholder(texts::kConnectFormat, std::to_string(tick_));
     } else {
-        g_bStarted = true;
+        started_ = true;
     }
-    if (m_bDurationKnown) {
-        if (source.position >= m_dEndPosition) {
+    if (durationKnown_) {
+        if (source.position >= endPosition_) {
             action = PollAction::Finish;
         }
     } else if (source.duration != 0) {
-        m_dEndPosition = source.duration - 1;
+        endPosition_ = source.duration - 1;
         fields_.m_strDuration = source.durationString;
-        m_bDurationKnown = true;
+        durationKnown_ = true;
         action = PollAction::PausePreview;
-    } else if (m_bFilmEditing) {
-        m_nTick = (m_nTick + 1) % kTickPeriod;
-        fields_.m_strPosition = fillPlaceholder(texts::kWaitFormat, std::to_string(m_nTick));
+    } else if (filmEditing_) {
+        tick_ = (tick_ + 1) % kTickPeriod;
+        fields_.m_strPosition = fillPlaceholder(texts::kWaitFormat, std::to_string(tick_));
     }
     showFields();
     return action;
@@ -158,30 +158,30 @@ PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
 
 void ClipWizard::StartFilmGrab(int sourceSecond) {
     fields_.m_strStatus = texts::kFilmEditingStatus;
-    m_nStartSecond = sourceSecond;
+    startSecond_ = sourceSecond;
     view_.setControlEnabled(kIdFilmEditing, false);
-    m_bFilmEditing = false;
+    filmEditing_ = false;
 }
 
 MergeResult ClipWizard::OnStep4Finish() {
-    m_bFilmEditing = false;
-    if (!g_bCapturing) {
+    filmEditing_ = false;
+    if (!capturing_) {
         view_.repaint();
         return MergeResult::NotRun;
     }
     view_.killCaptureTimers();
-    g_frameFile.close();
+    frameFile_.close();
     fields_.m_strPosition.clear();
     view_.stopSourceAndClearPreview();
     showFields();
-    g_bCapturing = false;
+    capturing_ = false;
 
     MergeResult result = MergeResult::NotRun;
-    if (g_bStarted) {
+    if (started_) {
         result = MergeClip();
     } else {
         // Nothing was captured: the intermediate files are of no further use.
-        deleteCaptureLeftovers(m_strFileName);
+        deleteCaptureLeftovers(fileName_);
     }
     view_.setTitle(texts::kPlainTitle);
     for (int id : {kIdFilmEditing, kIdStep3, kIdStep1, kIdStep2}) {

@@ -41,8 +41,13 @@ FileHandle streamOnto(const platform::StagedFile& file) {
 
 }  // namespace
 
+struct ClipWizard::StagedClip {
+    std::optional<platform::StagedFile> file;
+    FileHandle stream;
+};
+
 std::filesystem::path ClipWizard::findMp3ForVideo(MergeResult& whyNot) {
-    const auto expected = platform::replaceLastThree(paths_.workDir / m_strFileName, "MP3");
+    const auto expected = platform::replaceLastThree(paths_.workDir / fileName_, "MP3");
     if (const auto found = platform::findIgnoringCase(expected); found && canOpen(*found)) {
         return *found;
     }
@@ -61,18 +66,7 @@ std::filesystem::path ClipWizard::findMp3ForVideo(MergeResult& whyNot) {
     return *chosen;
 }
 
-MergeResult ClipWizard::MergeClip() {
-    if (m_strFileName.empty()) {
-        return MergeResult::NotRun;
-    }
-    m_strFileName = std::filesystem::path(m_strFileName).filename().string();
-    const std::string videoName = m_strFileName;
-    MergeResult whyNot = MergeResult::NotRun;
-    const std::filesystem::path mp3Path = findMp3ForVideo(whyNot);
-    if (mp3Path.empty()) {
-        return whyNot;
-    }
-
+void ClipWizard::warnAboutMp3(const std::filesystem::path& mp3Path) {
     const Mp3CheckResult check = CheckMp3Bitrate(mp3Path);
     if (check.error != Mp3CheckError::None) {
         view_.showMessage(check.error == Mp3CheckError::CannotOpen ? texts::kErr1 : texts::kErr2);
@@ -82,6 +76,108 @@ MergeResult ClipWizard::MergeClip() {
             fillPlaceholder(texts::kBitrateWarningFormat, std::to_string(check.bitrate)),
             mp3Path.string()));
     }
+}
+
+bool ClipWizard::chooseClipPath(const std::filesystem::path& mp3Path) {
+    const auto suggested = platform::replaceLastThree(mp3Path, "QAJ");
+    fileName_ = suggested.string();
+    const auto chosen =
+        view_.chooseSaveFile({texts::kSaveClipTitle, texts::kClipFilter, paths_.workDir.string(),
+                              suggested.filename().string(), "QAJ"});
+    if (!chosen) {
+        return false;
+    }
+    fileName_ = *chosen;
+    return true;
+}
+
+bool ClipWizard::stageClip(StagedClip& clip) {
+    // Published only when complete, so a failed merge never leaves a clip that looks whole.
+    try {
+        clip.file.emplace(std::filesystem::path(fileName_));
+        clip.stream = streamOnto(*clip.file);
+    } catch (const platform::FileError&) {
+    }
+    if (!clip.stream) {
+        view_.showMessage(texts::kCreateQajError);
+        return false;
+    }
+    std::setvbuf(clip.stream.get(), nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+MergeOutcome ClipWizard::mergeInto(std::FILE* mp3, std::FILE* frames, std::FILE* out) {
+    startSecond_ += 1;
+    progress_ = 0;
+    ClipMerger merger(recordBuffer_);
+    merging_ = true;
+    const MergeOutcome outcome = merger.merge(
+        mp3, frames, out, startSecond_,
+        [this] {
+            fields_.m_strStatus = texts::kFirstWaitingText;
+            showFields();
+            view_.pumpMessages();
+        },
+        [this] {
+            progress_ = (progress_ + 1) % kProgressPeriod;
+            fields_.m_strStatus = texts::kProgressText;
+            fields_.m_strStatus.insert(texts::kProgressInsertAt,
+                                       static_cast<std::size_t>(progress_), '.');
+            showFields();
+            for (int i = 0; i < kPumpsPerUnit; ++i) {
+                view_.pumpMessages();
+            }
+        });
+    merging_ = false;
+    return outcome;
+}
+
+MergeResult ClipWizard::publishClip(const MergeOutcome& outcome, StagedClip& clip,
+                                    const std::string& videoName) {
+    using Status = MergeOutcome::Status;
+    const bool inputFailed =
+        outcome.status == Status::Mp3ReadFailed || outcome.status == Status::FramesReadFailed;
+    bool complete = closeFile(clip.stream) && outcome.status != Status::WriteFailed;
+    // An empty clip is no clip: saying it was made would be a failure reported as success.
+    if (complete && !inputFailed && outcome.units == 0) {
+        clip.file.reset();
+        view_.showMessage(texts::kEmptyClipError);
+        return MergeResult::Empty;
+    }
+    if (complete && !inputFailed) {
+        try {
+            clip.file->commit();
+        } catch (const platform::FileError&) {
+            complete = false;
+        }
+    }
+    if (!complete || inputFailed) {
+        // The capture stays on disk for another try.
+        clip.file.reset();
+        view_.showMessage(outcome.status == Status::Mp3ReadFailed      ? texts::kOpenMp3Error
+                          : outcome.status == Status::FramesReadFailed ? texts::kOpenMydatError
+                                                                       : texts::kCreateQajError);
+        return MergeResult::Failed;
+    }
+    deleteCaptureLeftovers(videoName);
+    fields_.m_strStatus = fillPlaceholder(texts::kDoneFormat, fileName_);
+    showFields();
+    view_.showMessage(fields_.m_strStatus);
+    return MergeResult::Written;
+}
+
+MergeResult ClipWizard::MergeClip() {
+    if (fileName_.empty()) {
+        return MergeResult::NotRun;
+    }
+    fileName_ = std::filesystem::path(fileName_).filename().string();
+    const std::string videoName = fileName_;
+    MergeResult whyNot = MergeResult::NotRun;
+    const std::filesystem::path mp3Path = findMp3ForVideo(whyNot);
+    if (mp3Path.empty()) {
+        return whyNot;
+    }
+    warnAboutMp3(mp3Path);
 
     const FileHandle mp3 = openFile(mp3Path, "rb");
     if (!mp3) {
@@ -93,91 +189,18 @@ MergeResult ClipWizard::MergeClip() {
         view_.showMessage(texts::kOpenMydatError);
         return MergeResult::Failed;
     }
-
-    const auto suggested = platform::replaceLastThree(mp3Path, "QAJ");
-    m_strFileName = suggested.string();
-    const auto chosen =
-        view_.chooseSaveFile({texts::kSaveClipTitle, texts::kClipFilter, paths_.workDir.string(),
-                              suggested.filename().string(), "QAJ"});
-    if (!chosen) {
+    if (!chooseClipPath(mp3Path)) {
         return MergeResult::Cancelled;
     }
-    m_strFileName = *chosen;
-    const std::filesystem::path output = m_strFileName;
-    // Published only when complete, so a failed merge never leaves a clip that looks whole.
-    std::optional<platform::StagedFile> staged;
-    FileHandle out;
-    try {
-        staged.emplace(output);
-        out = streamOnto(*staged);
-    } catch (const platform::FileError&) {
-    }
-    if (!out) {
-        view_.showMessage(texts::kCreateQajError);
+    StagedClip clip;
+    if (!stageClip(clip)) {
         return MergeResult::Failed;
     }
-    std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 16);
-
     view_.setControlEnabled(kIdStep4, false);
-    m_nStartSecond += 1;
-    m_nProgress = 0;
-    ClipMerger merger(m_pBuffer);
-    m_bMerging = true;
-    const MergeOutcome outcome = merger.merge(
-        mp3.get(), frames.get(), out.get(), m_nStartSecond,
-        [this] {
-            fields_.m_strStatus = texts::kFirstWaitingText;
-            showFields();
-            view_.pumpMessages();
-        },
-        [this] {
-            m_nProgress = (m_nProgress + 1) % kProgressPeriod;
-            fields_.m_strStatus = texts::kProgressText;
-            fields_.m_strStatus.insert(texts::kProgressInsertAt,
-                                       static_cast<std::size_t>(m_nProgress), '.');
-            showFields();
-            for (int i = 0; i < kPumpsPerUnit; ++i) {
-                view_.pumpMessages();
-            }
-        });
-
-    m_bMerging = false;
-
-    using Status = MergeOutcome::Status;
-    bool complete = closeFile(out) && outcome.status != Status::WriteFailed;
-    // An empty clip is no clip: saying it was made would be a failure reported as success.
-    const bool empty = outcome.units == 0;
-    if (complete && empty && outcome.status != Status::Mp3ReadFailed &&
-        outcome.status != Status::FramesReadFailed) {
-        staged.reset();
-        view_.showMessage(texts::kEmptyClipError);
-        view_.setControlEnabled(kIdStep4, true);
-        return MergeResult::Empty;
-    }
-    if (complete && outcome.status != Status::Mp3ReadFailed &&
-        outcome.status != Status::FramesReadFailed) {
-        try {
-            staged->commit();
-        } catch (const platform::FileError&) {
-            complete = false;
-        }
-    }
-    if (!complete || outcome.status == Status::Mp3ReadFailed ||
-        outcome.status == Status::FramesReadFailed) {
-        // The capture stays on disk for another try.
-        staged.reset();
-        view_.showMessage(outcome.status == Status::Mp3ReadFailed      ? texts::kOpenMp3Error
-                          : outcome.status == Status::FramesReadFailed ? texts::kOpenMydatError
-                                                                       : texts::kCreateQajError);
-        view_.setControlEnabled(kIdStep4, true);
-        return MergeResult::Failed;
-    }
-    deleteCaptureLeftovers(videoName);
-    fields_.m_strStatus = fillPlaceholder(texts::kDoneFormat, m_strFileName);
-    showFields();
-    view_.showMessage(fields_.m_strStatus);
+    const MergeOutcome outcome = mergeInto(mp3.get(), frames.get(), clip.stream.get());
+    const MergeResult result = publishClip(outcome, clip, videoName);
     view_.setControlEnabled(kIdStep4, true);
-    return MergeResult::Written;
+    return result;
 }
 
 }  // namespace qaj

@@ -19,9 +19,9 @@ constexpr int kIdXp = 1043;
 CSettingsDlg::CSettingsDlg(QajSettings& settings, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
-      m_bColorChange(settings.colorChange),
-      m_bSingleChannel(settings.singleChannel),
-      m_bXpVideo(settings.xpVideo) {
+      colorChange_(settings.colorChange),
+      singleChannel_(settings.singleChannel),
+      xpVideo_(settings.xpVideo) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     setFont(font);
@@ -47,24 +47,24 @@ CSettingsDlg::CSettingsDlg(QajSettings& settings, QWidget* parent)
     copyToCheckBoxes();
 
     connect(colour_, &QCheckBox::clicked, this, [this] {
-        m_bColorChange = !m_bColorChange;
-        settings_.colorChange = m_bColorChange;
+        colorChange_ = !colorChange_;
+        settings_.colorChange = colorChange_;
     });
     connect(mono_, &QCheckBox::clicked, this, [this] {
-        m_bSingleChannel = !m_bSingleChannel;
-        settings_.singleChannel = m_bSingleChannel;
+        singleChannel_ = !singleChannel_;
+        settings_.singleChannel = singleChannel_;
     });
     connect(xp_, &QCheckBox::clicked, this, [this] {
-        m_bXpVideo = !m_bXpVideo;
-        settings_.xpVideo = m_bXpVideo;
+        xpVideo_ = !xpVideo_;
+        settings_.xpVideo = xpVideo_;
         copyToCheckBoxes();
     });
 }
 
 void CSettingsDlg::copyToCheckBoxes() {
-    colour_->setChecked(m_bColorChange);
-    mono_->setChecked(m_bSingleChannel);
-    xp_->setChecked(m_bXpVideo);
+    colour_->setChecked(colorChange_);
+    mono_->setChecked(singleChannel_);
+    xp_->setChecked(xpVideo_);
 }
 
 QCheckBox* CSettingsDlg::checkBox(int id) const {

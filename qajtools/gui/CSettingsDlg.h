@@ -19,9 +19,9 @@ class CSettingsDlg : public QDialog {
     void copyToCheckBoxes();
 
     QajSettings& settings_;
-    bool m_bColorChange;
-    bool m_bSingleChannel;
-    bool m_bXpVideo;
+    bool colorChange_;
+    bool singleChannel_;
+    bool xpVideo_;
     QCheckBox* colour_;
     QCheckBox* mono_;
     QCheckBox* xp_;

@@ -50,7 +50,7 @@ BatchConversion::BatchConversion(fs::path appFolder, Preferences preferences, st
       colour_(colour),
       stopRequested_(stopRequested) {}
 
-int BatchConversion::Run(const BatchOptions& options) {
+Preferences BatchConversion::preferencesFor(const BatchOptions& options) const {
     Preferences preferences = preferences_;
     if (options.formatIndex) {
         preferences.formatIndex(options.target) = *options.formatIndex;
@@ -67,7 +67,11 @@ int BatchConversion::Run(const BatchOptions& options) {
     if (options.existing) {
         preferences.existingTarget = *options.existing;
     }
+    return preferences;
+}
 
+int BatchConversion::Run(const BatchOptions& options) {
+    const Preferences preferences = preferencesFor(options);
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder_);
     SongLists lists(plugins, [](int) {});
@@ -96,20 +100,26 @@ int BatchConversion::Run(const BatchOptions& options) {
         lists_ = nullptr;
         return kBatchUsageError;
     }
-    const auto& sideOutputs = std::get<SideOutputs>(placed);
     if (prepared != 0 && !options.quiet) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
              << TargetName(options.target) << " in " << batch.outputFolder.string() << "\n";
     }
+    const bool engineMissing = convertQueued(run, lists, preferences.multiThreadNum, options.quiet);
+    const int result = finishOutputs(options, std::get<SideOutputs>(placed), lists, run,
+                                     songRecords(lists, run, engineMissing));
+    lists_ = nullptr;
+    return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
+}
+
+bool BatchConversion::convertQueued(BatchRun& run, SongLists& lists, int workers, bool quiet) {
     converting_.store(run.queuedJobs() > 0);
     bool engineMissing = false;
-    if (converting_.load() && !run.Start(preferences.multiThreadNum)) {
+    if (converting_.load() && !run.Start(workers)) {
         converting_.store(false);
         engineMissing = true;
     }
-
     std::ostringstream nowhere;
-    BatchProgressView view(options.quiet ? nowhere : out_, terminal_ && !options.quiet, colour_);
+    BatchProgressView view(quiet ? nowhere : out_, terminal_ && !quiet, colour_);
     while (converting_.load()) {
         calls_.pumpUntil([&] { return run.pendingJobs() == 0 || stopRequested_ != 0; },
                          std::chrono::steady_clock::now() + kTimerPeriod);
@@ -117,34 +127,41 @@ int BatchConversion::Run(const BatchOptions& options) {
             lists.ShowSongProgress(row);
         }
         view.show(snapshot(lists));
-        if (stopRequested_ != 0) {
-            converting_.store(false);
-            run.Stop();
-            stopped_ = true;
-        } else if (run.pendingJobs() == 0) {
-            converting_.store(false);
-            run.ResetEngineTable();
-        } else if (run.runningWorkers() == 0) {
-            // No engine could be made or started, so nothing will take the queued jobs.
-            converting_.store(false);
-            engineMissing = true;
-        }
+        followBatch(run, engineMissing);
     }
     run.Finish();
     calls_.pumpPending();
     view.finish(snapshot(lists));
+    return engineMissing;
+}
 
-    const auto records = songRecords(lists, run, engineMissing);
+void BatchConversion::followBatch(BatchRun& run, bool& engineMissing) {
+    if (stopRequested_ != 0) {
+        converting_.store(false);
+        run.Stop();
+        stopped_ = true;
+    } else if (run.pendingJobs() == 0) {
+        converting_.store(false);
+        run.ResetEngineTable();
+    } else if (run.runningWorkers() == 0) {
+        // No engine could be made or started, so nothing will take the queued jobs.
+        converting_.store(false);
+        engineMissing = true;
+    }
+}
+
+int BatchConversion::finishOutputs(const BatchOptions& options, const SideOutputs& sideOutputs,
+                                   const SongLists& lists, const BatchRun& run,
+                                   const std::vector<SongRecord>& records) {
     int result = summarize(records, options.quiet);
     if (sideOutputs.album && !stopped_) {
-        result = std::max(result,
-                          packAlbum(lists, batch, *sideOutputs.album, result == kBatchConverted));
+        result = std::max(
+            result, packAlbum(lists, run.batch(), *sideOutputs.album, result == kBatchConverted));
     }
     if (options.report) {
-        writeReport(sideOutputs.report, options, batch, records);
+        writeReport(sideOutputs.report, options, run.batch(), records);
     }
-    lists_ = nullptr;
-    return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
+    return result;
 }
 
 std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, const BatchRun& run,

@@ -40,6 +40,18 @@ class BatchConversion {
     int Run(const BatchOptions& options);
 
   private:
+    // The command line's choices over the saved preferences.
+    Preferences preferencesFor(const BatchOptions& options) const;
+    // Starts the queued jobs and follows them to the batch's end or stop; true when no engine
+    // could take them.
+    bool convertQueued(BatchRun& run, SongLists& lists, int workers, bool quiet);
+    // One timer tick's look at the batch: ends the loop once it has ended, been stopped or lost
+    // every worker.
+    void followBatch(BatchRun& run, bool& engineMissing);
+    // The summary, the album and the report; the exit code of the batch.
+    int finishOutputs(const BatchOptions& options, const SideOutputs& sideOutputs,
+                      const SongLists& lists, const BatchRun& run,
+                      const std::vector<SongRecord>& records);
     void addOne(SongLists& lists, const PluginTable& plugins, const std::filesystem::path& file);
     // The album of a batch whose every song was converted; the exit code of its build.
     int packAlbum(const SongLists& lists, const PreparedBatch& batch, const SideOutput& album,

@@ -226,78 +226,87 @@ void OptionsDialog::addFormatPage(int which) {
     auto* form = new QFormLayout(page);
     form->addRow(translated("Output Format:"), formats);
     form->addRow(translated("Output Folder:"), folderRow(page, folder, info.browseTitle));
-    const auto formatPage = [=] {
+    const FormatPageReader formatPage = [=] {
         return FormatPage{info.target, formats->currentIndex(), folder->text().toStdString()};
     };
-
     if (info.target == TargetType::Ra) {
-        const RaPage ra = session_.ra();
-        auto* audienceBox = new QGroupBox(translated("Target Audiences"), page);
-        auto* audienceLayout = new QVBoxLayout(audienceBox);
-        constexpr std::array<std::pair<const char*, const char*>, 6> kAudiences = {{
-            {"1033", "28 Kbps Modem"},
-            {"1035", "56 Kbps Modem"},
-            {"1037", "Single ISDN"},
-            {"1039", "Dual ISDN"},
-            {"1041", "xDSL/Cable modem"},
-            {"1042", "Corporate LAN"},
-        }};
-        std::vector<QCheckBox*> audiences;
-        for (std::size_t i = 0; i < kAudiences.size(); ++i) {
-            auto* box = named(new QCheckBox(translated(kAudiences[i].second), audienceBox),
-                              kAudiences[i].first);
-            box->setChecked(ra.audiences[i]);
-            audienceLayout->addWidget(box);
-            audiences.push_back(box);
-        }
-        auto* contentBox = new QGroupBox(translated("Audio Content"), page);
-        auto* contentLayout = new QVBoxLayout(contentBox);
-        constexpr std::array<std::pair<const char*, const char*>, 4> kContents = {{
-            {"1045", "Voice"},
-            {"1047", "with background music"},
-            {"1049", "Music"},
-            {"1051", "Stereo music"},
-        }};
-        std::vector<QRadioButton*> contents;
-        for (std::size_t i = 0; i < kContents.size(); ++i) {
-            auto* radio = named(new QRadioButton(translated(kContents[i].second), contentBox),
-                                kContents[i].first);
-            radio->setChecked(static_cast<int>(i) == ra.content);
-            contentLayout->addWidget(radio);
-            contents.push_back(radio);
-        }
-        form->addRow(audienceBox);
-        form->addRow(contentBox);
-        savers_.push_back([=, this] {
-            RaPage saved;
-            for (std::size_t i = 0; i < audiences.size(); ++i) {
-                saved.audiences[i] = audiences[i]->isChecked();
-            }
-            saved.content = 3;
-            for (std::size_t i = 0; i + 1 < contents.size(); ++i) {
-                if (contents[i]->isChecked()) {
-                    saved.content = static_cast<int>(i);
-                }
-            }
-            session_.saveRa(formatPage(), saved);
-        });
+        addRaChoices(*form, formatPage);
     } else if (info.target == TargetType::Wma) {
-        auto* profiles = named(new QComboBox(page), "1056");
-        for (const auto& profile : session_.wmaProfiles()) {
-            profiles->addItem(qt(profile));
-        }
-        profiles->setCurrentIndex(session_.wmaProfileIndex());
-        form->addRow(translated("Profile:"), profiles);
-        savers_.push_back([=, this] {
-            if (formats->currentIndex() >= 0) {
-                session_.saveWma(formatPage(), profiles->currentText().toStdString());
-            }
-        });
+        addWmaProfiles(*form, *formats, formatPage);
     } else {
         savers_.push_back([=, this] { session_.saveFormat(formatPage()); });
     }
     pages_->addTab(page, translated(info.title));
     watch(page);
+}
+
+void OptionsDialog::addRaChoices(QFormLayout& form, const FormatPageReader& formatPage) {
+    QWidget* page = form.parentWidget();
+    const RaPage ra = session_.ra();
+    auto* audienceBox = new QGroupBox(translated("Target Audiences"), page);
+    auto* audienceLayout = new QVBoxLayout(audienceBox);
+    constexpr std::array<std::pair<const char*, const char*>, 6> kAudiences = {{
+        {"1033", "28 Kbps Modem"},
+        {"1035", "56 Kbps Modem"},
+        {"1037", "Single ISDN"},
+        {"1039", "Dual ISDN"},
+        {"1041", "xDSL/Cable modem"},
+        {"1042", "Corporate LAN"},
+    }};
+    std::vector<QCheckBox*> audiences;
+    for (std::size_t i = 0; i < kAudiences.size(); ++i) {
+        auto* box = named(new QCheckBox(translated(kAudiences[i].second), audienceBox),
+                          kAudiences[i].first);
+        box->setChecked(ra.audiences[i]);
+        audienceLayout->addWidget(box);
+        audiences.push_back(box);
+    }
+    auto* contentBox = new QGroupBox(translated("Audio Content"), page);
+    auto* contentLayout = new QVBoxLayout(contentBox);
+    constexpr std::array<std::pair<const char*, const char*>, 4> kContents = {{
+        {"1045", "Voice"},
+        {"1047", "with background music"},
+        {"1049", "Music"},
+        {"1051", "Stereo music"},
+    }};
+    std::vector<QRadioButton*> contents;
+    for (std::size_t i = 0; i < kContents.size(); ++i) {
+        auto* radio = named(new QRadioButton(translated(kContents[i].second), contentBox),
+                            kContents[i].first);
+        radio->setChecked(static_cast<int>(i) == ra.content);
+        contentLayout->addWidget(radio);
+        contents.push_back(radio);
+    }
+    form.addRow(audienceBox);
+    form.addRow(contentBox);
+    savers_.push_back([=, this] {
+        RaPage saved;
+        for (std::size_t i = 0; i < audiences.size(); ++i) {
+            saved.audiences[i] = audiences[i]->isChecked();
+        }
+        saved.content = 3;
+        for (std::size_t i = 0; i + 1 < contents.size(); ++i) {
+            if (contents[i]->isChecked()) {
+                saved.content = static_cast<int>(i);
+            }
+        }
+        session_.saveRa(formatPage(), saved);
+    });
+}
+
+void OptionsDialog::addWmaProfiles(QFormLayout& form, const QComboBox& formats,
+                                   const FormatPageReader& formatPage) {
+    auto* profiles = named(new QComboBox(form.parentWidget()), "1056");
+    for (const auto& profile : session_.wmaProfiles()) {
+        profiles->addItem(qt(profile));
+    }
+    profiles->setCurrentIndex(session_.wmaProfileIndex());
+    form.addRow(translated("Profile:"), profiles);
+    savers_.push_back([=, this, &formats] {
+        if (formats.currentIndex() >= 0) {
+            session_.saveWma(formatPage(), profiles->currentText().toStdString());
+        }
+    });
 }
 
 void OptionsDialog::savePage(int index) {

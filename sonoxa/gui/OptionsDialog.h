@@ -4,12 +4,15 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
+class QFormLayout;
 class QPushButton;
 class QTabWidget;
 
 namespace sonoxa {
 class OptionsSession;
-}
+struct FormatPage;
+}  // namespace sonoxa
 
 namespace sonoxa::gui {
 
@@ -26,6 +29,12 @@ class OptionsDialog : public QDialog {
     void addGeneralPage();
     // Wave, Mp3, Ra, Wma or Dac; Ra and Wma bring their additions.
     void addFormatPage(int target);
+    // What a format page's format and folder controls hold when it saves.
+    using FormatPageReader = std::function<FormatPage()>;
+    // The Ra page's audiences and content, the Wma page's profiles; each saves with its page.
+    void addRaChoices(QFormLayout& form, const FormatPageReader& formatPage);
+    void addWmaProfiles(QFormLayout& form, const QComboBox& formats,
+                        const FormatPageReader& formatPage);
     // Saves the page; a failed write is said by the session.
     void savePage(int index);
     // Every control change enables Apply.
