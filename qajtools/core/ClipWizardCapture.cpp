@@ -27,7 +27,7 @@ void removeIfPresent(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> ClipWizard::ChooseVideo() {
+std::optional<std::string> ClipWizard::chooseVideo() {
     auto chosen = view_.chooseOpenFile(
         {texts::kSelectVideoTitle, texts::kVideoFilter, settings_.lastFolder, "", ""});
     if (!chosen) {
@@ -36,16 +36,16 @@ std::optional<std::string> ClipWizard::ChooseVideo() {
     return chosen;
 }
 
-bool ClipWizard::BeginCapture(const std::string& videoPath) {
+bool ClipWizard::beginCapture(const std::string& videoPath) {
     // A refused start leaves no film-editing press waiting for a capture that never began.
-    const bool begun = beginCapture(videoPath);
+    const bool begun = openCapture(videoPath);
     if (!begun) {
         filmEditing_ = false;
     }
     return begun;
 }
 
-bool ClipWizard::beginCapture(const std::string& videoPath) {
+bool ClipWizard::openCapture(const std::string& videoPath) {
     if (merging_ || capturing_) {
         return false;  // the frame file is in use
     }
@@ -62,8 +62,8 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
                                                       : videoPath.substr(0, slash);
     fileName_ = nameAfterLastSlash(videoPath);
 
-    const auto mp3 = platform::findIgnoringCase(
-        platform::replaceLastThree(paths_.workDir / fileName_, "mp3"));
+    const auto mp3 =
+        platform::findIgnoringCase(platform::replaceLastThree(paths_.workDir / fileName_, "mp3"));
     if (!(mp3 && openFile(*mp3, "rb")) && !view_.askYesNo(texts::kMissingAudioQuestion)) {
         return false;
     }
@@ -86,13 +86,13 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
     startSecond_ = start.totalSeconds();
     if (!frameFile_.writeHeader(videoPath, start)) {
         view_.showMessage(texts::kCreateFileError);
-        CancelCapture("");
+        cancelCapture("");
         return false;
     }
     return true;
 }
 
-bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int second) {
+bool ClipWizard::appendFrame(const PixelSource& picture, int x, int y, int second) {
     if (!started_ || !frameFile_.isOpen()) {
         return false;
     }
@@ -102,7 +102,7 @@ bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int secon
     return frameFile_.appendRecord(record, second);
 }
 
-void ClipWizard::CancelCapture(const std::string& durationString) {
+void ClipWizard::cancelCapture(const std::string& durationString) {
     view_.killCaptureTimers();
     started_ = false;
     startSecond_ = 0;
@@ -121,7 +121,7 @@ void ClipWizard::CancelCapture(const std::string& durationString) {
     filmEditing_ = false;
 }
 
-void ClipWizard::ResetCaptureClock() {
+void ClipWizard::resetCaptureClock() {
     startSecond_ = 0;
     durationKnown_ = false;
     view_.killCaptureTimers();
@@ -156,7 +156,7 @@ PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
     return action;
 }
 
-void ClipWizard::StartFilmGrab(int sourceSecond) {
+void ClipWizard::startFilmGrab(int sourceSecond) {
     fields_.m_strStatus = texts::kFilmEditingStatus;
     startSecond_ = sourceSecond;
     view_.setControlEnabled(kIdFilmEditing, false);

@@ -76,7 +76,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     plugins.EnumeratePlugins(appFolder_);
     SongLists lists(plugins, [](int) {});
     lists_ = &lists;
-    BatchSongs songs = CollectBatchSongs(plugins, options.files, options.recursive);
+    BatchSongs songs = collectBatchSongs(plugins, options.files, options.recursive);
     for (const auto& file : songs.files) {
         addOne(lists, plugins, file);
     }
@@ -91,9 +91,9 @@ int BatchConversion::Run(const BatchOptions& options) {
     run.preparation().setSubfolders(std::move(songs.subfolders));
 
     lists.DeselectAll(lists.songList());
-    const int prepared = run.Prepare(options.command, lists);
+    const int prepared = run.prepare(options.command, lists);
     const PreparedBatch& batch = run.batch();
-    const auto placed = PlaceSideOutputs(options.report, options.album, preferences.existingTarget,
+    const auto placed = placeSideOutputs(options.report, options.album, preferences.existingTarget,
                                          songs.files, batch.targetPaths);
     if (const auto* clash = std::get_if<std::string>(&placed)) {
         std::cerr << "Sonoxa: " << *clash << ": nothing was converted\n";
@@ -102,7 +102,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     }
     if (prepared != 0 && !options.quiet) {
         out_ << "Converting " << lists.songList().rowCount() << " file(s) to "
-             << TargetName(options.target) << " in " << batch.outputFolder.string() << "\n";
+             << targetName(options.target) << " in " << batch.outputFolder.string() << "\n";
     }
     const bool engineMissing = convertQueued(run, lists, preferences.multiThreadNum, options.quiet);
     const int result = finishOutputs(options, std::get<SideOutputs>(placed), lists, run,
@@ -114,7 +114,7 @@ int BatchConversion::Run(const BatchOptions& options) {
 bool BatchConversion::convertQueued(BatchRun& run, SongLists& lists, int workers, bool quiet) {
     converting_.store(run.queuedJobs() > 0);
     bool engineMissing = false;
-    if (converting_.load() && !run.Start(workers)) {
+    if (converting_.load() && !run.start(workers)) {
         converting_.store(false);
         engineMissing = true;
     }
@@ -129,7 +129,7 @@ bool BatchConversion::convertQueued(BatchRun& run, SongLists& lists, int workers
         view.show(snapshot(lists));
         followBatch(run, engineMissing);
     }
-    run.Finish();
+    run.finish();
     calls_.pumpPending();
     view.finish(snapshot(lists));
     return engineMissing;
@@ -138,7 +138,7 @@ bool BatchConversion::convertQueued(BatchRun& run, SongLists& lists, int workers
 void BatchConversion::followBatch(BatchRun& run, bool& engineMissing) {
     if (stopRequested_ != 0) {
         converting_.store(false);
-        run.Stop();
+        run.stop();
         stopped_ = true;
     } else if (run.pendingJobs() == 0) {
         converting_.store(false);
@@ -215,7 +215,7 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
 void BatchConversion::writeReport(const std::optional<SideOutput>& where,
                                   const BatchOptions& options, const PreparedBatch& batch,
                                   const std::vector<SongRecord>& songs) {
-    const std::string json = BatchReportJson(TargetExtension(options.target),
+    const std::string json = batchReportJson(targetExtension(options.target),
                                              batch.outputFolder.string(), stopped_, songs);
     if (!where) {
         std::cout << json << std::flush;
@@ -238,7 +238,7 @@ int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batc
     }
     const fs::path& output = album.path;
     AlbumBuild build;
-    if (!build.start(MakeAlbumJob(lists.songList(), batch, appFolder_, output))) {
+    if (!build.start(makeAlbumJob(lists.songList(), batch, appFolder_, output))) {
         out_ << "No album: its build could not be started.\n";
         return 1;
     }

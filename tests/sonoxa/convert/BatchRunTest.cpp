@@ -55,17 +55,17 @@ TEST(BatchRun, EachRowGetsItsRecordAndTheHostHearsTheEnd) {
     int ends = 0;
     sonoxa::BatchRun run(preferences, dir.path(), mounts, calls, converting, [&] { ++ends; });
 
-    ASSERT_EQ(run.Prepare(sonoxa::cmd::kToWav, lists), 1);
+    ASSERT_EQ(run.prepare(sonoxa::cmd::kToWav, lists), 1);
     EXPECT_EQ(run.queuedJobs(), 3);
     EXPECT_EQ(run.record(3).state, sonoxa::JobState::Failed);
     EXPECT_EQ(run.record(3).reason, "not a file on a drive");
-    ASSERT_TRUE(run.Start(2));
+    ASSERT_TRUE(run.start(2));
     ASSERT_TRUE(calls.pumpUntil([&] { return run.pendingJobs() == 0; },
                                 std::chrono::steady_clock::now() + 60s));
     calls.pumpUntil([&] { return run.runningWorkers() == 0 && ends > 0; },
                     std::chrono::steady_clock::now() + 30s);
     converting.store(false);
-    run.Finish();
+    run.finish();
     calls.pumpPending();
 
     using sonoxa::JobState;
