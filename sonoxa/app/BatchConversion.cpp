@@ -70,7 +70,7 @@ Preferences BatchConversion::preferencesFor(const BatchOptions& options) const {
     return preferences;
 }
 
-int BatchConversion::Run(const BatchOptions& options) {
+int BatchConversion::run(const BatchOptions& options) {
     const Preferences preferences = preferencesFor(options);
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder_);

@@ -37,7 +37,7 @@ class BatchConversion {
 
     // kBatchConverted, kBatchFailed, kBatchUsageError (a report or album that would replace a
     // song or a target) or kBatchStopped.
-    int Run(const BatchOptions& options);
+    int run(const BatchOptions& options);
 
   private:
     // The command line's choices over the saved preferences.

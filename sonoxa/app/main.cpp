@@ -95,5 +95,5 @@ int main(int argc, char** argv) {
     const char* noColour = std::getenv("NO_COLOR");
     sonoxa::BatchConversion batch(folders.appFolder, preferences, words, terminal,
                                   noColour == nullptr || *noColour == '\0', stopRequested);
-    return batch.Run(options);
+    return batch.run(options);
 }

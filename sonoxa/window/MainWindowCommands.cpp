@@ -143,7 +143,7 @@ bool MainWindow::runCommand(int command) {
         case cmd::kPlayPause:
             return preview_->playPause();
         case cmd::kStop:
-            preview_->Stop();
+            preview_->stop();
             break;
         case cmd::kPrevious:
             preview_->PlayPrevious();

@@ -74,7 +74,7 @@ void PreviewControl::playSelected() {
     }
 }
 
-void PreviewControl::Stop() {
+void PreviewControl::stop() {
     flags_.playing.store(false);
     paused_ = false;
     player_.StopSong();
@@ -97,7 +97,7 @@ void PreviewControl::step(int direction) {
     const int rows = list.rowCount();
     if (rows == 0) {
         // Nothing left to play (the list was emptied while it played).
-        Stop();
+        stop();
         return;
     }
     int& index = lists_.PlayIndex;

@@ -23,7 +23,7 @@ class PreviewControl {
     // 40014.
     void playSelected();
     // 50063.
-    void Stop();
+    void stop();
     // 50064, 50065 and a song's end: playing first, then the previous or next song.
     void PlayPrevious();
     void PlayNext();
