@@ -1,6 +1,6 @@
 #include "components/melbrix/AlbumPlayback.h"
 
-#include "sonoxa/playback/PreviewPlayer.h"
+#include "common/playback/PreviewPlayer.h"
 
 namespace melbrix {
 

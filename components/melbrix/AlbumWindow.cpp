@@ -4,8 +4,8 @@
 #include <QProxyStyle>
 #include <QVBoxLayout>
 
+#include "common/playback/PreviewPlayer.h"
 #include "components/melbrix/AlbumPlayback.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 
 namespace melbrix {
 

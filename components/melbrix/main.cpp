@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "common/abi/AlbumFormat.h"
+#include "common/playback/PreviewPlayer.h"
 #include "components/melbrix/AlbumDecoders.h"
 #include "components/melbrix/AlbumDescription.h"
 #include "components/melbrix/AlbumPlayback.h"
@@ -23,7 +24,6 @@
 #include "components/output/OutputDescriptor.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 
 namespace {
 

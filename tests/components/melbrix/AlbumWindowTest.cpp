@@ -7,12 +7,12 @@
 #include <atomic>
 #include <filesystem>
 
+#include "common/playback/PreviewPlayer.h"
 #include "components/melbrix/AlbumDecoders.h"
 #include "components/melbrix/AlbumPlayback.h"
 #include "components/melbrix/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 #include "tests/support/TempDir.h"
 
 namespace melbrix {

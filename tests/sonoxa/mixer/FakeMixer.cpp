@@ -1,4 +1,4 @@
-#include "tests/sonoxa/playback/FakeMixer.h"
+#include "tests/sonoxa/mixer/FakeMixer.h"
 
 namespace sonoxatest {
 

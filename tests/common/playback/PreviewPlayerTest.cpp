@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/playback/PreviewPlayer.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "tests/support/HandTime.h"
 #include "tests/support/MediaFixtures.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sonoxa/playback/MixerScale.h"
+#include "sonoxa/mixer/MixerScale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sonoxa/playback/PreviewPlayer.h"
+#include "common/playback/PreviewPlayer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "common/decoding/DecoderSession.h"
 #include "platform/text/AsciiText.h"
-#include "sonoxa/plugins/DecoderSession.h"
 
 namespace sonoxa {
 

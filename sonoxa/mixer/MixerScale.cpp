@@ -1,4 +1,4 @@
-#include "sonoxa/playback/MixerScale.h"
+#include "sonoxa/mixer/MixerScale.h"
 
 #include <algorithm>
 

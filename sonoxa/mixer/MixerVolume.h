@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/playback/OutputVolume.h"
 #include "platform/audio/MixerDevice.h"
-#include "sonoxa/playback/OutputVolume.h"
 
 namespace sonoxa {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sonoxa/playback/MixerVolume.h"
-#include "tests/sonoxa/playback/FakeMixer.h"
+#include "sonoxa/mixer/MixerVolume.h"
+#include "tests/sonoxa/mixer/FakeMixer.h"
 
 namespace {
 

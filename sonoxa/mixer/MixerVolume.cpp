@@ -1,9 +1,9 @@
-#include "sonoxa/playback/MixerVolume.h"
+#include "sonoxa/mixer/MixerVolume.h"
 
 #include <algorithm>
 #include <string>
 
-#include "sonoxa/playback/MixerScale.h"
+#include "sonoxa/mixer/MixerScale.h"
 
 namespace sonoxa {
 

@@ -1,4 +1,4 @@
-#include "sonoxa/plugins/DecoderSession.h"
+#include "common/decoding/DecoderSession.h"
 
 #include <mutex>
 #include <set>

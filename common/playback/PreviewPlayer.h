@@ -10,8 +10,8 @@
 #include <string>
 
 #include "common/abi/AudioPluginDesc.h"
+#include "common/playback/OutputVolume.h"
 #include "platform/DynamicLibrary.h"
-#include "sonoxa/playback/OutputVolume.h"
 
 namespace sonoxa {
 
