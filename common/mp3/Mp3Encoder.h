@@ -11,7 +11,7 @@
 
 struct lame_global_struct;
 
-namespace wav2mp3 {
+namespace mp3 {
 
 // What an MP3 is made for.
 enum class Mp3Use {
@@ -67,4 +67,4 @@ class Mp3Encoder {
     std::vector<std::uint8_t> mp3_;
 };
 
-}  // namespace wav2mp3
+}  // namespace mp3

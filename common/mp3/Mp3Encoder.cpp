@@ -1,4 +1,4 @@
-#include "components/wav2mp3/Mp3Encoder.h"
+#include "common/mp3/Mp3Encoder.h"
 
 #include <lame/lame.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace wav2mp3 {
+namespace mp3 {
 
 namespace {
 
@@ -140,4 +140,4 @@ std::span<const std::uint8_t> Mp3Encoder::produced(int lameResult) const {
     return std::span(mp3_).first(static_cast<std::size_t>(lameResult));
 }
 
-}  // namespace wav2mp3
+}  // namespace mp3
