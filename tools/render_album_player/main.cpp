@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/playback/PreviewPlayer.h"
-#include "components/melbrix/AlbumDecoders.h"
-#include "components/melbrix/AlbumPlayback.h"
-#include "components/melbrix/AlbumWindow.h"
+#include "components/album_player/AlbumDecoders.h"
+#include "components/album_player/AlbumPlayback.h"
+#include "components/album_player/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/media/WavFile.h"
 

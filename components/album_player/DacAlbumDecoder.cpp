@@ -1,16 +1,17 @@
-// The DAC album's decoder as the player sees it: it takes only files that start as a DAC song
-// does (an ADTS frame, or an ID3v2 tag before one) and leaves the decoding to Yostra.so, which
-// lies beside it.
+// The DAC album's decoder as the player sees it (Wemba.so): it takes only files that start as a
+// DAC song does (an ADTS frame, or an ID3v2 tag before one) and leaves the decoding to the
+// decoding core (Yostra.so), which lies beside it.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "components/decoders/DecoderModule.h"
+#include "platform/fs/InstalledLayout.h"
 
 namespace {
 
-using YostraEntry = const AudioPluginDesc* (*)();
+using CoreEntry = const AudioPluginDesc* (*)();
 
 const AudioPluginDesc* core() {
     static const AudioPluginDesc* const loaded = []() -> const AudioPluginDesc* {
@@ -18,11 +19,12 @@ const AudioPluginDesc* core() {
         if (dladdr(reinterpret_cast<void*>(&core), &self) == 0 || self.dli_fname == nullptr) {
             return nullptr;
         }
-        const auto yostra = std::filesystem::path(self.dli_fname).parent_path() / "Yostra.so";
+        const auto file = std::filesystem::path(self.dli_fname).parent_path() /
+                          platform::layout::kDacDecoderLibrary;
         // Kept loaded for the process, as the descriptor points into it.
-        void* library = dlopen(yostra.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         const auto entry = library != nullptr
-                               ? reinterpret_cast<YostraEntry>(dlsym(library, "YostraDecoder"))
+                               ? reinterpret_cast<CoreEntry>(dlsym(library, "YostraDecoder"))
                                : nullptr;
         return entry != nullptr ? entry() : nullptr;
     }();
@@ -42,11 +44,11 @@ bool startsLikeDac(const char* path) {
 }
 
 int32_t open(const void* path) {
-    const AudioPluginDesc* yostra = core();
-    if (yostra == nullptr || path == nullptr || !startsLikeDac(static_cast<const char*>(path))) {
+    const AudioPluginDesc* decoder = core();
+    if (decoder == nullptr || path == nullptr || !startsLikeDac(static_cast<const char*>(path))) {
         return 0;
     }
-    return yostra->Open(path);
+    return decoder->Open(path);
 }
 
 int32_t seek(int32_t offset, int32_t origin) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "components/melbrix/AlbumDescription.h"
+#include "components/album_player/AlbumDescription.h"
 #include "sonoxa/convert/AlbumContents.h"
 
 namespace melbrix {

@@ -1,4 +1,4 @@
-// The library's whole interface: everything else is hidden.
+// The engine library's whole interface (libXevolib.so): everything else is hidden.
 
 #include <new>
 

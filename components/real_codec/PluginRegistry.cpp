@@ -1,4 +1,4 @@
-// The player-plug-in registry: code 66 adds an object, code 67 forgets them all.
+// The player-plug-in registry (TESMORA.so): code 66 adds an object, code 67 forgets them all.
 
 #include <vector>
 

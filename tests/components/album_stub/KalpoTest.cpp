@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "components/album/AlbumFolder.h"
+#include "components/album_stub/AlbumFolder.h"
 #include "platform/process/Process.h"
 #include "sonoxa/convert/AlbumContents.h"
 #include "sonoxa/convert/AlbumPacker.h"

@@ -1,5 +1,6 @@
-// The hook library: it keeps the registry path of the codec settings it was handed, which is
-// all the converter asks of it. The path can be read back, so a caller can see the hand-over.
+// The hook library (Trevla.so): it keeps the registry path of the codec settings it was handed,
+// which is all the converter asks of it. The path can be read back, so a caller can see the
+// hand-over.
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/album/AlbumPayload.h"
+#include "components/album_stub/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/PathError.h"
 #include "platform/fs/RunFolder.h"

@@ -1,11 +1,11 @@
-#include "components/melbrix/AlbumWindow.h"
+#include "components/album_player/AlbumWindow.h"
 
 #include <QHBoxLayout>
 #include <QProxyStyle>
 #include <QVBoxLayout>
 
 #include "common/playback/PreviewPlayer.h"
-#include "components/melbrix/AlbumPlayback.h"
+#include "components/album_player/AlbumPlayback.h"
 
 namespace melbrix {
 

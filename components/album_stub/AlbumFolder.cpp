@@ -1,4 +1,4 @@
-#include "components/album/AlbumFolder.h"
+#include "components/album_stub/AlbumFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "components/melbrix/AlbumDecoders.h"
+#include "components/album_player/AlbumDecoders.h"
 
 #include "components/decoders/DecoderModule.h"
 #include "platform/fs/InstalledLayout.h"

@@ -1,4 +1,4 @@
-#include "components/album/AlbumPayload.h"
+#include "components/album_stub/AlbumPayload.h"
 
 #include <elf.h>
 #include <sys/stat.h>

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/abi/AlbumFormat.h"
-#include "components/album/AlbumFolder.h"
-#include "components/album/AlbumPayload.h"
+#include "components/album_stub/AlbumFolder.h"
+#include "components/album_stub/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/process/Process.h"
 

@@ -1,4 +1,4 @@
-#include "components/melbrix/AlbumPlayback.h"
+#include "components/album_player/AlbumPlayback.h"
 
 #include "common/playback/PreviewPlayer.h"
 

@@ -1,4 +1,4 @@
-#include "components/melbrix/AlbumDescription.h"
+#include "components/album_player/AlbumDescription.h"
 
 #include <algorithm>
 #include <charconv>

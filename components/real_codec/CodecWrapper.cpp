@@ -1,4 +1,5 @@
-// The Real wrapper library: one player plug-in, which lives as long as the library.
+// The Real wrapper library (CODEC/GorvixReal.so): one player plug-in, which lives as long as the
+// library.
 
 #include "common/abi/RealCodecExports.h"
 
