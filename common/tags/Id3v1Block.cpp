@@ -22,7 +22,7 @@ std::optional<int> trackNumber(std::string_view track) {
 }
 
 bool put(id3v1::TagBytes& tag, id3v1::Field field, const std::string& utf8) {
-    const auto latin1 = ToLatin1(utf8);
+    const auto latin1 = toLatin1(utf8);
     if (!latin1 || latin1->size() > field.width) {
         return false;
     }
@@ -43,11 +43,11 @@ std::optional<id3v1::TagBytes> Id3v1Block(const SongTags& song) {
         !put(tag, track ? id3v1::kCommentBesideTrack : id3v1::kComment, song.comment)) {
         return std::nullopt;
     }
-    id3v1::putField(tag, id3v1::kYear, YearOf(song.date));
+    id3v1::putField(tag, id3v1::kYear, yearOf(song.date));
     if (track) {
         id3v1::putTrack(tag, *track);
     }
-    id3v1::putGenre(tag, Id3v1GenreNumber(song.genre).value_or(id3v1::kNoGenre));
+    id3v1::putGenre(tag, id3v1GenreNumber(song.genre).value_or(id3v1::kNoGenre));
     return tag;
 }
 

@@ -37,7 +37,7 @@ struct SongTags {
 };
 
 // The year of a date that starts with four digits; empty otherwise.
-std::string YearOf(const std::string& date);
+std::string yearOf(const std::string& date);
 
 // One of a song's texts under the name a tag format gives it.
 struct TextName {

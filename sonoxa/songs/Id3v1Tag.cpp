@@ -74,12 +74,12 @@ id3v1::Field fieldOf(TagField which) {
 
 void put(TagBytes& tag, TagField which, const std::string& text, bool chineseLocale) {
     const id3v1::Field field = fieldOf(which);
-    id3v1::putField(tag, field, EncodeTagText(text, field.width, chineseLocale));
+    id3v1::putField(tag, field, encodeTagText(text, field.width, chineseLocale));
 }
 
 }  // namespace
 
-TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted) {
+TagEdits tagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted) {
     TagEdits edits;
     for (const auto& [which, member] : {std::pair{kTagTitle, &TagFields::title},
                                         {kTagArtist, &TagFields::artist},
@@ -97,26 +97,26 @@ TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted
     return edits;
 }
 
-bool IsWritableSong(const std::filesystem::path& path) {
+bool isWritableSong(const std::filesystem::path& path) {
     struct stat info {};
     // Regular files with a write bit only: root ignores permissions, the user's wish not.
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0;
 }
 
-bool HasMp3Extension(std::string_view path) {
+bool hasMp3Extension(std::string_view path) {
     const auto dot = path.rfind('.');
     return dot != std::string_view::npos &&
            platform::sameIgnoringAsciiCase(path.substr(dot + 1), "mp3");
 }
 
-std::optional<TagFields> ParseId3v1Tag(std::span<const char, kTagBytes> bytes, bool chineseLocale) {
+std::optional<TagFields> parseId3v1Tag(std::span<const char, kTagBytes> bytes, bool chineseLocale) {
     if (!id3v1::isTag(bytes)) {
         return std::nullopt;
     }
     TagBytes tag{};
     std::copy(bytes.begin(), bytes.end(), tag.begin());
     const auto text = [&](id3v1::Field field) {
-        return DecodeTagText(id3v1::fieldBytes(tag, field), chineseLocale);
+        return decodeTagText(id3v1::fieldBytes(tag, field), chineseLocale);
     };
     TagFields fields;
     fields.track = id3v1::trackOf(tag);
@@ -142,13 +142,13 @@ int ReadId3v1Tag(const std::filesystem::path& path, TagFields& fields, bool chin
     if (!tag) {
         return 0;
     }
-    fields = *ParseId3v1Tag(*tag, chineseLocale);
+    fields = *parseId3v1Tag(*tag, chineseLocale);
     return 1;
 }
 
 TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields,
                        bool chineseLocale) {
-    if (!IsWritableSong(path)) {
+    if (!isWritableSong(path)) {
         return TagWrite::NotWritable;
     }
     const Descriptor file(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -158,7 +158,7 @@ TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& field
     }
     const auto old = tagOf(file.get(), info.st_size);
     const TagEdits edits =
-        TagEditsOf(old ? ParseId3v1Tag(*old, chineseLocale) : std::nullopt, fields);
+        tagEditsOf(old ? parseId3v1Tag(*old, chineseLocale) : std::nullopt, fields);
     const bool nothing = std::all_of(edits.texts.begin(), edits.texts.end(),
                                      [](const auto& edit) { return edit.second.empty(); }) &&
                          !fields.genre && !fields.track;
