@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "components/melbrix/AlbumDescription.h"
+#include "components/album_player/AlbumDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto songs = melbrix::readAlbumDescription({reinterpret_cast<const char*>(data), size});

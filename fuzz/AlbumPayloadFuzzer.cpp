@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "components/album/AlbumPayload.h"
+#include "components/album_stub/AlbumPayload.h"
 #include "platform/fs/FileDescriptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,6 @@
 #include "common/tags/Id3v1Block.h"
 
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 #include "common/tags/Id3v1Genres.h"
@@ -10,10 +9,6 @@
 namespace tags {
 
 namespace {
-
-constexpr std::size_t kTextBytes = 30;
-constexpr std::size_t kCommentWithTrack = 28;
-constexpr int kNoGenre = 255;
 
 // The track's number before any "/total", when ID3v1.1 can hold it.
 std::optional<int> trackNumber(std::string_view track) {
@@ -26,35 +21,33 @@ std::optional<int> trackNumber(std::string_view track) {
     return number;
 }
 
-bool put(char* field, const std::string& utf8, std::size_t width) {
+bool put(id3v1::TagBytes& tag, id3v1::Field field, const std::string& utf8) {
     const auto latin1 = toLatin1(utf8);
-    if (!latin1 || latin1->size() > width) {
+    if (!latin1 || latin1->size() > field.width) {
         return false;
     }
-    std::memcpy(field, latin1->data(), latin1->size());
+    id3v1::putField(tag, field, *latin1);
     return true;
 }
 
 }  // namespace
 
-std::optional<std::array<char, 128>> Id3v1Block(const SongTags& song) {
+std::optional<id3v1::TagBytes> Id3v1Block(const SongTags& song) {
     if (!song.hasText()) {
         return std::nullopt;
     }
-    std::array<char, 128> tag{};
-    std::memcpy(tag.data(), "TAG", 3);
+    id3v1::TagBytes tag = id3v1::emptyTag();
     const auto track = trackNumber(song.track);
-    if (!put(&tag[3], song.title, kTextBytes) || !put(&tag[33], song.artist, kTextBytes) ||
-        !put(&tag[63], song.album, kTextBytes) ||
-        !put(&tag[97], song.comment, track ? kCommentWithTrack : kTextBytes)) {
+    if (!put(tag, id3v1::kTitle, song.title) || !put(tag, id3v1::kArtist, song.artist) ||
+        !put(tag, id3v1::kAlbum, song.album) ||
+        !put(tag, track ? id3v1::kCommentBesideTrack : id3v1::kComment, song.comment)) {
         return std::nullopt;
     }
-    const std::string year = yearOf(song.date);
-    std::memcpy(&tag[93], year.data(), year.size());
+    id3v1::putField(tag, id3v1::kYear, yearOf(song.date));
     if (track) {
-        tag[126] = static_cast<char>(*track);
+        id3v1::putTrack(tag, *track);
     }
-    tag[127] = static_cast<char>(id3v1GenreNumber(song.genre).value_or(kNoGenre));
+    id3v1::putGenre(tag, id3v1GenreNumber(song.genre).value_or(id3v1::kNoGenre));
     return tag;
 }
 

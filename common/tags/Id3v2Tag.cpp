@@ -52,9 +52,15 @@ void addFrame(Bytes& tag, std::string_view id, const Bytes& body) {
     tag.insert(tag.end(), body.begin(), body.end());
 }
 
-void addText(Bytes& tag, std::string_view id, const std::string& text) {
+void addText(Bytes& tag, std::string_view id, std::string_view text) {
     if (!text.empty()) {
         addFrame(tag, id, encodedText(text, false));
+    }
+}
+
+void addTexts(Bytes& tag, const SongTags& song, std::initializer_list<TextName> frames) {
+    for (const auto& [id, text] : namedTexts(song, frames)) {
+        addText(tag, id, text);
     }
 }
 
@@ -108,12 +114,13 @@ void addCover(Bytes& tag, const std::optional<CoverArt>& cover) {
 
 std::vector<std::uint8_t> Id3v2Tag(const SongTags& song) {
     Bytes frames;
-    addText(frames, "TIT2", song.title);
-    addText(frames, "TPE1", song.artist);
-    addText(frames, "TALB", song.album);
-    addText(frames, "TPE2", song.albumArtist);
-    addText(frames, "TRCK", song.track);
-    addText(frames, "TPOS", song.disc);
+    addTexts(frames, song,
+             {{"TIT2", &SongTags::title},
+              {"TPE1", &SongTags::artist},
+              {"TALB", &SongTags::album},
+              {"TPE2", &SongTags::albumArtist},
+              {"TRCK", &SongTags::track},
+              {"TPOS", &SongTags::disc}});
     addDate(frames, song.date);
     addText(frames, "TCON", song.genre);
     addComment(frames, song.comment);

@@ -15,22 +15,21 @@ void putLe32(std::vector<std::uint8_t>& out, std::size_t value) {
 }  // namespace
 
 std::vector<std::uint8_t> RiffInfoList(const SongTags& song) {
-    const std::pair<std::string_view, const std::string*> fields[] = {
-        {"INAM", &song.title}, {"IART", &song.artist},    {"IPRD", &song.album},
-        {"ICRD", &song.date},  {"IGNR", &song.genre},     {"ICMT", &song.comment},
-        {"ITRK", &song.track}, {"ICOP", &song.copyright},
-    };
     std::vector<std::uint8_t> items;
-    for (const auto& [id, text] : fields) {
-        if (text->empty()) {
-            continue;
-        }
+    for (const auto& [id, text] : namedTexts(song, {{"INAM", &SongTags::title},
+                                                    {"IART", &SongTags::artist},
+                                                    {"IPRD", &SongTags::album},
+                                                    {"ICRD", &SongTags::date},
+                                                    {"IGNR", &SongTags::genre},
+                                                    {"ICMT", &SongTags::comment},
+                                                    {"ITRK", &SongTags::track},
+                                                    {"ICOP", &SongTags::copyright}})) {
         // Each text ends in a NUL, and each item is padded to an even size.
         items.insert(items.end(), id.begin(), id.end());
-        putLe32(items, text->size() + 1);
-        items.insert(items.end(), text->begin(), text->end());
+        putLe32(items, text.size() + 1);
+        items.insert(items.end(), text.begin(), text.end());
         items.push_back(0);
-        if ((text->size() + 1) % 2 != 0) {
+        if ((text.size() + 1) % 2 != 0) {
             items.push_back(0);
         }
     }

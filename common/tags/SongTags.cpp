@@ -14,4 +14,15 @@ std::string yearOf(const std::string& date) {
     return date.substr(0, 4);
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> namedTexts(
+    const SongTags& song, std::initializer_list<TextName> names) {
+    std::vector<std::pair<std::string_view, std::string_view>> texts;
+    for (const auto& [name, text] : names) {
+        if (!(song.*text).empty()) {
+            texts.emplace_back(name, song.*text);
+        }
+    }
+    return texts;
+}
+
 }  // namespace tags

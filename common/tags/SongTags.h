@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tags {
@@ -35,5 +38,14 @@ struct SongTags {
 
 // The year of a date that starts with four digits; empty otherwise.
 std::string yearOf(const std::string& date);
+
+// One of a song's texts under the name a tag format gives it.
+struct TextName {
+    std::string_view name;
+    std::string SongTags::*text;
+};
+// The song's texts that are not empty, each under its name, in the order of `names`.
+std::vector<std::pair<std::string_view, std::string_view>> namedTexts(
+    const SongTags& song, std::initializer_list<TextName> names);
 
 }  // namespace tags

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "components/wav2mp3/Mp3Encoder.h"
+#include "common/mp3/Mp3Encoder.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/WavFile.h"
 
 namespace wav2mp3 {
 
+using mp3::Mp3Encoder;
+using mp3::Mp3Use;
 using platform::media::MediaError;
 
 namespace {

@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "common/playback/PreviewPlayer.h"
 #include "platform/TerminalProgress.h"
 #include "platform/fs/InstalledLayout.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
 
 namespace sonoxa {

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <span>
 
 #include "platform/text/AsciiText.h"
@@ -16,21 +14,9 @@ namespace sonoxa {
 
 namespace {
 
-constexpr std::size_t kTagSize = 128;
-using TagBytes = std::array<char, kTagSize>;
-
-struct Field {
-    std::size_t offset;
-    std::size_t width;
-};
-constexpr Field kTitle{3, 30};
-constexpr Field kArtist{33, 30};
-constexpr Field kAlbum{63, 30};
-constexpr Field kYear{93, 4};
-constexpr Field kComment{97, 30};
-constexpr std::size_t kTrackMarker = 97 + 28;  // zero before a track number
-constexpr std::size_t kTrack = 97 + 29;
-constexpr std::size_t kGenre = 127;
+namespace id3v1 = tags::id3v1;
+using id3v1::kTagBytes;
+using id3v1::TagBytes;
 
 class Descriptor {
   public:
@@ -64,42 +50,31 @@ bool readAt(int fd, TagBytes& tag, off_t at) {
 // The tag at the end of an open file, when it has one.
 std::optional<TagBytes> tagOf(int fd, off_t size) {
     TagBytes tag{};
-    if (size < static_cast<off_t>(kTagSize) ||
-        !readAt(fd, tag, size - static_cast<off_t>(kTagSize)) ||
-        std::memcmp(tag.data(), "TAG", 3) != 0) {
+    if (size < static_cast<off_t>(kTagBytes) ||
+        !readAt(fd, tag, size - static_cast<off_t>(kTagBytes)) || !id3v1::isTag(tag)) {
         return std::nullopt;
     }
     return tag;
 }
 
-std::span<const char> bytesOf(const TagBytes& tag, Field field) {
-    return {tag.data() + field.offset, field.width};
-}
-
-bool hasTrack(const TagBytes& tag) {
-    return tag[kTrackMarker] == 0 && tag[kTrack] != 0;
-}
-
-Field fieldOf(TagField which) {
+id3v1::Field fieldOf(TagField which) {
     switch (which) {
         case kTagTitle:
-            return kTitle;
+            return id3v1::kTitle;
         case kTagArtist:
-            return kArtist;
+            return id3v1::kArtist;
         case kTagAlbum:
-            return kAlbum;
+            return id3v1::kAlbum;
         case kTagYear:
-            return kYear;
+            return id3v1::kYear;
         default:
-            return kComment;
+            return id3v1::kComment;
     }
 }
 
 void put(TagBytes& tag, TagField which, const std::string& text, bool chineseLocale) {
-    const Field field = fieldOf(which);
-    const auto bytes = encodeTagText(text, field.width, chineseLocale);
-    std::fill_n(tag.begin() + static_cast<std::ptrdiff_t>(field.offset), field.width, '\0');
-    std::copy(bytes.begin(), bytes.end(), tag.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    const id3v1::Field field = fieldOf(which);
+    id3v1::putField(tag, field, encodeTagText(text, field.width, chineseLocale));
 }
 
 }  // namespace
@@ -134,24 +109,23 @@ bool hasMp3Extension(std::string_view path) {
            platform::sameIgnoringAsciiCase(path.substr(dot + 1), "mp3");
 }
 
-std::optional<TagFields> parseId3v1Tag(std::span<const char, kTagSize> bytes, bool chineseLocale) {
-    TagBytes tag{};
-    std::copy(bytes.begin(), bytes.end(), tag.begin());
-    if (std::memcmp(tag.data(), "TAG", 3) != 0) {
+std::optional<TagFields> parseId3v1Tag(std::span<const char, kTagBytes> bytes, bool chineseLocale) {
+    if (!id3v1::isTag(bytes)) {
         return std::nullopt;
     }
-    const bool track = hasTrack(tag);
+    TagBytes tag{};
+    std::copy(bytes.begin(), bytes.end(), tag.begin());
+    const auto text = [&](id3v1::Field field) {
+        return decodeTagText(id3v1::fieldBytes(tag, field), chineseLocale);
+    };
     TagFields fields;
-    fields.title = decodeTagText(bytesOf(tag, kTitle), chineseLocale);
-    fields.artist = decodeTagText(bytesOf(tag, kArtist), chineseLocale);
-    fields.album = decodeTagText(bytesOf(tag, kAlbum), chineseLocale);
-    fields.year = decodeTagText(bytesOf(tag, kYear), chineseLocale);
-    fields.comment =
-        decodeTagText(bytesOf(tag, track ? Field{kComment.offset, 28} : kComment), chineseLocale);
-    fields.genre = static_cast<unsigned char>(tag[kGenre]);
-    if (track) {
-        fields.track = static_cast<unsigned char>(tag[kTrack]);
-    }
+    fields.track = id3v1::trackOf(tag);
+    fields.title = text(id3v1::kTitle);
+    fields.artist = text(id3v1::kArtist);
+    fields.album = text(id3v1::kAlbum);
+    fields.year = text(id3v1::kYear);
+    fields.comment = text(fields.track ? id3v1::kCommentBesideTrack : id3v1::kComment);
+    fields.genre = id3v1::genreOf(tag);
     return fields;
 }
 
@@ -191,34 +165,24 @@ TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& field
     if (!old && nothing) {
         return TagWrite::Unchanged;  // no empty tag is added
     }
-    TagBytes tag{};
-    if (old) {
-        tag = *old;
-    } else {
-        std::memcpy(tag.data(), "TAG", 3);
-        tag[kGenre] = static_cast<char>(kNoGenre);
-    }
-    const bool hadTrack = old && hasTrack(*old);
-    const char oldTrack = tag[kTrack];
+    TagBytes tag = old ? *old : id3v1::emptyTag();
     for (const auto& [which, text] : edits.texts) {
         put(tag, which, text, chineseLocale);
     }
     if (edits.genre) {
-        tag[kGenre] = static_cast<char>(std::clamp(*edits.genre, 0, 255));
+        id3v1::putGenre(tag, *edits.genre);
     }
-    // The track lives in the comment's last two bytes, while the comment leaves them free.
+    // The track stays while the comment leaves its bytes free.
     const std::optional<int> track = fields.track ? fields.track
-                                     : hadTrack
-                                         ? std::optional<int>(static_cast<unsigned char>(oldTrack))
-                                         : std::nullopt;
-    if (track && *track > 0 && tag[kTrackMarker] == 0) {
-        tag[kTrackMarker] = 0;
-        tag[kTrack] = static_cast<char>(std::clamp(*track, 1, 255));
+                                     : old        ? id3v1::trackOf(*old)
+                                                  : std::nullopt;
+    if (track && *track > 0) {
+        id3v1::putTrack(tag, *track);
     }
     if (old && *old == tag) {
         return TagWrite::Unchanged;
     }
-    const off_t at = old ? info.st_size - static_cast<off_t>(kTagSize) : info.st_size;
+    const off_t at = old ? info.st_size - static_cast<off_t>(kTagBytes) : info.st_size;
     std::size_t done = 0;
     while (done < tag.size()) {
         const ssize_t put =

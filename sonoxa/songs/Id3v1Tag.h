@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/tags/Id3v1Layout.h"
+
 namespace sonoxa {
 
 // The fields of a tag a save may clear, as bits of TagFields::cleared.
@@ -44,13 +46,14 @@ struct TagEdits {
 };
 TagEdits tagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted);
 
-inline constexpr int kNoGenre = 255;
+using tags::id3v1::kNoGenre;
 
 // The songs whose ID3v1 tags the converter reads and writes: ".mp3" in any case.
 bool hasMp3Extension(std::string_view path);
 
 // The fields of a tag's 128 bytes; none when they do not begin with "TAG".
-std::optional<TagFields> parseId3v1Tag(std::span<const char, 128> tag, bool chineseLocale);
+std::optional<TagFields> parseId3v1Tag(std::span<const char, tags::id3v1::kTagBytes> tag,
+                                       bool chineseLocale);
 
 // 1 when the file, a regular file of 128 bytes or more, ends with an ID3v1 tag and `fields`
 // were filled; else 0. chineseLocale: how texts that are not UTF-8 are read.

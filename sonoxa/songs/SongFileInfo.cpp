@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/decoding/DecoderSession.h"
 #include "platform/text/AsciiText.h"
-#include "sonoxa/plugins/DecoderSession.h"
 
 namespace sonoxa {
 

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "common/abi/CommandIds.h"
+#include "common/playback/PreviewPlayer.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/JobPreparation.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/AlsaMixerDevice.h"
-#include "sonoxa/playback/MixerVolume.h"
+#include "sonoxa/mixer/MixerVolume.h"
 #include "sonoxa/window/WindowSeams.h"
 
 namespace sonoxa {

@@ -1,7 +1,7 @@
 #include "sonoxa/window/PreviewPlayerAdapter.h"
 
+#include "common/playback/PreviewPlayer.h"
 #include "platform/fs/InstalledLayout.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/window/MainWindow.h"
 

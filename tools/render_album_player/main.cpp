@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "components/melbrix/AlbumDecoders.h"
-#include "components/melbrix/AlbumPlayback.h"
-#include "components/melbrix/AlbumWindow.h"
+#include "common/playback/PreviewPlayer.h"
+#include "components/album_player/AlbumDecoders.h"
+#include "components/album_player/AlbumPlayback.h"
+#include "components/album_player/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/playback/PreviewPlayer.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

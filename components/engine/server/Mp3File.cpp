@@ -14,7 +14,7 @@ Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat f
                  const tags::SongTags& song)
     : file_(file),
       format_(format),
-      encoder_(format, bitRate, wav2mp3::Mp3Use::Song),
+      encoder_(format, bitRate, mp3::Mp3Use::Song),
       id3v1_(tags::Id3v1Block(song)) {
     ff::silenceLibraryLog();
     output_.reset(openForWriting(file_));

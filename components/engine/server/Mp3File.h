@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/mp3/Mp3Encoder.h"
 #include "common/tags/SongTags.h"
 #include "components/engine/server/PcmTarget.h"
-#include "components/wav2mp3/Mp3Encoder.h"
 #include "platform/media/FfmpegSupport.h"
 
 namespace xevo {
@@ -36,7 +36,7 @@ class Mp3File : public PcmTarget {
 
     std::filesystem::path file_;
     platform::media::PcmFormat format_;
-    wav2mp3::Mp3Encoder encoder_;
+    mp3::Mp3Encoder encoder_;
     std::unique_ptr<AVIOContext, OutputCloser> output_;
     std::int64_t framesStart_ = 0;  // where the Info frame goes, after the ID3v2 tag
     std::optional<std::array<char, 128>> id3v1_;

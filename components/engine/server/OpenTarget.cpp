@@ -29,31 +29,34 @@ class WavTarget : public PcmTarget {
     std::vector<std::uint8_t> info_;
 };
 
-void add(Metadata& metadata, const char* key, const std::string& value) {
-    if (!value.empty()) {
-        metadata.emplace_back(key, value);
+void add(Metadata& metadata, const tags::SongTags& song,
+         std::initializer_list<tags::TextName> keys) {
+    for (const auto& [key, text] : tags::namedTexts(song, keys)) {
+        metadata.emplace_back(key, text);
     }
 }
 
 // RealMedia's content description has these four and no more.
 Metadata realMediaMetadata(const tags::SongTags& song) {
     Metadata metadata;
-    add(metadata, "title", song.title);
-    add(metadata, "author", song.artist);
-    add(metadata, "copyright", song.copyright);
-    add(metadata, "comment", song.comment);
+    add(metadata, song,
+        {{"title", &tags::SongTags::title},
+         {"author", &tags::SongTags::artist},
+         {"copyright", &tags::SongTags::copyright},
+         {"comment", &tags::SongTags::comment}});
     return metadata;
 }
 
 // FFmpeg's ASF writer turns the common names into WM/ attributes; the year it has no name for.
 Metadata asfMetadata(const tags::SongTags& song) {
     Metadata metadata = realMediaMetadata(song);
-    add(metadata, "album", song.album);
-    add(metadata, "album_artist", song.albumArtist);
-    add(metadata, "track", song.track);
-    add(metadata, "disc", song.disc);
-    add(metadata, "WM/Year", song.date);
-    add(metadata, "genre", song.genre);
+    add(metadata, song,
+        {{"album", &tags::SongTags::album},
+         {"album_artist", &tags::SongTags::albumArtist},
+         {"track", &tags::SongTags::track},
+         {"disc", &tags::SongTags::disc},
+         {"WM/Year", &tags::SongTags::date},
+         {"genre", &tags::SongTags::genre}});
     return metadata;
 }
 

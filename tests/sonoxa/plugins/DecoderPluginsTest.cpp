@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/plugins/DecoderSession.h"
+#include "common/decoding/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "tests/platform/media/TimedSources.h"
 #include "tests/support/MediaFixtures.h"

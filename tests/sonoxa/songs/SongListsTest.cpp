@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/abi/CommandIds.h"
+#include "common/decoding/DecoderSession.h"
 #include "platform/media/WavFile.h"
-#include "sonoxa/plugins/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongFileInfo.h"
 #include "sonoxa/songs/SongLists.h"

@@ -1,6 +1,0 @@
-#include "components/output/OutputDescriptor.h"
-
-// The preview's sound output library.
-extern "C" __attribute__((visibility("default"))) const AudioPluginDesc* GetRudaZeviz() {
-    return &output::outputDescriptor();
-}
