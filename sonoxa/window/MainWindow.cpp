@@ -60,7 +60,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     }
     album_ = std::make_unique<AlbumBuild>();
     loadSkin();
-    input_ = std::make_unique<SkinInput>(*skin_, *this);
+    input_ = std::make_unique<SkinInput>(*skin_, *this, view_);
     plugins_.EnumeratePlugins(folders_.appFolder);
     view_.buildMenus(uiLanguage_);
 
@@ -362,7 +362,7 @@ void MainWindow::OnListShortcut(int command) {
 }
 
 std::string MainWindow::OnToolTip(int x, int y) {
-    if (!tipActive_ || tearingDown_ || !created_) {
+    if (tearingDown_ || !created_ || !input_->tipActive()) {
         return {};
     }
     const int command = skin_->buttons().HitTestButtons(x, y);
@@ -440,31 +440,6 @@ void MainWindow::postCommand(int command) {
     if (!tearingDown_) {
         view_.postCommand(command);
     }
-}
-
-void MainWindow::beep() {
-    view_.beep();
-}
-
-void MainWindow::captureMouse(bool held) {
-    view_.captureMouse(held);
-}
-
-void MainWindow::startWindowMove(int x, int y) {
-    view_.startWindowMove(x, y);
-}
-
-void MainWindow::showCursor(const SkinCursor* cursor) {
-    view_.showCursor(cursor);
-}
-
-void MainWindow::setTipActive(bool active) {
-    tipActive_ = active;
-    view_.setTipActive(active);
-}
-
-void MainWindow::updateTip() {
-    view_.updateTip();
 }
 
 void MainWindow::focusShownList() {

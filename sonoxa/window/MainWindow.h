@@ -112,14 +112,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void setMasterVolume(int left, int right) override;
     void seekToPercent(int percent) override;
 
-    // SkinInputHost
+    // SkinInputHost: the commands of the mouse and the keyboard; their other effects go to the
+    // view directly.
     void postCommand(int command) override;
-    void beep() override;
-    void captureMouse(bool held) override;
-    void startWindowMove(int x, int y) override;
-    void showCursor(const SkinCursor* cursor) override;
-    void setTipActive(bool active) override;
-    void updateTip() override;
     void focusShownList() override;
     void jumpPreview(int tenths) override;
 
@@ -218,7 +213,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     std::unique_ptr<PreviewControl> preview_;
 
     bool continuePlayJustOn_ = false;
-    bool tipActive_ = false;
     bool created_ = false;
     bool tearingDown_ = false;
     // A song waiting to be added: a path with its add mode, or a song of a song-list file.
