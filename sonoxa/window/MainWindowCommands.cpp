@@ -9,6 +9,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/MainWindow.h"
@@ -50,7 +51,7 @@ void MainWindow::OnCommand(int command) {
     if (tearingDown_ || !created_) {
         return;
     }
-    if (adding_) {
+    if (adds_->adding()) {
         waitingCommands_.push_back(command);  // the add under way comes first
         return;
     }
@@ -331,8 +332,8 @@ bool MainWindow::addLocalFiles() {
     if (several) {
         seams_.player->StopSong();
     }
-    queueSongs(*chosen, true);
-    runAdds();
+    adds_->addSongs(*chosen, SongLists::AddMode::Bulk);
+    addQueued();
     if (tearingDown_) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongProperties.h"
+#include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
 
@@ -61,13 +62,7 @@ void MainWindow::openAcuFile(const std::string& file) {
     AcuList list = ParseAcu(*text, uiLanguage_ == 1);
     (list.kind == AcuKind::Urls ? lastUrlsAcu_ : lastSongsAcu_) = file;
     lastAcuFolder_ = std::filesystem::path(file).parent_path().string();
-    bool first = true;
-    for (auto& entry : list.entries) {
-        addQueue_.push_back(
-            {{}, false, list.kind, std::move(entry), first && list.kind == AcuKind::Urls});
-        first = false;
-    }
-    queueSongs({}, false);
+    adds_->addAcuList(std::move(list), uiLanguage_ == 1);
 }
 
 void MainWindow::sayHeldBack(int songs) {
