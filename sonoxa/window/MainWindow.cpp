@@ -22,6 +22,7 @@
 #include "sonoxa/window/MixerVolumeAdapter.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/PreviewPlayerAdapter.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -250,22 +251,10 @@ void MainWindow::showUrlListForAdd() {
 
 void MainWindow::sayAddOutcome(const AddOutcome& outcome) {
     if (outcome.refused > 0) {
-        MessageBoxRequest box;
-        box.icon = MessageBoxRequest::Icon::Warning;
-        const std::string count = std::to_string(outcome.refused);
-        const std::string limit = std::to_string(SongLists::kMaxRows);
-        if (uiLanguage_ == 0) {
-            box.caption = "Notes";
-            box.text = "The song list is full: it holds at most " + limit + " songs. " + count +
-                       " file(s) were not added.";
-        } else {
-            box.caption = "提示信息";
-            box.text = "歌曲列表已满：最多容纳 " + limit + " 首歌曲。" + count + " 个文件未添加。";
-        }
-        view_.ask(box);
+        view_.ask(listFullMessage(uiLanguage_, outcome.refused));
     }
     if (outcome.heldBack > 0) {
-        sayHeldBack(outcome.heldBack);
+        view_.ask(heldBackMessage(uiLanguage_, outcome.heldBack));
     }
 }
 

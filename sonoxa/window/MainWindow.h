@@ -181,9 +181,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void addQueued();
     // The URL list, made when there is none, shown for a URL list file's songs.
     void showUrlListForAdd();
+    // What the add could not list: songs a full list refused, and how many songs of an opened
+    // list could not be listed, which a save keeps.
     void sayAddOutcome(const AddOutcome& outcome);
-    // Tells how many songs of an opened list could not be listed, and that a save keeps them.
-    void sayHeldBack(int songs);
     void runWaitingCommands();
     // False when the command ended early (the song to resume is missing).
     bool addLocalFiles();
