@@ -101,7 +101,7 @@ bool AddQueue::expandFolder(const Waiting& song) {
         return false;
     }
     // Its songs take its place in the queue, so they are added in slices like any others.
-    const auto files = SupportedAudioFilesIn(plugins_, song.path);
+    const auto files = supportedAudioFilesIn(plugins_, song.path);
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         waiting_.push_front({file->string(), song.mode, std::nullopt});
     }
@@ -111,7 +111,7 @@ bool AddQueue::expandFolder(const Waiting& song) {
 int AddQueue::addListed(const SongRows& list, const ListedSong& song) {
     // A list's song that cannot be listed is held back, full list or not, so a save keeps it.
     const std::size_t held = list.heldBack().size();
-    AddAcuEntry(lists_, song.kind, song.entry, song.chineseLocale);
+    addAcuEntry(lists_, song.kind, song.entry, song.chineseLocale);
     return static_cast<int>(list.heldBack().size() - held);
 }
 

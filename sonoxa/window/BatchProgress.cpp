@@ -7,7 +7,7 @@
 
 namespace sonoxa {
 
-int BatchProgressPercent(SongLists& lists, int pendingJobs) {
+int batchProgressPercent(SongLists& lists, int pendingJobs) {
     const int rows = lists.batchList().rowCount();
     if (rows == 0) {
         return 0;
@@ -27,7 +27,7 @@ int BatchProgressPercent(SongLists& lists, int pendingJobs) {
     return static_cast<int>(sum / rows);
 }
 
-BatchOutcome CountBatchOutcome(const std::vector<JobRecord>& records) {
+BatchOutcome countBatchOutcome(const std::vector<JobRecord>& records) {
     BatchOutcome outcome;
     for (const JobRecord& job : records) {
         outcome.converted +=

@@ -11,7 +11,7 @@ struct JobRecord;
 // the rows of the batch's list around the batch's position are shown and summed (ten at most,
 // so a tick costs the same for any list), the rows before them count as finished. A failed
 // song counts 1000. An empty list gives 0.
-int BatchProgressPercent(SongLists& lists, int pendingJobs);
+int batchProgressPercent(SongLists& lists, int pendingJobs);
 
 // How the songs of a batch that ran to its end came out, from its records; a kept target
 // counts as converted.
@@ -19,6 +19,6 @@ struct BatchOutcome {
     int converted = 0;
     int failed = 0;
 };
-BatchOutcome CountBatchOutcome(const std::vector<JobRecord>& records);
+BatchOutcome countBatchOutcome(const std::vector<JobRecord>& records);
 
 }  // namespace sonoxa

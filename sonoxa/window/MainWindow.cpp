@@ -81,7 +81,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         *lists_, flags_, *seams_.player,
         [this](int look) {
             SkinButtonSet& buttons = skin_->buttons();
-            buttons.DrawButton(buttons.IndexOf(cmd::kPlayPause), look, true);
+            buttons.DrawButton(buttons.indexOf(cmd::kPlayPause), look, true);
         },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
@@ -123,7 +123,7 @@ bool MainWindow::createListView(int which) {
     if (skin_->listViewPlaces().empty()) {
         return false;
     }
-    SongRows& rows = which == kSongListView ? lists_->songList() : lists_->CreateUrlList();
+    SongRows& rows = which == kSongListView ? lists_->songList() : lists_->createUrlList();
     if (!view_.createListView(which, rows, skin_->listViewPlaces().front(), headingLanguage_)) {
         return false;
     }
@@ -150,7 +150,7 @@ void MainWindow::OnDestroy() {
         search_->stopAndJoin([this](const std::function<bool()>& done,
                                     std::chrono::milliseconds wait) { waitPumping(done, wait); });
     }
-    batch_->ShutdownAtExit();
+    batch_->shutdownAtExit();
     // A build cut short leaves no album, and an older one as it was.
     album_->stopAndJoin();
     calls_.close();
@@ -167,7 +167,7 @@ void MainWindow::OnTimer() {
     }
     if (flags_.converting.load()) {
         const int pending = batch_->pendingJobs();
-        setSliderPercent(cmd::kProgressSlider, BatchProgressPercent(*lists_, pending));
+        setSliderPercent(cmd::kProgressSlider, batchProgressPercent(*lists_, pending));
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
@@ -205,7 +205,7 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
     if (tearingDown_ || !created_) {
         return;
     }
-    const IncomingWork work = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
+    const IncomingWork work = handleIncomingMessage(message, flags_.converting.load(), *lists_);
     adds_->addSongs(work.songs, SongLists::AddMode::Shown);
     if (work.songListFile) {
         openAcuFile(*work.songListFile);
@@ -222,7 +222,7 @@ void MainWindow::setAddSlice(std::chrono::milliseconds slice) {
     adds_->setSlice(slice);
 }
 
-void MainWindow::RunQueuedAdds() {
+void MainWindow::runQueuedAdds() {
     if (!tearingDown_ && created_) {
         addQueued();
     }
@@ -273,7 +273,7 @@ ContextMenuLooks MainWindow::contextMenuLooks(bool insideShownList) const {
     for (int row = 0; row < list.rowCount(); ++row) {
         selected += list.selected(row) ? 1 : 0;
     }
-    return ContextMenuFor({
+    return contextMenuFor({
         .listShown = which == kSongListView ? songViewVisible_ : urlViewVisible_,
         .insideList = insideShownList,
         .rows = list.rowCount(),
@@ -316,7 +316,7 @@ std::string MainWindow::OnToolTip(int x, int y) {
     }
     for (const auto& button : skin_->buttons().records()) {
         if (button.command == command) {
-            return ButtonTipText(command, button.tip, flags_.playing.load(), uiLanguage_);
+            return buttonTipText(command, button.tip, flags_.playing.load(), uiLanguage_);
         }
     }
     return {};
@@ -343,7 +343,7 @@ void MainWindow::OnSongEnd() {
     refreshAfterCommand();
 }
 
-void MainWindow::PumpWorkerCalls() {
+void MainWindow::pumpWorkerCalls() {
     if (!tearingDown_) {
         calls_.pumpPending();
     }
@@ -376,7 +376,7 @@ void MainWindow::setMasterVolume(int left, int right) {
 }
 
 void MainWindow::seekToPercent(int percent) {
-    seams_.player->SeekToPercent(percent);
+    seams_.player->seekToPercent(percent);
 }
 
 // SkinInputHost

@@ -27,7 +27,7 @@ void MainWindow::batchEndedByItself() {
 
 std::optional<std::filesystem::path> MainWindow::albumOutputPath() {
     if (preferences_.fileNameStyle != 0) {
-        return AlbumOutputPath(preferences_, platform::documentsFolder(), albumCounter_);
+        return albumOutputPath(preferences_, platform::documentsFolder(), albumCounter_);
     }
     FileNameRequest request;
     request.save = true;
@@ -46,7 +46,7 @@ void MainWindow::BuildSelfPlayingExe() {
     if (!output) {
         return;
     }
-    if (album_->running() || !album_->start(MakeAlbumJob(lists_->shownList(), batch_->batch(),
+    if (album_->running() || !album_->start(makeAlbumJob(lists_->shownList(), batch_->batch(),
                                                          folders_.appFolder, *output))) {
         view_.ask(albumNotMadeMessage(uiLanguage_));
     }

@@ -64,7 +64,7 @@ class AddQueueTest : public sonoxatest::StagedPluginsTest {
                                     [this] {
                                         ++urlListShown_;
                                         if (urlListMade_) {
-                                            lists_.CreateUrlList();
+                                            lists_.createUrlList();
                                         }
                                     },
                                 .endSlice =
