@@ -2,6 +2,7 @@
 
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInputHost.h"
+#include "sonoxa/skin/SkinWindowEffects.h"
 
 namespace sonoxa {
 
@@ -30,12 +31,17 @@ const SkinCursor* SkinInput::cursorOf(int index) const {
                : nullptr;
 }
 
+void SkinInput::setTipActive(bool active) {
+    tipActive_ = active;
+    window_.setTipActive(active);
+}
+
 void SkinInput::beginPress(int command, const SkinCursor* cursor) {
-    host_.setTipActive(false);
-    host_.captureMouse(true);
+    setTipActive(false);
+    window_.captureMouse(true);
     skin_.press().captured = true;
     pressedCommand_ = command;
-    host_.showCursor(cursor);
+    window_.showCursor(cursor);
 }
 
 // Continue play keeps its button lit while the mouse passes.
@@ -71,7 +77,7 @@ void SkinInput::OnSkinMouseDown(int x, int y) {
     const int command = buttons.HitTestButtons(x, y);
     if (command != 0 && command < kFirstSlider) {
         if (!buttons.IsButtonEnabled(command)) {
-            host_.beep();
+            window_.beep();
             return;
         }
         pressedIndex_ = indexOf(command);
@@ -81,7 +87,7 @@ void SkinInput::OnSkinMouseDown(int x, int y) {
     }
     const int slider = skin_.sliders().HitTestSliders(x, y);
     if (slider == 0) {
-        host_.startWindowMove(x, y);
+        window_.startWindowMove(x, y);
     } else if (buttons.IsButtonEnabled(slider)) {
         pressSlider(slider, x, y);
     }
@@ -132,8 +138,8 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
     const int current = indexOf(command);
     if (command < cmd::kFirstWalkedButton || command > kLastHoverable) {
         tipIndex_ = -1;
-        host_.showCursor(nullptr);
-        host_.setTipActive(false);
+        window_.showCursor(nullptr);
+        setTipActive(false);
         if (hoverIndex_ >= 0 && !staysOver(hoverIndex_)) {
             draw(hoverIndex_, restingLook(hoverIndex_));
             hoverIndex_ = -1;
@@ -143,8 +149,8 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
         }
     } else {
         if (tipIndex_ != current) {
-            host_.setTipActive(true);
-            host_.updateTip();
+            setTipActive(true);
+            window_.updateTip();
             tipIndex_ = current;
         }
         if (hoverIndex_ >= 0 && !staysOver(hoverIndex_)) {
@@ -153,7 +159,7 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
         if (!buttons.IsButtonEnabled(command)) {
             return;
         }
-        host_.showCursor(cursorOf(current));
+        window_.showCursor(cursorOf(current));
         if (pressedCommand_ == 0 && !buttons.IsButtonOn(command)) {
             draw(current, ButtonLook::Over);
             hoverIndex_ = current;
@@ -180,17 +186,17 @@ void SkinInput::OnSkinMouseMove(int x, int y) {
 
 void SkinInput::OnSkinMouseUp(int x, int y) {
     if (skin_.press().captured) {
-        host_.captureMouse(false);
+        window_.captureMouse(false);
         skin_.press().captured = false;
     }
-    host_.setTipActive(false);
+    setTipActive(false);
     if (pressedCommand_ == 0) {
         return;
     }
     SkinButtonSet& buttons = skin_.buttons();
     const int command = buttons.HitTestButtons(x, y);
     if (command != 0 && command < kFirstSlider) {
-        host_.showCursor(cursorOf(indexOf(command)));
+        window_.showCursor(cursorOf(indexOf(command)));
     }
     if (pressedCommand_ < kFirstSlider && command == pressedCommand_) {
         host_.postCommand(command);

@@ -21,15 +21,13 @@ inline constexpr int kCount = 9;
 
 enum class ListKind { Song, Url };
 
+// A column's English heading, which the catalogue translates, and its width.
 struct ListColumn {
-    const char* english;
-    const char* chinese;
+    const char* heading;
     int width;
 };
 
-// Headings and widths in column order; language 0 shows the English headings, any other the
-// Chinese ones.
+// Headings and widths in column order.
 std::span<const ListColumn> listColumns(ListKind kind);
-const char* columnHeading(const ListColumn& column, int language);
 
 }  // namespace sonoxa

@@ -37,11 +37,4 @@ BatchOutcome countBatchOutcome(const std::vector<JobRecord>& records) {
     return outcome;
 }
 
-std::string batchOutcomeText(const BatchOutcome& outcome, int language) {
-    const std::string converted = std::to_string(outcome.converted);
-    const std::string failed = std::to_string(outcome.failed);
-    return language == 0 ? converted + " converted, " + failed + " failed"
-                         : "已转换 " + converted + " 首，失败 " + failed + " 首";
-}
-
 }  // namespace sonoxa

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace sonoxa {
@@ -21,7 +20,5 @@ struct BatchOutcome {
     int failed = 0;
 };
 BatchOutcome countBatchOutcome(const std::vector<JobRecord>& records);
-// "N converted, M failed" in the interface's language (0 English, else Chinese).
-std::string batchOutcomeText(const BatchOutcome& outcome, int language);
 
 }  // namespace sonoxa

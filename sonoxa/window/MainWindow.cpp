@@ -9,13 +9,13 @@
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/JobPreparation.h"
-#include "sonoxa/plugins/SupportedAudioFiles.h"
+#include "common/playback/PreviewPlayer.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
-#include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/IncomingMessages.h"
@@ -23,6 +23,7 @@
 #include "sonoxa/window/MixerVolumeAdapter.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/PreviewPlayerAdapter.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -46,6 +47,16 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
                           const std::string& commandLineAcu) {
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
+    adds_ = std::make_unique<AddQueue>(*lists_, plugins_,
+                                       AddQueueSteps{
+                                           .schedule = [this] { view_.scheduleAdd(); },
+                                           .showUrlList = [this] { showUrlListForAdd(); },
+                                           .endSlice =
+                                               [this] {
+                                                   syncListFlags();
+                                                   view_.turnEventLoop();
+                                               },
+                                       });
     // Without a mixer the program's own player, when it has one, is what the volume acts on.
     OutputVolume* softwareVolume = nullptr;
     if (!seams_.player) {
@@ -60,7 +71,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     }
     album_ = std::make_unique<AlbumBuild>();
     loadSkin();
-    input_ = std::make_unique<SkinInput>(*skin_, *this);
+    input_ = std::make_unique<SkinInput>(*skin_, *this, view_);
     plugins_.EnumeratePlugins(folders_.appFolder);
     view_.buildMenus(uiLanguage_);
 
@@ -81,7 +92,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     if (!createListView(kSongListView)) {
         return false;
     }
-    queueSongs(commandLineFiles, false);
+    adds_->addSongs(commandLineFiles, SongLists::AddMode::Shown);
     if (!commandLineAcu.empty()) {
         openAcuFile(commandLineAcu);
     }
@@ -132,6 +143,7 @@ void MainWindow::OnDestroy() {
     if (!created_) {
         return;
     }
+    adds_->stop();
     view_.stopTimer();
     seams_.player->StopSong();
     if (search_) {
@@ -195,9 +207,7 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
         return;
     }
     const IncomingWork work = handleIncomingMessage(message, flags_.converting.load(), *lists_);
-    if (!work.songs.empty()) {
-        queueSongs(work.songs, false);
-    }
+    adds_->addSongs(work.songs, SongLists::AddMode::Shown);
     if (work.songListFile) {
         openAcuFile(*work.songListFile);
     }
@@ -205,116 +215,52 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
 
 void MainWindow::OnDrop(const std::vector<std::string>& paths) {
     if (!tearingDown_ && created_) {
-        queueSongs(paths, false);
+        adds_->addSongs(paths, SongLists::AddMode::Shown);
     }
 }
 
-void MainWindow::queueSongs(const std::vector<std::string>& paths, bool bulk) {
-    for (const auto& path : paths) {
-        addQueue_.push_back({path, bulk, std::nullopt, {}, false});
-    }
-    // An add under way takes them in turn.
-    if (!adding_ && !addScheduled_ && !addQueue_.empty()) {
-        addScheduled_ = true;
-        view_.scheduleAdd();
-    }
-}
-
-bool MainWindow::expandFolder(const QueuedSong& song) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(song.path, error)) {
-        return false;
-    }
-    // Its songs take its place in the queue, so they are added in slices like any others.
-    const auto files = supportedAudioFilesIn(plugins_, song.path);
-    for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        addQueue_.push_front({file->string(), song.bulk, std::nullopt, {}, false});
-    }
-    return true;
+void MainWindow::setAddSlice(std::chrono::milliseconds slice) {
+    adds_->setSlice(slice);
 }
 
 void MainWindow::runQueuedAdds() {
-    addScheduled_ = false;
     if (!tearingDown_ && created_) {
-        runAdds();
+        addQueued();
     }
 }
 
-void MainWindow::runAdds() {
-    if (adding_) {
-        return;
-    }
-    adding_ = true;
-    auto sliceStart = std::chrono::steady_clock::now();
-    int refused = 0;
-    int unlisted = 0;
-    while (!addQueue_.empty() && !tearingDown_) {
-        const QueuedSong song = std::move(addQueue_.front());
-        addQueue_.pop_front();
-        if (song.showsUrlList) {
-            if (lists_->urlList() == nullptr) {
-                createListView(kUrlListView);
-            }
-            if (lists_->urlList() != nullptr) {
-                showList(kUrlListView);
-            }
-        }
-        const SongRows* target = &lists_->shownList();
-        if (song.acuKind == AcuKind::Urls) {
-            target = lists_->urlList();
-        } else if (song.bulk || song.acuKind) {
-            target = &lists_->songList();
-        }
-        if (target == nullptr) {
-            continue;  // the URL list could not be made
-        }
-        if (!song.acuKind && expandFolder(song)) {
-            continue;
-        }
-        const bool full = target->rowCount() >= SongLists::kMaxRows;
-        refused += full ? 1 : 0;
-        if (song.acuKind) {
-            // A list's song that cannot be listed is held back, full list or not, so a save
-            // keeps it.
-            const std::size_t held = target->heldBack().size();
-            addAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
-            unlisted += full ? 0 : static_cast<int>(target->heldBack().size() - held);
-        } else if (!full) {
-            lists_->AddSong(song.path,
-                            song.bulk ? SongLists::AddMode::Bulk : SongLists::AddMode::Shown);
-        }
-        if (std::chrono::steady_clock::now() - sliceStart >= addSlice_) {
-            syncListFlags();
-            view_.turnEventLoop();
-            sliceStart = std::chrono::steady_clock::now();
-        }
-    }
-    adding_ = false;
-    if (tearingDown_) {
+void MainWindow::addQueued() {
+    const std::optional<AddOutcome> outcome = adds_->addAll();
+    if (!outcome || tearingDown_) {
         return;
     }
     syncListFlags();
     // The buttons that need songs light up at once, not at the next command.
     skin_->buttons().RefreshButtons(true);
-    if (refused > 0) {
-        MessageBoxRequest box;
-        box.icon = MessageBoxRequest::Icon::Warning;
-        const std::string count = std::to_string(refused);
-        const std::string limit = std::to_string(SongLists::kMaxRows);
-        if (uiLanguage_ == 0) {
-            box.caption = "Notes";
-            box.text = "The song list is full: it holds at most " + limit + " songs. " + count +
-                       " file(s) were not added.";
-        } else {
-            box.caption = "提示信息";
-            box.text = "歌曲列表已满：最多容纳 " + limit + " 首歌曲。" + count + " 个文件未添加。";
-        }
-        view_.ask(box);
+    sayAddOutcome(*outcome);
+    runWaitingCommands();
+}
+
+void MainWindow::showUrlListForAdd() {
+    if (lists_->urlList() == nullptr) {
+        createListView(kUrlListView);
     }
-    if (unlisted > 0) {
-        sayHeldBack(unlisted);
+    if (lists_->urlList() != nullptr) {
+        showList(kUrlListView);
     }
-    // The commands that waited run now, in order, each from the event loop.
+}
+
+void MainWindow::sayAddOutcome(const AddOutcome& outcome) {
+    if (outcome.refused > 0) {
+        view_.ask(listFullMessage(uiLanguage_, outcome.refused));
+    }
+    if (outcome.heldBack > 0) {
+        view_.ask(heldBackMessage(uiLanguage_, outcome.heldBack));
+    }
+}
+
+void MainWindow::runWaitingCommands() {
+    // In order, each from the event loop.
     while (!waitingCommands_.empty()) {
         view_.postCommand(waitingCommands_.front());
         waitingCommands_.pop_front();
@@ -362,7 +308,7 @@ void MainWindow::OnListShortcut(int command) {
 }
 
 std::string MainWindow::OnToolTip(int x, int y) {
-    if (!tipActive_ || tearingDown_ || !created_) {
+    if (tearingDown_ || !created_ || !input_->tipActive()) {
         return {};
     }
     const int command = skin_->buttons().HitTestButtons(x, y);
@@ -378,7 +324,7 @@ std::string MainWindow::OnToolTip(int x, int y) {
 }
 
 void MainWindow::OnColumnClick(int column) {
-    if (!tearingDown_ && created_ && !adding_) {
+    if (!tearingDown_ && created_ && !adds_->adding()) {
         lists_->SortSongList(column, flags_.converting.load());
     }
 }
@@ -440,31 +386,6 @@ void MainWindow::postCommand(int command) {
     if (!tearingDown_) {
         view_.postCommand(command);
     }
-}
-
-void MainWindow::beep() {
-    view_.beep();
-}
-
-void MainWindow::captureMouse(bool held) {
-    view_.captureMouse(held);
-}
-
-void MainWindow::startWindowMove(int x, int y) {
-    view_.startWindowMove(x, y);
-}
-
-void MainWindow::showCursor(const SkinCursor* cursor) {
-    view_.showCursor(cursor);
-}
-
-void MainWindow::setTipActive(bool active) {
-    tipActive_ = active;
-    view_.setTipActive(active);
-}
-
-void MainWindow::updateTip() {
-    view_.updateTip();
 }
 
 void MainWindow::focusShownList() {

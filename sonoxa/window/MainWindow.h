@@ -21,13 +21,14 @@
 #include "sonoxa/settings/RealCodecEnvironment.h"
 #include "sonoxa/skin/SkinHost.h"
 #include "sonoxa/skin/SkinInputHost.h"
-#include "sonoxa/songs/AcuFile.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/WindowFlags.h"
 #include "sonoxa/window/WindowSeams.h"
 
 namespace sonoxa {
 
+class AddQueue;
+struct AddOutcome;
 class BatchRun;
 class AlbumBuild;
 class DiskSearch;
@@ -112,14 +113,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void setMasterVolume(int left, int right) override;
     void seekToPercent(int percent) override;
 
-    // SkinInputHost
+    // SkinInputHost: the commands of the mouse and the keyboard; their other effects go to the
+    // view directly.
     void postCommand(int command) override;
-    void beep() override;
-    void captureMouse(bool held) override;
-    void startWindowMove(int x, int y) override;
-    void showCursor(const SkinCursor* cursor) override;
-    void setTipActive(bool active) override;
-    void updateTip() override;
     void focusShownList() override;
     void jumpPreview(int tenths) override;
 
@@ -138,9 +134,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     const PreparedBatch& preparedBatch() const;
     int uiLanguage() const { return uiLanguage_; }
     bool paused() const;
-    bool adding() const { return adding_; }
     // How long songs are added before the event loop turns.
-    void setAddSlice(std::chrono::milliseconds slice) { addSlice_ = slice; }
+    void setAddSlice(std::chrono::milliseconds slice);
 
   private:
     // Carries out the other threads' calls until done() or the timeout.
@@ -171,8 +166,6 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void openHelp();
     bool askSearch();
     void clearList();
-    // Songs for the add queue; the add runs from the event loop.
-    void queueSongs(const std::vector<std::string>& paths, bool bulk);
     // A song-list file's songs for the add queue, its URL list made and shown first.
     void openAcuFile(const std::string& file);
     void askAcuFileToOpen();
@@ -184,9 +177,14 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void stopSearch();
     bool searching() const { return activeWalk_ != 0; }
     void setSliderPercent(int command, int percent);
-    void runAdds();
-    // Tells how many songs of an opened list could not be listed, and that a save keeps them.
-    void sayHeldBack(int songs);
+    // Adds what the add queue holds, then shows the lists and runs the commands that waited.
+    void addQueued();
+    // The URL list, made when there is none, shown for a URL list file's songs.
+    void showUrlListForAdd();
+    // What the add could not list: songs a full list refused, and how many songs of an opened
+    // list could not be listed, which a save keeps.
+    void sayAddOutcome(const AddOutcome& outcome);
+    void runWaitingCommands();
     // False when the command ended early (the song to resume is missing).
     bool addLocalFiles();
     void rewindSlider(int command);
@@ -209,6 +207,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     Preferences preferences_;
     PluginTable plugins_;
     std::unique_ptr<SongLists> lists_;
+    std::unique_ptr<AddQueue> adds_;
     std::unique_ptr<Skin> skin_;
     std::unique_ptr<SkinInput> input_;
     WindowFlags flags_;
@@ -218,23 +217,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     std::unique_ptr<PreviewControl> preview_;
 
     bool continuePlayJustOn_ = false;
-    bool tipActive_ = false;
     bool created_ = false;
     bool tearingDown_ = false;
-    // A song waiting to be added: a path with its add mode, or a song of a song-list file.
-    struct QueuedSong {
-        std::string path;
-        bool bulk = false;
-        std::optional<AcuKind> acuKind;
-        AcuEntry acuEntry;
-        // The first song of a URL list's file: the URL list is made and shown when it is
-        // reached, so songs queued before it still go to the list shown until then.
-        bool showsUrlList = false;
-    };
-    // A folder's songs in its place at the queue's front; false when `song` is no folder.
-    bool expandFolder(const QueuedSong& song);
-    // While songs are added, commands wait.
-    std::deque<QueuedSong> addQueue_;
     // The song-list files last read or written, per list, and the folder of the last one read.
     std::string lastSongsAcu_;
     std::string lastUrlsAcu_;
@@ -248,10 +232,7 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     bool albumDue_ = false;
     int albumCounter_ = 0;
     std::string searchPattern_ = "*.*";
-    bool adding_ = false;
-    bool addScheduled_ = false;
-    std::chrono::milliseconds addSlice_{40};
-    bool listFullSaid_ = false;
+    // While songs are added, commands wait.
     std::deque<int> waitingCommands_;
 };
 

@@ -9,6 +9,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -47,12 +48,7 @@ void MainWindow::BuildSelfPlayingExe() {
     }
     if (album_->running() || !album_->start(makeAlbumJob(lists_->shownList(), batch_->batch(),
                                                          folders_.appFolder, *output))) {
-        MessageBoxRequest box;
-        const bool chinese = uiLanguage_ != 0;
-        box.text = chinese ? "压缩可执行文件失败!" : "Compress Executable File Failed!";
-        box.caption = chinese ? "标题说明" : "Title Explaination";
-        box.icon = MessageBoxRequest::Icon::Error;
-        view_.ask(box);
+        view_.ask(albumNotMadeMessage(uiLanguage_));
     }
 }
 
@@ -63,7 +59,6 @@ void MainWindow::pollAlbumBuild() {
     }
     using Result = AlbumOutcome::Result;
     MessageBoxRequest box;
-    box.icon = MessageBoxRequest::Icon::Error;
     switch (outcome->result) {
         case Result::Built:
             if (preferences_.isAutoPlay) {
@@ -71,12 +66,11 @@ void MainWindow::pollAlbumBuild() {
             }
             return;
         case Result::SongMissing:
-            box.text = "Music file not found!";
-            box.caption = "Error";
+            box = {"Music file not found!", "Error", MessageBoxRequest::Buttons::Ok,
+                   MessageBoxRequest::Icon::Error};
             break;
         case Result::PlayerFileMissing:
-            box.text = uiLanguage_ != 0 ? "文件没有找到" : "File don't found";
-            box.caption = "ZidavUzevara";
+            box = albumPlayerFileMissingMessage(uiLanguage_);
             break;
         case Result::Failed:
         case Result::Stopped:

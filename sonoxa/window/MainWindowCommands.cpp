@@ -9,6 +9,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
+#include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/FileDialogFilters.h"
 #include "sonoxa/window/MainWindow.h"
@@ -16,6 +17,7 @@
 #include "sonoxa/window/OptionsSession.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/VolumeKeys.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -50,7 +52,7 @@ void MainWindow::OnCommand(int command) {
     if (tearingDown_ || !created_) {
         return;
     }
-    if (adding_) {
+    if (adds_->adding()) {
         waitingCommands_.push_back(command);  // the add under way comes first
         return;
     }
@@ -224,15 +226,7 @@ void MainWindow::refreshAfterCommand() {
 
 bool MainWindow::convert(int command) {
     if (command == cmd::kToWma && !seams_.wmaEncoderAvailable) {
-        MessageBoxRequest box;
-        if (uiLanguage_ == 0) {
-            box.text = "Not found WMA Encoder,Please Install Windows Media Player7.0 or 7.0 above";
-            box.caption = "Notes";
-        } else {
-            box.text = "未发现WMA编码库,不能处理WMA,请安装Windows Media Player7.0以上版本";
-            box.caption = "提示信息";
-        }
-        view_.ask(box);
+        view_.ask(noWmaEncoderMessage(uiLanguage_));
         return false;
     }
     if (!confirmConversion(command) || tearingDown_) {
@@ -271,13 +265,7 @@ void MainWindow::showFinalProgress() {
 // A batch that ran to its end says how it went; the box leaves the window usable, and a
 // failed song's row tells why in its tip.
 void MainWindow::sayBatchOutcome() {
-    MessageBoxRequest box;
-    const BatchOutcome outcome = countBatchOutcome(batch_->records());
-    box.icon = outcome.failed > 0 ? MessageBoxRequest::Icon::Warning
-                                  : MessageBoxRequest::Icon::Information;
-    box.caption = uiLanguage_ == 0 ? "Notes" : "提示信息";
-    box.text = batchOutcomeText(outcome, uiLanguage_);
-    view_.notify(box);
+    view_.notify(batchOutcomeMessage(uiLanguage_, countBatchOutcome(batch_->records())));
 }
 
 void MainWindow::endOfBatch() {
@@ -331,8 +319,8 @@ bool MainWindow::addLocalFiles() {
     if (several) {
         seams_.player->StopSong();
     }
-    queueSongs(*chosen, true);
-    runAdds();
+    adds_->addSongs(*chosen, SongLists::AddMode::Bulk);
+    addQueued();
     if (tearingDown_) {
         return false;
     }
@@ -368,16 +356,8 @@ void MainWindow::addUrl() {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         if (extension != "rm" && extension != "ra") {
-            MessageBoxRequest box;
             // Strings 10 and 12 come from the start-up language's catalogue when one is loaded.
-            if (uiLanguage_ == 0 || !startupCatalogue_) {
-                box.text = "Error URL name";
-                box.caption = "Title Explaination";
-            } else {
-                box.text = "URL 名称错误";
-                box.caption = "标题说明";
-            }
-            view_.ask(box);
+            view_.ask(urlNameErrorMessage(startupCatalogue_ ? uiLanguage_ : 0));
             return false;
         }
         if (lists_->AddUrl(text) == 1) {
@@ -439,29 +419,12 @@ bool MainWindow::askSearch() {
     if (lists_->songList().rowCount() == 0) {
         return true;
     }
-    MessageBoxRequest box;
-    box.buttons = MessageBoxRequest::Buttons::YesNo;
-    if (uiLanguage_ == 0) {
-        box.text = "Searching new files will delte the current list table,Are you sure?";
-        box.caption = "Notise";
-    } else {
-        box.text = "搜索新的文件将清空当前文件列表，确实要这样做吗?";
-        box.caption = "提示";
-    }
-    return view_.ask(box) == BoxAnswer::Yes && !tearingDown_;
+    return view_.ask(searchEmptiesListQuestion(uiLanguage_)) == BoxAnswer::Yes && !tearingDown_;
 }
 
 void MainWindow::clearList() {
-    MessageBoxRequest box;
-    box.buttons = MessageBoxRequest::Buttons::YesNo;
-    box.icon = MessageBoxRequest::Icon::Information;
-    if (headingLanguage_ != 0) {
-        box.text = "清空所有曲目?";
-    } else {
-        box.text = "Empty Song List?";
-        box.caption = "Qelo Audio Convert";
-    }
-    if (view_.ask(box) == BoxAnswer::Yes && !tearingDown_) {
+    // The question follows the headings' language.
+    if (view_.ask(clearListQuestion(headingLanguage_)) == BoxAnswer::Yes && !tearingDown_) {
         lists_->ClearSongs(lists_->shownList());
     }
 }

@@ -10,8 +10,10 @@
 #include "sonoxa/songs/AcuLists.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongProperties.h"
+#include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -50,41 +52,13 @@ void MainWindow::openAcuFile(const std::string& file) {
     // A UTF-16 file cut short is said, as an unreadable one, rather than opened empty.
     const auto text = bytes ? acuTextOf(*bytes) : std::nullopt;
     if (!text) {
-        MessageBoxRequest box;
-        box.icon = MessageBoxRequest::Icon::Warning;
-        box.caption = uiLanguage_ == 0 ? "Notes" : "注意";
-        box.text =
-            (uiLanguage_ == 0 ? "The song list cannot be read: " : "无法读取歌曲列表：") + file;
-        view_.ask(box);
+        view_.ask(songListUnreadableMessage(uiLanguage_, file));
         return;
     }
     AcuList list = parseAcu(*text, uiLanguage_ == 1);
     (list.kind == AcuKind::Urls ? lastUrlsAcu_ : lastSongsAcu_) = file;
     lastAcuFolder_ = std::filesystem::path(file).parent_path().string();
-    bool first = true;
-    for (auto& entry : list.entries) {
-        addQueue_.push_back(
-            {{}, false, list.kind, std::move(entry), first && list.kind == AcuKind::Urls});
-        first = false;
-    }
-    queueSongs({}, false);
-}
-
-void MainWindow::sayHeldBack(int songs) {
-    MessageBoxRequest box;
-    box.icon = MessageBoxRequest::Icon::Warning;
-    const std::string count = std::to_string(songs);
-    if (uiLanguage_ == 0) {
-        box.caption = "Notes";
-        box.text = count +
-                   " song(s) of the list could not be listed (a drive not plugged in, a file "
-                   "moved or unreadable) and are not shown. Saving the list keeps them.";
-    } else {
-        box.caption = "注意";
-        box.text = "列表中有 " + count +
-                   " 首歌曲未找到（驱动器未连接或文件已移动），未显示。保存列表时会保留它们。";
-    }
-    view_.ask(box);
+    adds_->addAcuList(std::move(list), uiLanguage_ == 1);
 }
 
 void MainWindow::saveAcuFile() {
@@ -100,15 +74,9 @@ void MainWindow::saveAcuFile() {
         *file += ".acu";
     }
     (songs ? lastSongsAcu_ : lastUrlsAcu_) = *file;
-    if (saveAcuList(rows, *file, uiLanguage_ == 1)) {
-        return;
+    if (!saveAcuList(rows, *file, uiLanguage_ == 1)) {
+        view_.ask(songListNotSavedMessage(uiLanguage_, *file));
     }
-    MessageBoxRequest box;
-    box.icon = MessageBoxRequest::Icon::Warning;
-    box.caption = uiLanguage_ == 0 ? "Notes" : "注意";
-    box.text = (uiLanguage_ == 0 ? "The song list could not be saved to " : "无法保存歌曲列表：") +
-               *file + (uiLanguage_ == 0 ? ". The file there was left as it was." : "");
-    view_.ask(box);
 }
 
 void MainWindow::showSongProperties() {

@@ -7,6 +7,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -95,18 +96,9 @@ void MainWindow::searchFinished(int walk) {
         rewindSlider(cmd::kProgressSlider);
         syncListFlags();
         skin_->buttons().RefreshButtons(true);
-        const std::string count = std::to_string(lists_->songList().rowCount());
-        MessageBoxRequest box;
-        box.icon = MessageBoxRequest::Icon::Information;
-        if (uiLanguage_ == 0) {
-            box.text = "Find " + count + " files";
-            box.caption = "RudaZevizConvert";
-        } else if (uiLanguage_ == 1) {
-            box.text = "发现 " + count + " 个文件";
-        } else {
-            return;
+        if (const auto found = songsFoundMessage(uiLanguage_, lists_->songList().rowCount())) {
+            view_.notify(*found);
         }
-        view_.notify(box);
     });
 }
 

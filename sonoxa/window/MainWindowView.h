@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sonoxa/skin/SkinWindowEffects.h"
 #include "sonoxa/window/Popups.h"
 #include "sonoxa/window/Prompter.h"
 
@@ -18,7 +19,6 @@ class OptionsSession;
 class EstimateRun;
 struct SongPropertyFields;
 struct ContextMenuLooks;
-struct SkinCursor;
 struct SkinListViewPlace;
 
 // A file dialog for one file.
@@ -34,9 +34,10 @@ struct FileNameRequest {
 // The lists of the window.
 enum ListWhich : int { kSongListView = 0, kUrlListView = 1 };
 
-// What the converter's window logic asks of its widget. The widget implements it; tests
-// implement it with a recording fake. GUI thread.
-class MainWindowView : public Prompter {
+// What the converter's window logic asks of its widget, and what the mouse and keyboard on the
+// skin do to it directly (SkinWindowEffects). The widget implements it; tests implement it with
+// a recording fake. GUI thread.
+class MainWindowView : public Prompter, public SkinWindowEffects {
   public:
     // Drawing and shape.
     virtual void showSurface(const QRect& box) = 0;
@@ -101,14 +102,6 @@ class MainWindowView : public Prompter {
 
     virtual void minimize() = 0;
     virtual void closeWindow() = 0;
-
-    // The mouse and the keyboard on the skin.
-    virtual void beep() = 0;
-    virtual void captureMouse(bool held) = 0;
-    virtual void startWindowMove(int x, int y) = 0;
-    virtual void showCursor(const SkinCursor* cursor) = 0;
-    virtual void setTipActive(bool active) = 0;
-    virtual void updateTip() = 0;
 };
 
 }  // namespace sonoxa

@@ -2,6 +2,7 @@
 
 #include "sonoxa/settings/ShellMenu.h"
 #include "sonoxa/window/Prompter.h"
+#include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
 
@@ -66,17 +67,7 @@ bool OptionsSession::write(const PreferenceWrites& writes) {
     if (writePreferences(iniPath_, writes)) {
         return true;
     }
-    MessageBoxRequest box;
-    box.icon = MessageBoxRequest::Icon::Warning;
-    if (language_ == 0) {
-        box.caption = "Notes";
-        box.text = "The settings could not be saved to " + iniPath_.string() +
-                   ". They stay in effect until the converter ends.";
-    } else {
-        box.caption = "注意";
-        box.text = "无法保存设置到 " + iniPath_.string() + "。本次运行期间设置仍然有效。";
-    }
-    prompter_.ask(box);
+    prompter_.ask(settingsNotSavedMessage(language_, iniPath_.string()));
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sonoxa/window/WindowTexts.h"
+
 namespace sonoxa {
 
 SongListModel::SongListModel(SongRows& rows, int language, QObject* parent)
@@ -51,8 +53,8 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return QString::fromUtf8(
-            columnHeading(columns[static_cast<std::size_t>(section)], language_));
+        return QString::fromStdString(catalogueText(
+            language_, kColumnsContext, columns[static_cast<std::size_t>(section)].heading));
     }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));

@@ -2,6 +2,7 @@
 
 #include "common/abi/CommandIds.h"
 #include "sonoxa/skin/SkinHost.h"
+#include "sonoxa/window/WindowTexts.h"
 
 namespace sonoxa {
 
@@ -43,10 +44,7 @@ std::string buttonTipText(int command, const std::string& buttonTip, bool playin
     if (command != cmd::kPlayPause) {
         return buttonTip;
     }
-    if (language == 0) {
-        return playing ? "Pause" : "Play";
-    }
-    return playing ? "暂停" : "播放";
+    return catalogueText(language, kMessagesContext, playing ? "Pause" : "Play");
 }
 
 }  // namespace sonoxa

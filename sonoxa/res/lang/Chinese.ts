@@ -450,4 +450,148 @@
         <translation>获取 WAV 音频</translation>
     </message>
 </context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Notes</source>
+        <comment>notice</comment>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <comment>caution</comment>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>The song list is full: it holds at most %1 songs. %2 file(s) were not added.</source>
+        <translation>歌曲列表已满：最多容纳 %1 首歌曲。%2 个文件未添加。</translation>
+    </message>
+    <message>
+        <source>%1 song(s) of the list could not be listed (a drive not plugged in, a file moved or unreadable) and are not shown. Saving the list keeps them.</source>
+        <translation>列表中有 %1 首歌曲未找到（驱动器未连接或文件已移动），未显示。保存列表时会保留它们。</translation>
+    </message>
+    <message>
+        <source>The song list cannot be read: %1</source>
+        <translation>无法读取歌曲列表：%1</translation>
+    </message>
+    <message>
+        <source>The song list could not be saved to %1. The file there was left as it was.</source>
+        <translation>无法保存歌曲列表：%1</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1. They stay in effect until the converter ends.</source>
+        <translation>无法保存设置到 %1。本次运行期间设置仍然有效。</translation>
+    </message>
+    <message>
+        <source>Not found WMA Encoder,Please Install Windows Media Player7.0 or 7.0 above</source>
+        <translation>未发现WMA编码库,不能处理WMA,请安装Windows Media Player7.0以上版本</translation>
+    </message>
+    <message>
+        <source>%1 converted, %2 failed</source>
+        <translation>已转换 %1 首，失败 %2 首</translation>
+    </message>
+    <message>
+        <source>Error URL name</source>
+        <translation>URL 名称错误</translation>
+    </message>
+    <message>
+        <source>Title Explaination</source>
+        <translation>标题说明</translation>
+    </message>
+    <message>
+        <source>Searching new files will delte the current list table,Are you sure?</source>
+        <translation>搜索新的文件将清空当前文件列表，确实要这样做吗?</translation>
+    </message>
+    <message>
+        <source>Notise</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Empty Song List?</source>
+        <translation>清空所有曲目?</translation>
+    </message>
+    <message>
+        <source>Find %1 files</source>
+        <translation>发现 %1 个文件</translation>
+    </message>
+    <message>
+        <source>Compress Executable File Failed!</source>
+        <translation>压缩可执行文件失败!</translation>
+    </message>
+    <message>
+        <source>File don't found</source>
+        <translation>文件没有找到</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+</context>
+<context>
+    <name>Columns</name>
+    <message>
+        <source>Name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>Convert Status</source>
+        <translation>转换状态</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>位率</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>艺术家</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>相册</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>风格</translation>
+    </message>
+    <message>
+        <source>Acquisition Time</source>
+        <translation>收集时间</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版权</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Website Name</source>
+        <translation>站点名称</translation>
+    </message>
+</context>
 </TS>

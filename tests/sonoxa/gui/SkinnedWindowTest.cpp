@@ -406,7 +406,6 @@ TEST_F(SkinnedWindowTest, TheKeyboardWalksTheButtonsAndTipsNameThem) {
     const QPoint at = inside(cmd::kPlayPause);
     QTest::mouseMove(window_.get(), at);
     settle();
-    window_->logic().setTipActive(true);
     QHelpEvent help(QEvent::ToolTip, at, window_->mapToGlobal(at));
     QApplication::sendEvent(window_.get(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Play"));

@@ -8,6 +8,7 @@
 #include "sonoxa/skin/SkinFolder.h"
 #include "sonoxa/skin/SkinInput.h"
 #include "sonoxa/skin/SkinInputHost.h"
+#include "sonoxa/skin/SkinWindowEffects.h"
 #include "tests/sonoxa/skin/SkinTestKit.h"
 #include "tests/support/MediaFixtures.h"
 
@@ -19,8 +20,8 @@ using sonoxa::Skin;
 using sonoxa::SkinInput;
 namespace key = sonoxa::key;
 
-// What the window was asked to do, in order.
-class RecordingInputHost : public sonoxa::SkinInputHost {
+// What the window's logic and its widget were asked to do, in order.
+class RecordingInputHost : public sonoxa::SkinInputHost, public sonoxa::SkinWindowEffects {
   public:
     void postCommand(int command) override { posted.push_back(command); }
     void beep() override { ++beeps; }
@@ -64,7 +65,7 @@ class SkinMouse : public testing::Test {
     RecordingHost host_;
     Skin skin_{host_, app_.path()};
     RecordingInputHost window_;
-    SkinInput input_{skin_, window_};
+    SkinInput input_{skin_, window_, window_};
 };
 
 TEST_F(SkinMouse, AClickPostsItsCommandAndAPressLetGoElsewherePostsNothing) {
@@ -181,12 +182,19 @@ TEST_F(SkinMouse, HoverHighlightsAndTheTipFollowsTheButtonUnderTheMouse) {
     input_.OnSkinMouseMove(22, 22);
     EXPECT_EQ(tagAt(22, 22), skintest::kMainOver);
     EXPECT_TRUE(window_.tipActive);
+    EXPECT_TRUE(input_.tipActive());
     EXPECT_EQ(window_.tipUpdates, 1);
     input_.OnSkinMouseMove(23, 23);
     EXPECT_EQ(window_.tipUpdates, 1);  // the same button: the tip is not redone
+    // A press puts the tip away until the mouse rests on a button again.
+    input_.OnSkinMouseDown(23, 23);
+    EXPECT_FALSE(input_.tipActive());
+    input_.OnSkinMouseUp(23, 23);
+    window_.posted.clear();
     input_.OnSkinMouseMove(150, 110);
     EXPECT_EQ(tagAt(22, 22), skintest::kMainFace);
     EXPECT_FALSE(window_.tipActive);
+    EXPECT_FALSE(input_.tipActive());
     EXPECT_EQ(window_.lastCursor, nullptr);
     EXPECT_EQ(input_.hoverIndex(), -1);
 }
@@ -228,7 +236,7 @@ class SkinKeyboard : public testing::Test {
     RecordingHost host_;
     Skin skin_{host_, testsupport::appFolder() / "Dav2idi"};
     RecordingInputHost window_;
-    SkinInput input_{skin_, window_};
+    SkinInput input_{skin_, window_, window_};
 };
 
 TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
@@ -264,7 +272,7 @@ TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
         skin.LoadFaces(sonoxa::skinIniName(0));
         skin.LoadButtons(sonoxa::skinIniName(0));
         RecordingInputHost window;
-        SkinInput input{skin, window};
+        SkinInput input{skin, window, window};
         std::vector<int> visited;
         for (std::size_t i = 0; i < c.visited.size(); ++i) {
             input.OnSkinKeyDown(c.arrow);

@@ -768,7 +768,8 @@ TEST_F(MainWindowLogic, TipsSayWhatPlayWillDoOnlyWhileActive) {
     ASSERT_NE(play, buttons.end());
     const QPoint at = play->region.boundingRect().center();
     EXPECT_EQ(window.OnToolTip(at.x(), at.y()), "");
-    window.setTipActive(true);
+    // The mouse comes to rest on the button.
+    window.input()->OnSkinMouseMove(at.x(), at.y());
     EXPECT_EQ(window.OnToolTip(at.x(), at.y()), "Play");
     addSongs(1);
     window.OnCommand(cmd::kPlayPause);

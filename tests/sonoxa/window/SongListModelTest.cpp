@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "sonoxa/window/SongListModel.h"
@@ -54,22 +55,59 @@ TEST(SongListModel, FollowsEveryChangeOfTheRows) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+std::vector<std::string> headings(const SongListModel& model) {
+    std::vector<std::string> texts;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        texts.push_back(
+            model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    }
+    return texts;
+}
+
+TEST(SongListModel, EveryHeadingInBothLanguagesAndEveryWidth) {
+    const struct {
+        ListKind kind;
+        std::vector<std::string> english;
+        std::vector<std::string> chinese;
+        std::vector<int> widths;
+    } lists[] = {
+        {ListKind::Song,
+         {"ID", "Name", "Path", "Size", "Type", "Length", "Convert Status", "Bitrate", "Title",
+          "Artist", "Album", "Genre", "Acquisition Time", "Copyright", "Comment"},
+         {"ID", "文件名", "路径", "大小", "类型", "长度", "转换状态", "位率", "标题", "艺术家",
+          "相册", "风格", "收集时间", "版权", "注释"},
+         {30, 100, 60, 100, 80, 100, 80, 100, 80, 80, 80, 100, 60, 60, 80}},
+        {ListKind::Url,
+         {"ID", "Url", "Website Name", "Title", "Artist", "Album", "Genre", "Copyright", "Comment"},
+         {"ID", "Url", "站点名称", "标题", "艺术家", "相册", "风格", "版权", "注释"},
+         {30, 100, 80, 80, 80, 80, 80, 60, 80}},
+    };
+    for (const auto& list : lists) {
+        SongRows rows(list.kind);
+        SongListModel model(rows, 0);
+        EXPECT_EQ(headings(model), list.english);
+        std::vector<int> widths;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            widths.push_back(model.columnWidth(column));
+        }
+        EXPECT_EQ(widths, list.widths);
+        // Any language but English heads the lists in Chinese.
+        for (const int language : {1, 2}) {
+            model.setLanguage(language);
+            EXPECT_EQ(headings(model), list.chinese) << language;
+        }
+    }
+}
+
 TEST(SongListModel, HeadingsInTheLanguageCentredCellsAndTheSelectionFollowed) {
     SongRows rows(ListKind::Url);
     SongListModel model(rows, 0);
     EXPECT_EQ(model.columnCount(), sonoxa::urlcol::kCount);
-    const auto columns = sonoxa::listColumns(ListKind::Url);
-    for (int column = 0; column < model.columnCount(); ++column) {
-        const auto& c = columns[static_cast<std::size_t>(column)];
-        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
-                  QString::fromUtf8(c.english));
-        EXPECT_EQ(model.columnWidth(column), c.width);
-    }
     QSignalSpy headings(&model, &QAbstractItemModel::headerDataChanged);
     model.setLanguage(1);
     EXPECT_EQ(headings.count(), 1);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-              QString::fromUtf8(columns[1].chinese));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("站点名称"));
 
     const int row = rows.appendRow();
     EXPECT_EQ(model.data(model.index(row, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
