@@ -9,7 +9,6 @@
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/JobPreparation.h"
-#include "common/playback/PreviewPlayer.h"
 #include "sonoxa/search/DiskSearch.h"
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
