@@ -56,6 +56,27 @@ constexpr std::array<TargetPage, 5> kTargetPages = {{
     {TargetType::Dac, "Dac", "1036", "1038", "OutPut .dac File Folder"},
 }};
 
+// A control's id and its text.
+using Choice = std::pair<const char*, const char*>;
+
+// A titled box of check boxes or radio buttons, one per choice, added to the form.
+template <typename Button, std::size_t Count>
+std::vector<Button*> choiceBox(QFormLayout& form, const char* title,
+                               const std::array<Choice, Count>& choices,
+                               const std::function<bool(std::size_t)>& checked) {
+    auto* box = new QGroupBox(translated(title), form.parentWidget());
+    auto* layout = new QVBoxLayout(box);
+    std::vector<Button*> buttons;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* button = named(new Button(translated(choices[i].second), box), choices[i].first);
+        button->setChecked(checked(i));
+        layout->addWidget(button);
+        buttons.push_back(button);
+    }
+    form.addRow(box);
+    return buttons;
+}
+
 // An edit with its "..." button, which puts a chosen folder into it.
 QWidget* folderRow(QWidget* parent, QLineEdit* edit, const char* browseTitle) {
     auto* row = new QWidget(parent);
@@ -241,11 +262,8 @@ void OptionsDialog::addFormatPage(int which) {
 }
 
 void OptionsDialog::addRaChoices(QFormLayout& form, const FormatPageReader& formatPage) {
-    QWidget* page = form.parentWidget();
     const RaPage ra = session_.ra();
-    auto* audienceBox = new QGroupBox(translated("Target Audiences"), page);
-    auto* audienceLayout = new QVBoxLayout(audienceBox);
-    constexpr std::array<std::pair<const char*, const char*>, 6> kAudiences = {{
+    constexpr std::array<Choice, 6> kAudiences = {{
         {"1033", "28 Kbps Modem"},
         {"1035", "56 Kbps Modem"},
         {"1037", "Single ISDN"},
@@ -253,32 +271,17 @@ void OptionsDialog::addRaChoices(QFormLayout& form, const FormatPageReader& form
         {"1041", "xDSL/Cable modem"},
         {"1042", "Corporate LAN"},
     }};
-    std::vector<QCheckBox*> audiences;
-    for (std::size_t i = 0; i < kAudiences.size(); ++i) {
-        auto* box = named(new QCheckBox(translated(kAudiences[i].second), audienceBox),
-                          kAudiences[i].first);
-        box->setChecked(ra.audiences[i]);
-        audienceLayout->addWidget(box);
-        audiences.push_back(box);
-    }
-    auto* contentBox = new QGroupBox(translated("Audio Content"), page);
-    auto* contentLayout = new QVBoxLayout(contentBox);
-    constexpr std::array<std::pair<const char*, const char*>, 4> kContents = {{
+    const auto audiences = choiceBox<QCheckBox>(form, "Target Audiences", kAudiences,
+                                                [&](std::size_t i) { return ra.audiences[i]; });
+    constexpr std::array<Choice, 4> kContents = {{
         {"1045", "Voice"},
         {"1047", "with background music"},
         {"1049", "Music"},
         {"1051", "Stereo music"},
     }};
-    std::vector<QRadioButton*> contents;
-    for (std::size_t i = 0; i < kContents.size(); ++i) {
-        auto* radio = named(new QRadioButton(translated(kContents[i].second), contentBox),
-                            kContents[i].first);
-        radio->setChecked(static_cast<int>(i) == ra.content);
-        contentLayout->addWidget(radio);
-        contents.push_back(radio);
-    }
-    form.addRow(audienceBox);
-    form.addRow(contentBox);
+    const auto contents =
+        choiceBox<QRadioButton>(form, "Audio Content", kContents,
+                                [&](std::size_t i) { return static_cast<int>(i) == ra.content; });
     savers_.push_back([=, this] {
         RaPage saved;
         for (std::size_t i = 0; i < audiences.size(); ++i) {
