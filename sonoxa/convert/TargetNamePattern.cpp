@@ -221,7 +221,8 @@ std::string padded(std::string_view value, std::size_t width) {
     return text;
 }
 
-// A value inside one component: '/' and control characters become '_'.
+// '/' and control characters become '_'. Run over whole components, so no control character
+// is made of the end of one value and the start of the next.
 std::string safeText(std::string_view value) {
     std::string text;
     text.reserve(value.size());
@@ -236,12 +237,12 @@ std::string safeText(std::string_view value) {
 // {folder} keeps its folders; every other value stays within its component.
 void appendValue(std::vector<std::string>& components, Field field, std::string_view value) {
     if (field != Field::Folder) {
-        components.back() += safeText(value);
+        components.back() += value;
         return;
     }
     for (std::size_t start = 0;;) {
         const auto slash = value.find('/', start);
-        components.back() += safeText(value.substr(start, slash - start));
+        components.back() += value.substr(start, slash - start);
         if (slash == std::string_view::npos) {
             return;
         }
@@ -262,8 +263,9 @@ void appendChoice(std::vector<std::string>& components, const Piece& choice,
     components.back() += choice.text;
 }
 
-// No hidden name, and none that is "." or "..": leading dots become '_'.
-std::string unhidden(std::string component) {
+// Safe, and no hidden name, nor one that is "." or "..": leading dots become '_'.
+std::string safeComponent(std::string_view raw) {
+    std::string component = safeText(raw);
     for (char& c : component) {
         if (c != '.') {
             break;
@@ -321,16 +323,16 @@ TargetName TargetNamePattern::expand(const NameFields& song, std::string_view ex
     }
     TargetName name;
     name.extension = extension;
-    name.stem = components.back().empty() ? "_" : unhidden(std::move(components.back()));
+    name.stem = components.back().empty() ? "_" : safeComponent(components.back());
     components.pop_back();
-    for (auto& component : components) {
+    for (const auto& component : components) {
         if (component.empty()) {
             continue;  // the folder of a field without a value is left out
         }
         if (!name.folder.empty()) {
             name.folder += '/';
         }
-        name.folder += platform::utf8PrefixOfBytes(unhidden(std::move(component)), kNameBytes);
+        name.folder += platform::utf8PrefixOfBytes(safeComponent(component), kNameBytes);
     }
     return name;
 }

@@ -41,11 +41,11 @@ bool staysInside(std::string_view relative);
 // "{a|b|Text}" takes the first that is not empty, a last alternative that names no field being
 // a literal. A '/' outside braces makes folders.
 //
-// Values are made safe: blanks at either end go, '/' and control characters become '_'.
-// Components are made safe after expansion: leading dots become '_' (no name is hidden, "." or
-// ".."), each is cut to 255 bytes at a character boundary, the file name keeping its extension;
-// a folder that expands empty is left out, its separator with it, and an empty file name is
-// "_". {folder} keeps its own folders.
+// Values lose their blanks at either end; a '/' in one (but {folder}, whose folders are kept)
+// stays in its component. Components are made safe after expansion: '/' and control characters
+// become '_', leading dots too (no name is hidden, "." or ".."), each is cut to 255 bytes at a
+// character boundary, the file name keeping its extension; a folder that expands empty is left
+// out, its separator with it, and an empty file name is "_".
 class TargetNamePattern {
   public:
     // The pattern, or why it is refused: the fault and where, counted in characters from 1.

@@ -95,6 +95,11 @@ TEST(TargetNamePattern, ExpandsFieldsIntoAPathThatStaysBelowTheOutputFolder) {
          "a_b_c_d_e.wav"},
         {"{title}", with([](NameFields& f) { f.tags.title = "x\xC2\x85y\nz"; }), "x_y_z.wav"},
         {"{title}", with([](NameFields& f) { f.tags.title = "  Song  "; }), "Song.wav"},
+        {"{artist}{title}", with([](NameFields& f) {
+             f.tags.artist = "a\xC2";
+             f.tags.title = "\x85z";
+         }),
+         "a_z.wav"},
         // 300 bytes cut at whole characters: 83 and the extension, 85 in a folder; bytes that
         // are no character anywhere.
         {"{title}", with([](NameFields& f) { f.tags.title = repeated("夜", 100); }),
