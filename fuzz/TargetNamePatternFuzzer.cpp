@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "sonoxa/convert/TargetNamePattern.h"
@@ -12,13 +12,12 @@ namespace {
 
 // What the batch relies on, whatever the pattern and the tags: a relative path whose every
 // component is named, not hidden, free of control characters and within 255 bytes.
-bool safeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/') {
+bool safeRelativePath(const std::string& path) {
+    if (!sonoxa::staysInside(path) || !std::filesystem::path(path).is_relative()) {
         return false;
     }
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string_view component = path.substr(start, slash - start);
+    for (const auto& part : std::filesystem::path(path)) {
+        const std::string component = part.string();
         if (component.empty() || component.front() == '.' || component.size() > 255) {
             return false;
         }
@@ -31,9 +30,8 @@ bool safeRelativePath(std::string_view path) {
                 return false;
             }
         }
-        start = slash + 1;
     }
-    return sonoxa::staysInside(path);
+    return true;
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ bool staysInside(std::string_view relative);
 // stays in its component. Components are made safe after expansion: '/' and control characters
 // become '_', leading dots too (no name is hidden, "." or ".."), each is cut to 255 bytes at a
 // character boundary, the file name keeping its extension; a folder that expands empty is left
-// out, its separator with it, and an empty file name is "_".
+// out, its separator with it, and an empty file name is "_". Immutable once parsed: its owner's
+// thread expands it (the GUI thread's job preparation).
 class TargetNamePattern {
   public:
     // The pattern, or why it is refused: the fault and where, counted in characters from 1.
