@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/fs/FileDescriptor.h"
+#include "platform/text/Utf8Text.h"
 
 namespace platform {
 
@@ -49,15 +50,8 @@ std::string temporaryNameFor(std::string_view finalName, pid_t creator, int atte
     // A final name near the file system's limit must still get a temporary: its end is cut,
     // never inside a UTF-8 character, as only the ids tell temporaries apart.
     const std::size_t room = NAME_MAX - 1 - ids.size();
-    if (finalName.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(finalName[cut]) & 0xC0U) == 0x80U) {
-            --cut;
-        }
-        finalName = finalName.substr(0, cut);
-    }
     std::string name = ".";
-    name += finalName;
+    name += utf8PrefixOfBytes(finalName, room);
     name += ids;
     return name;
 }

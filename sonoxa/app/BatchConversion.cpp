@@ -89,6 +89,7 @@ int BatchConversion::run(const BatchOptions& options) {
         }
     });
     run.preparation().setSubfolders(std::move(songs.subfolders));
+    run.preparation().setNamePattern(options.name);
 
     lists.DeselectAll(lists.songList());
     const int prepared = run.prepare(options.command, lists);

@@ -15,6 +15,12 @@ const char* const kBatchUsage =
     "                    long as its song, or rename the new one \"name (2).ext\" (default:\n"
     "                    sonoxa.ini, else replace); a report or album over a file likewise\n"
     "  --recursive       take every song below the folders given, keeping their trees\n"
+    "  --name PATTERN    name each target from its song's tags, below the output folder:\n"
+    "                    {title} {artist} {album} {albumartist} {track} {disc} {date} {genre},\n"
+    "                    {stem} (the song's file name without extension) and {folder} (its\n"
+    "                    folder below the one given); {track:02} pads a number with zeros,\n"
+    "                    {albumartist|artist|Unknown} takes the first that is not empty, the\n"
+    "                    last one a text, and / makes folders: \"{artist}/{track:02} {title}\"\n"
     "  --report FILE     write a JSON report of every song at the end (- for standard output)\n"
     "  --quiet           say only what failed\n"
     "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n"
@@ -73,7 +79,8 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
             continue;
         }
         if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&
-            argument != "--album" && argument != "--existing" && argument != "--report") {
+            argument != "--album" && argument != "--existing" && argument != "--report" &&
+            argument != "--name") {
             return BatchUsageError{"unknown option '" + argument + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -86,6 +93,14 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
         }
         if (argument == "--report") {
             options.report = value;
+            continue;
+        }
+        if (argument == "--name") {
+            auto pattern = TargetNamePattern::parse(value);
+            if (const auto* fault = std::get_if<std::string>(&pattern)) {
+                return BatchUsageError{"--name: " + *fault};
+            }
+            options.name = std::get<TargetNamePattern>(std::move(pattern));
             continue;
         }
         if (argument == "--existing") {

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "sonoxa/convert/TargetNamePattern.h"
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/Preferences.h"
 
@@ -22,6 +23,8 @@ struct BatchOptions {
     std::optional<ExistingTarget> existing;
     // Folders give every song below them, and their trees are kept below the output folder.
     bool recursive = false;
+    // Names each target from its song's tags instead of after its source.
+    std::optional<TargetNamePattern> name;
     // Where the JSON report goes: a file, or "-" for standard output.
     std::optional<std::string> report;
     bool quiet = false;              // only what failed

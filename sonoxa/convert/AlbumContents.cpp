@@ -7,6 +7,7 @@
 #include "common/abi/AlbumFormat.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/text/AsciiText.h"
+#include "platform/text/Utf8Text.h"
 #include "sonoxa/settings/Preferences.h"
 
 namespace sonoxa {
@@ -15,26 +16,9 @@ namespace {
 
 constexpr std::size_t kNameLimit = album::kNameBytes - 1;
 
-// The longest start of `text` of at most `limit` bytes that ends on a UTF-8 character.
-std::string_view cutAtCharacter(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) {
-        return text;
-    }
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
-}
-
 // stem + suffix + extension within the record's limit, the stem giving way.
 std::string fitName(std::string_view stem, std::string_view suffix, std::string_view extension) {
-    if (suffix.size() + extension.size() >= kNameLimit) {
-        return std::string(
-            cutAtCharacter(std::string(stem).append(suffix).append(extension), kNameLimit));
-    }
-    std::string name(cutAtCharacter(stem, kNameLimit - suffix.size() - extension.size()));
-    return name.append(suffix).append(extension);
+    return platform::utf8FitWithEnding(stem, std::string(suffix).append(extension), kNameLimit);
 }
 
 // A fitted name made one a record may carry (album::isRecordName): '/' and control

@@ -6,9 +6,12 @@
 #include <system_error>
 
 #include "common/abi/CommandIds.h"
+#include "common/tags/TagEntries.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WritablePlaces.h"
+#include "platform/media/MediaTags.h"
 #include "platform/media/WholeMediaFile.h"
+#include "platform/text/Utf8Text.h"
 #include "sonoxa/settings/TargetBitRate.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
@@ -45,13 +48,9 @@ std::string stemOf(const std::string& path) {
 
 // Copies text into a fixed field, cut on a character boundary so the field stays UTF-8.
 void copyField(char* field, std::size_t size, std::string_view text) {
-    std::size_t length = std::min(text.size(), size - 1);
-    while (length > 0 && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) {
-        --length;
-    }
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
+    const std::string_view fitted = platform::utf8PrefixOfBytes(text, size - 1);
+    std::memcpy(field, fitted.data(), fitted.size());
+    field[fitted.size()] = '\0';
 }
 
 std::string orBlank(const std::string& text) {
@@ -135,17 +134,24 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     return text;
 }
 
-std::string JobPreparation::distinctTarget(const std::string& source, const char* extension) {
+TargetName JobPreparation::nameFor(const std::string& source, const char* extension) const {
+    const auto sub = subfolders_.find(source);
+    const std::string folder = sub == subfolders_.end() ? std::string() : sub->second.string();
+    if (!namePattern_) {
+        return TargetName{folder, stemOf(source), extension};
+    }
+    const auto tags = tags::songTagsFromEntries(platform::media::readMediaTags(source).entries);
+    return namePattern_->expand(NameFields{tags, stemOf(source), folder}, extension);
+}
+
+std::string JobPreparation::distinctTarget(const TargetName& name) {
     // A target must not be another song's target, nor a song of the batch itself, by any
     // spelling: converting a.wav to WAV in its own folder, or through a link to it, would
     // replace the original.
-    const std::string stem = stemOf(source);
-    std::string folder = batch_.outputFolder.string() + "/";
-    if (const auto sub = subfolders_.find(source);
-        sub != subfolders_.end() && !sub->second.empty()) {
-        folder.append(sub->second.string()).append("/");
+    const std::string root = batch_.outputFolder.string() + "/";
+    if (!name.folder.empty()) {
         std::error_code ignored;  // a folder that cannot be made fails the job with its reason
-        std::filesystem::create_directories(folder, ignored);
+        std::filesystem::create_directories(root + name.folder, ignored);
     }
     const bool rename = preferences_.existingTarget == ExistingTarget::Rename;
     const auto free = [&](const std::string& path) {
@@ -153,10 +159,10 @@ std::string JobPreparation::distinctTarget(const std::string& source, const char
         return !taken_.contains(path) &&
                !(rename && std::filesystem::exists(std::filesystem::symlink_status(path, error)));
     };
-    std::string path = folder + stem + "." + extension;
+    std::string path = root + name.relativePath();
     // Same-named songs from two folders would otherwise overwrite each other's output.
     for (int copy = 2; !free(path); ++copy) {
-        path = folder + stem + " (" + std::to_string(copy) + ")." + extension;
+        path = root + name.relativePath(" (" + std::to_string(copy) + ")");
     }
     taken_.add(path);
     return path;
@@ -205,7 +211,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         const std::string source = list.songPath(row);
         lists.setProgressAt(row, 0);
         lists.SetSongProgress(source, kProgressWaiting);
-        const std::string target = distinctTarget(source, targetInfo->extension);
+        const TargetName name = nameFor(source, targetInfo->extension);
 
         ConvertJob job{};
         const auto skip = [&](const char* reason) {
@@ -213,6 +219,11 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             lists.SetSongProgress(source, kProgressFailed);
             list.setReason(row, reason);
         };
+        if (!staysInside(name.relativePath())) {
+            skip("its target would lie outside the output folder");
+            continue;
+        }
+        const std::string target = distinctTarget(name);
         if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
             skip("the path is longer than 4095 bytes");
             continue;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/fs/FileIdentities.h"
 #include "platform/fs/MountTable.h"
 #include "sonoxa/convert/JobQueue.h"
+#include "sonoxa/convert/TargetNamePattern.h"
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/Preferences.h"
 
@@ -47,12 +49,20 @@ class JobPreparation {
     void setSubfolders(std::map<std::string, std::filesystem::path> bySource) {
         subfolders_ = std::move(bySource);
     }
+    // Targets named from their songs' tags by the pattern, below the output folder, instead of
+    // after their sources (with the subfolder above as {folder}); nothing names them as before.
+    void setNamePattern(std::optional<TargetNamePattern> pattern) {
+        namePattern_ = std::move(pattern);
+    }
     const PreparedBatch& batch() const { return batch_; }
 
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
-    std::string distinctTarget(const std::string& source, const char* extension);
+    // Where the song's target goes below the output folder, before it is made distinct.
+    TargetName nameFor(const std::string& source, const char* extension) const;
+    // The full path of a target by that name that is no other target and no song of the batch.
+    std::string distinctTarget(const TargetName& name);
     // The target exists, whole and as long as its source, and the setting says to leave it.
     bool keepsExistingTarget(const std::string& source, const std::string& target) const;
 
@@ -65,6 +75,7 @@ class JobPreparation {
     // The batch's songs and the targets given so far, however their paths are spelled.
     platform::FileIdentities taken_;
     std::map<std::string, std::filesystem::path> subfolders_;
+    std::optional<TargetNamePattern> namePattern_;
 };
 
 // A conversion target as the window's commands and the target files name it.

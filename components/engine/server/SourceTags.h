@@ -5,8 +5,8 @@
 
 namespace xevo {
 
-// The fields a target carries, from what FFmpeg read of the source. Encoder names are no
-// song's and are left behind; the first non-empty entry of a field wins.
+// The fields a target carries, from what FFmpeg read of the source: its texts as
+// tags::songTagsFromEntries reads them, and its cover.
 tags::SongTags songTagsFrom(const platform::media::MediaTags& media);
 
 }  // namespace xevo

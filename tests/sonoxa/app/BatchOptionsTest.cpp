@@ -15,10 +15,13 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
-    const auto parsed = sonoxa::parseBatchOptions({"--convert", "dac", "--format-index", "7",
-                                                   "--out", "o", "--jobs", "2", "--album", "Al",
-                                                   "--existing", "skip", "--recursive", "--report",
-                                                   "-", "--quiet", "a.mp3", "--", "--odd.wav"});
+    const auto parsed = sonoxa::parseBatchOptions({"--convert",   "dac",        "--format-index",
+                                                   "7",           "--out",      "o",
+                                                   "--jobs",      "2",          "--album",
+                                                   "Al",          "--existing", "skip",
+                                                   "--recursive", "--report",   "-",
+                                                   "--quiet",     "--name",     "{title}",
+                                                   "a.mp3",       "--",         "--odd.wav"});
     ASSERT_TRUE(parsed);
     const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
     ASSERT_NE(options, nullptr);
@@ -32,6 +35,7 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_TRUE(options->recursive);
     EXPECT_EQ(options->report, "-");
     EXPECT_TRUE(options->quiet);
+    EXPECT_TRUE(options->name);
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
     EXPECT_FALSE(sonoxa::parseBatchOptions({}));
     EXPECT_FALSE(sonoxa::parseBatchOptions({"song.acu"}));
@@ -58,6 +62,9 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert", "wav", "--existing", "keep", "a"},
          "--existing takes replace, skip or rename"},
         {{"--convert", "wav", "a", "--report"}, "--report needs a value"},
+        {{"--convert", "wav", "a", "--name"}, "--name needs a value"},
+        {{"--convert", "wav", "--name", "{track:x}", "a"},
+         "--name: bad padding ':x' at character 7: give a width of 1 to 32, as in {track:02}"},
     };
     for (const auto& c : cases) {
         const auto parsed = sonoxa::parseBatchOptions(c.arguments);

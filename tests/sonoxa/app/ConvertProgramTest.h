@@ -37,9 +37,12 @@ class ConvertProgramTest : public ::testing::Test {
         makeSource("tone22.wav", {"-ar", "22050"});
         makeSource("tone.wma", {"-c:a", "wmav2"});
     }
-    platform::ProcessOutput convert(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "--convert");
-        return platform::runCapturingOutput({sonoxa(), arguments, {}});
+    platform::ProcessOutput convert(const std::vector<std::string>& arguments) {
+        // Not an insert at the front: GCC 12 then warns wrongly of a null pointer in some
+        // programs (-Wnull-dereference).
+        std::vector<std::string> all{"--convert"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return platform::runCapturingOutput({sonoxa(), std::move(all), {}});
     }
     // A copy of the converter's folder: it makes "My Musilc" beside itself at every start.
     fs::path sonoxa() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/abi/CommandIds.h"
@@ -339,6 +340,59 @@ TEST_F(JobPreparationTest, SubfoldersKeepATreesShapeAndSameNamesApart) {
     EXPECT_EQ(targets,
               (std::vector<std::string>{"Album/CD1/song.mp3", "Album/CD2/song.mp3", "song.mp3"}));
     EXPECT_TRUE(fs::is_directory(out / "Album/CD2"));
+}
+
+// Named by a pattern, the targets still keep the batch's rules: none is a song of the batch,
+// two naming one file stay apart, and {folder} is the subfolder the batch keeps.
+TEST_F(JobPreparationTest, APatternNamesTargetsFromEachSongsTagsUnderTheBatchsRules) {
+    const fs::path in = dir_.path() / "in";
+    fs::create_directories(in / "Band");
+    fs::create_directories(in / "Live");
+    const auto make = [&](const fs::path& file, std::vector<std::string> tags) {
+        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=d=0.5"};
+        for (const auto& tag : tags) {
+            arguments.insert(arguments.end(), {"-metadata", tag});
+        }
+        arguments.push_back(file.string());
+        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+    };
+    make(in / "one.flac", {"ARTIST=Band", "TITLE=Intro"});
+    make(in / "Band" / "Intro.wav", {"artist=Band", "title=Intro"});
+    make(in / "Live" / "bare.mp3", {});
+    addSong((in / "").string(), "one.flac");
+    addSong((in / "Band" / "").string(), "Intro.wav");
+    addSong((in / "Live" / "").string(), "bare.mp3");
+    preparation_.setSubfolders({{(in / "Live" / "bare.mp3").string(), "Live"}});
+    preparation_.setNamePattern(std::get<sonoxa::TargetNamePattern>(
+        sonoxa::TargetNamePattern::parse("{folder}/{albumartist|artist|Unknown}/{title|stem}")));
+    preferences_.outWavPath = in.string();  // the songs' own folder
+
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    std::vector<std::string> targets;
+    for (const auto& target : preparation_.batch().targetPaths) {
+        targets.push_back(fs::path(target).lexically_relative(in).string());
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"Band/Intro (2).wav", "Band/Intro (3).wav",
+                                                 "Live/Unknown/bare.wav"}));
+    EXPECT_TRUE(fs::is_directory(in / "Live" / "Unknown"));
+}
+
+// Whatever made a target's folder, the path is checked before it is used.
+TEST_F(JobPreparationTest, ATargetThatWouldLeaveTheOutputFolderGetsNoJob) {
+    const fs::path out = dir_.path() / "out";
+    preferences_.outMp3Path = out.string();
+    addSong("/music/", "a.flac");
+    addSong("/music/", "b.flac");
+    preparation_.setSubfolders({{"/music/a.flac", "../escape"}});
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToMp3, lists_), 1);
+    const auto jobs = drain(pool_);
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_STREQ(jobs[0].targetPath, (out / "b.mp3").c_str());
+    ASSERT_EQ(preparation_.batch().skipped.size(), 1U);
+    EXPECT_EQ(preparation_.batch().skipped[0].reason,
+              "its target would lie outside the output folder");
+    EXPECT_EQ(lists_.SongProgress(0), 1000);
+    EXPECT_FALSE(fs::exists(dir_.path() / "escape"));
 }
 
 TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {
