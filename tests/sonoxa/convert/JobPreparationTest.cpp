@@ -14,6 +14,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -263,9 +264,7 @@ TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOnlyPathsBeyondPathMaxFail) {
 TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) {
     const fs::path out = dir_.path() / "out";
     fs::create_directories(out);
-    const fs::path whole = dir_.path() / "whole.wav";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", whole.string()}));
-    const auto bytes = testsupport::readFileBytes(whole);
+    const auto bytes = testsupport::readFileBytes(testsupport::testMedia("sine440-1s.wav"));
     testsupport::writeFileBytes(out / "whole.wav", bytes);
     testsupport::writeFileBytes(
         out / "cut.wav",
@@ -305,8 +304,7 @@ TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) 
 TEST_F(JobPreparationTest, SkippingEverySongStillClearsWhatKilledRunsLeft) {
     const fs::path out = dir_.path() / "out";
     fs::create_directories(out);
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", (out / "a.wav").string()}));
+    testsupport::copyOfTestMedia("sine440-1s.wav", out, "a.wav");
     const pid_t ended = fork();
     if (ended == 0) {
         _exit(0);
