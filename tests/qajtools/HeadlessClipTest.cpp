@@ -339,7 +339,12 @@ TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
         ::kill(maker, signal);
         int status = 0;
         ASSERT_EQ(waitpid(maker, &status, 0), maker);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The encoder ends within a second of its parent.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (platform::processRunning(encoders.front()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_FALSE(platform::processRunning(encoders.front()))
             << "signal " << signal << ": encoder runs on";
         EXPECT_FALSE(fs::exists(clipFile));

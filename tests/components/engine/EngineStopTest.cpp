@@ -80,7 +80,19 @@ TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
         servers = platform::childProcessesNamed("XevoSvr");
     }
     ASSERT_EQ(servers.size(), 2u);
-    std::this_thread::sleep_for(300ms);  // let them write part of their targets
+    // Killed while both write their targets.
+    const auto bothWriting = [&] {
+        int writing = 0;
+        std::error_code gone;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            writing += entry.file_size(gone) > 0 && !gone ? 1 : 0;
+        }
+        return writing == 2;
+    };
+    for (auto waited = 0ms; !bothWriting() && waited < 10s; waited += 5ms) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(bothWriting());
     for (const int server : servers) {
         EXPECT_EQ(strayPipes(server), 0);
         ASSERT_TRUE(platform::killProcess(server));
