@@ -36,7 +36,6 @@ std::string sine(int hertz, const std::string& seconds) {
     return "sine=frequency=" + std::to_string(hertz) + ":duration=" + seconds;
 }
 
-// Both tables' recipes, the first table's first.
 void append(Table& table, Table more) {
     table.insert(table.end(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));
@@ -219,8 +218,8 @@ Table wavLayouts() {
     };
 }
 
-// Four seconds of stereo tone in the files whose ends are checked, and songs as common as the
-// converter's: short tones of 440 Hz at 44100 Hz.
+// The converter's and the engine's songs: 440 Hz at 44100 Hz (four seconds of stereo in each
+// kind whose end is checked), other tones, and noise long enough to be stopped midway.
 Table toneSongs() {
     const Arguments three = lavfi(sine(440, "3"));
     const Arguments four = join({lavfi(sine(440, "4")), {"-ac", "2"}});
