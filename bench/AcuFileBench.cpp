@@ -21,9 +21,9 @@ sonoxa::AcuList listOf(int songs) {
 }
 
 void ParseAcuFile(benchmark::State& state) {
-    const std::string text = sonoxa::AcuText(listOf(static_cast<int>(state.range(0))));
+    const std::string text = sonoxa::acuText(listOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sonoxa::ParseAcu(text, false));
+        benchmark::DoNotOptimize(sonoxa::parseAcu(text, false));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -31,7 +31,7 @@ void ParseAcuFile(benchmark::State& state) {
 void WriteAcuFile(benchmark::State& state) {
     const sonoxa::AcuList list = listOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sonoxa::AcuText(list));
+        benchmark::DoNotOptimize(sonoxa::acuText(list));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         names.push_back(std::filesystem::path(argv[i]).filename().string());
     }
-    const auto records = sonoxa::AlbumRecordNames(names, {"Melbrix", "_Melbrix_.ma"});
+    const auto records = sonoxa::albumRecordNames(names, {"Melbrix", "_Melbrix_.ma"});
     std::vector<sonoxa::AlbumSong> described;
     for (int i = 2; i < argc; ++i) {
         const auto index = static_cast<std::size_t>(i - 2);
@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
         described.push_back({i - 2, records[index]});
     }
     job.playerFiles = {{"Melbrix", app / platform::layout::kAlbumPlayer}};
-    job.description = sonoxa::AlbumDescription("mp3", argc - 2, described);
+    job.description = sonoxa::albumDescription("mp3", argc - 2, described);
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
-    const auto outcome = sonoxa::PackAlbum(job, stop);
+    const auto outcome = sonoxa::packAlbum(job, stop);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (outcome.result != sonoxa::AlbumOutcome::Result::Built) {
         std::fprintf(stderr, "album_pack_bench: %s\n", outcome.detail.c_str());

@@ -34,15 +34,15 @@ void BM_CaptureFrame(benchmark::State& state) {
             dialog.wizard().OnMarginChange(side, margin);
         }
         dialog.show();
-        if (!dialog.wizard().BeginCapture((scratch / "none.mpg").string())) {
+        if (!dialog.wizard().beginCapture((scratch / "none.mpg").string())) {
             state.SkipWithError("cannot start a capture");
             return;
         }
-        dialog.wizard().MarkStarted();
+        dialog.wizard().markStarted();
         for (auto _ : state) {
             dialog.CaptureFrame();
         }
-        dialog.wizard().CancelCapture("");
+        dialog.wizard().cancelCapture("");
     }
     std::filesystem::remove_all(scratch);
 }

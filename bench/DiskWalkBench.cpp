@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     CountingHost host;
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
-    sonoxa::WalkForSongs({{argv[1]}, 0, "*.*"}, plugins, 1, host, stop);
+    sonoxa::walkForSongs({{argv[1]}, 0, "*.*"}, plugins, 1, host, stop);
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
     std::printf("%ld %.3f\n", host.found, taken.count());
     return 0;

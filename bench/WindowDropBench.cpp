@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     beat.start();
     heartbeat.start();
     window.logic().OnDrop(files);
-    window.logic().RunQueuedAdds();
+    window.logic().runQueuedAdds();
     const double addSeconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
     heartbeat.stop();
     longestStall = std::max(longestStall, beat.elapsed());

@@ -26,23 +26,23 @@ bool sameLists(const sonoxa::AcuList& a, const sonoxa::AcuList& b) {
 // Any text as a song-list file, in both locales: every text comes out as UTF-8 (names stay
 // bytes), and what is read is written and read back unchanged.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto text = sonoxa::AcuTextOf(std::string(reinterpret_cast<const char*>(data), size));
+    const auto text = sonoxa::acuTextOf(std::string(reinterpret_cast<const char*>(data), size));
     if (!text) {
         return 0;
     }
     for (const bool chinese : {false, true}) {
-        const sonoxa::AcuList list = sonoxa::ParseAcu(*text, chinese);
+        const sonoxa::AcuList list = sonoxa::parseAcu(*text, chinese);
         for (const auto& entry : list.entries) {
             if (entry.name.empty()) {
                 __builtin_trap();
             }
             for (const auto& value : entry.texts) {
-                if (!tags::IsValidUtf8(value)) {
+                if (!tags::isValidUtf8(value)) {
                     __builtin_trap();
                 }
             }
         }
-        const sonoxa::AcuList back = sonoxa::ParseAcu(sonoxa::AcuText(list), false);
+        const sonoxa::AcuList back = sonoxa::parseAcu(sonoxa::acuText(list), false);
         if (!sameLists(list, back)) {
             __builtin_trap();
         }

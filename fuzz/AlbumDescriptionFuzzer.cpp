@@ -7,7 +7,7 @@
 #include "components/melbrix/AlbumDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto songs = melbrix::ReadAlbumDescription({reinterpret_cast<const char*>(data), size});
+    const auto songs = melbrix::readAlbumDescription({reinterpret_cast<const char*>(data), size});
     if (songs) {
         for (const auto& file : songs->files) {
             if (file.empty() || file.find('/') != std::string::npos || file == "." ||

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::writeAll(file.get(), std::as_bytes(std::span(data + 1, size - 1)));
     try {
-        for (const auto& packed : album::ReadPayload(file.get())) {
+        for (const auto& packed : album::readPayload(file.get())) {
             // What the stub would unpack lies inside the file.
             if (packed.offset + packed.size >
                 static_cast<std::uint64_t>(::lseek(file.get(), 0, SEEK_END))) {

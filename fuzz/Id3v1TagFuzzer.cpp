@@ -11,7 +11,7 @@ namespace {
 
 void check(const std::string& text, std::size_t width, bool chinese) {
     // Every text comes out as UTF-8, and goes back into its field whole or cut, never over.
-    if (!tags::IsValidUtf8(text) || sonoxa::EncodeTagText(text, width, chinese).size() > width) {
+    if (!tags::isValidUtf8(text) || sonoxa::encodeTagText(text, width, chinese).size() > width) {
         __builtin_trap();
     }
 }
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::span<const char, 128> tag(reinterpret_cast<const char*>(data) + size - 128, 128);
     for (const bool chinese : {false, true}) {
-        const auto fields = sonoxa::ParseId3v1Tag(tag, chinese);
+        const auto fields = sonoxa::parseId3v1Tag(tag, chinese);
         if (!fields) {
             continue;
         }

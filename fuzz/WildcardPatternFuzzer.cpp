@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto split = input.find('\0');
     const std::string_view pattern = input.substr(0, split);
     const std::string_view name = split == std::string_view::npos ? input : input.substr(split + 1);
-    sonoxa::MatchesWildcard(pattern, name);
-    if (!sonoxa::MatchesWildcard("*", name)) {
+    sonoxa::matchesWildcard(pattern, name);
+    if (!sonoxa::matchesWildcard("*", name)) {
         __builtin_trap();
     }
     if (name.find_first_of("*?") == std::string_view::npos &&
-        !sonoxa::MatchesWildcard(name, name)) {
+        !sonoxa::matchesWildcard(name, name)) {
         __builtin_trap();
     }
     return 0;

@@ -31,7 +31,7 @@ inline constexpr std::string_view kDescriptionName = "_Melbrix_.ma";
 // player finds in the description: one plain file of the run folder that fits a record and
 // reads back from the description byte for byte (its reader trims blanks and control
 // characters at either end).
-constexpr bool IsRecordName(std::string_view name) {
+constexpr bool isRecordName(std::string_view name) {
     if (name.empty() || name.size() >= kNameBytes || name == "." || name == ".." ||
         name.front() == ' ' || name.back() == ' ') {
         return false;

@@ -27,7 +27,7 @@ std::optional<int> trackNumber(std::string_view track) {
 }
 
 bool put(char* field, const std::string& utf8, std::size_t width) {
-    const auto latin1 = ToLatin1(utf8);
+    const auto latin1 = toLatin1(utf8);
     if (!latin1 || latin1->size() > width) {
         return false;
     }
@@ -49,12 +49,12 @@ std::optional<std::array<char, 128>> Id3v1Block(const SongTags& song) {
         !put(&tag[97], song.comment, track ? kCommentWithTrack : kTextBytes)) {
         return std::nullopt;
     }
-    const std::string year = YearOf(song.date);
+    const std::string year = yearOf(song.date);
     std::memcpy(&tag[93], year.data(), year.size());
     if (track) {
         tag[126] = static_cast<char>(*track);
     }
-    tag[127] = static_cast<char>(Id3v1GenreNumber(song.genre).value_or(kNoGenre));
+    tag[127] = static_cast<char>(id3v1GenreNumber(song.genre).value_or(kNoGenre));
     return tag;
 }
 

@@ -189,12 +189,12 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view Id3v1GenreName(int number) {
+std::string_view id3v1GenreName(int number) {
     return number >= 0 && number < kGenreCount ? kGenres[static_cast<std::size_t>(number)]
                                                : std::string_view();
 }
 
-std::optional<int> Id3v1GenreNumber(std::string_view name) {
+std::optional<int> id3v1GenreNumber(std::string_view name) {
     name = trimmed(name);
     if (name.empty()) {
         return std::nullopt;

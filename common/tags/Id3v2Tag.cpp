@@ -24,7 +24,7 @@ void append(Bytes& out, std::string_view text) {
 // A text in the frame's own encoding, with its encoding byte first.
 Bytes encodedText(std::string_view utf8, bool terminated) {
     Bytes out;
-    if (const auto latin1 = ToLatin1(utf8)) {
+    if (const auto latin1 = toLatin1(utf8)) {
         out.push_back(kLatin1);
         append(out, *latin1);
         if (terminated) {
@@ -60,7 +60,7 @@ void addText(Bytes& tag, std::string_view id, const std::string& text) {
 
 // ID3v2.3 keeps the year and the day apart: TYER "1999", TDAT "2105" (day, month).
 void addDate(Bytes& tag, const std::string& date) {
-    const std::string year = YearOf(date);
+    const std::string year = yearOf(date);
     if (year.empty()) {
         return;
     }

@@ -5,7 +5,7 @@
 
 namespace tags {
 
-std::string YearOf(const std::string& date) {
+std::string yearOf(const std::string& date) {
     if (date.size() < 4 || !std::all_of(date.begin(), date.begin() + 4, [](char c) {
             return std::isdigit(static_cast<unsigned char>(c)) != 0;
         })) {

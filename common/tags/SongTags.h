@@ -34,6 +34,6 @@ struct SongTags {
 };
 
 // The year of a date that starts with four digits; empty otherwise.
-std::string YearOf(const std::string& date);
+std::string yearOf(const std::string& date);
 
 }  // namespace tags

@@ -38,7 +38,7 @@ Utf8Sequence Utf8SequenceAt(std::string_view text, std::size_t at) {
     return {length, code};
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8SequenceAt(text, at).length;
         if (length == 0) {
@@ -49,7 +49,7 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> ToLatin1(std::string_view utf8) {
+std::optional<std::string> toLatin1(std::string_view utf8) {
     std::string latin1;
     for (std::size_t at = 0; at < utf8.size();) {
         const Utf8Sequence one = Utf8SequenceAt(utf8, at);
@@ -82,7 +82,7 @@ std::u16string ToUtf16(std::string_view utf8) {
     return units;
 }
 
-std::string_view CutAtCharacter(std::string_view utf8, std::size_t bytes) {
+std::string_view cutAtCharacter(std::string_view utf8, std::size_t bytes) {
     if (utf8.size() <= bytes) {
         return utf8;
     }

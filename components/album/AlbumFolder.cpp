@@ -59,7 +59,7 @@ void copyOut(int program, const PackedFile& file, int out, std::array<std::uint8
 
 }  // namespace
 
-std::vector<std::filesystem::path> RunFolderPlaces() {
+std::vector<std::filesystem::path> runFolderPlaces() {
     std::vector<std::filesystem::path> candidates;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
         candidates.emplace_back(runtime);
@@ -79,11 +79,11 @@ std::vector<std::filesystem::path> RunFolderPlaces() {
     return places;
 }
 
-RunFolder MakeRunFolder(const std::filesystem::path& place) {
+RunFolder makeRunFolder(const std::filesystem::path& place) {
     return platform::makeRunFolder(place, kAlbumRunFolder);
 }
 
-void Unpack(int program, const std::filesystem::path& folder, FolderLink link,
+void unpack(int program, const std::filesystem::path& folder, FolderLink link,
             const std::vector<PackedFile>& files, const std::atomic<int>* stop) {
     const platform::UniqueFd directory(::open(
         folder.c_str(),
@@ -114,20 +114,20 @@ void Unpack(int program, const std::filesystem::path& folder, FolderLink link,
     }
 }
 
-RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
+RunFolder unpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
                               const std::vector<std::filesystem::path>& places,
                               const std::atomic<int>* stop) {
     UnpackError last("no folder takes the album", 0);
     for (const auto& place : places) {
         RunFolder folder;
         try {
-            folder = MakeRunFolder(place);
+            folder = makeRunFolder(place);
         } catch (const UnpackError& error) {
             last = error;
             continue;
         }
         try {
-            Unpack(program, folder.path, FolderLink::Refused, files, stop);
+            unpack(program, folder.path, FolderLink::Refused, files, stop);
             return folder;
         } catch (const UnpackError& error) {
             platform::removeRunFolder(folder);

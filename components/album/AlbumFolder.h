@@ -30,7 +30,7 @@ class UnpackStopped : public std::exception {
 
 // Where run folders go, in order: $XDG_RUNTIME_DIR, $XDG_CACHE_HOME (or ~/.cache), /tmp, made
 // when missing; only those not mounted noexec.
-std::vector<std::filesystem::path> RunFolderPlaces();
+std::vector<std::filesystem::path> runFolderPlaces();
 
 // The lock file of a run folder: longer than any record's name, so no packed file is called so.
 inline constexpr std::string_view kRunLockName = ".Kalpo-holds-this-while-its-album-plays";
@@ -41,7 +41,7 @@ inline constexpr platform::RunFolderKind kAlbumRunFolder{"album-", kRunLockName}
 using platform::RunFolder;
 
 // Makes a run folder in `place`. Throws UnpackError.
-RunFolder MakeRunFolder(const std::filesystem::path& place);
+RunFolder makeRunFolder(const std::filesystem::path& place);
 
 // Whether the folder's own path may be a link: a run folder never is; the user's --extract
 // folder may be one or lie under one.
@@ -51,13 +51,13 @@ enum class FolderLink { Refused, Followed };
 // link, never over one that exists); the player may run, the others are the user's to read.
 // Throws UnpackError naming the file, or UnpackStopped when `stop` holds a signal, after
 // removing the files it created. `stop` is looked at between chunks.
-void Unpack(int program, const std::filesystem::path& folder, FolderLink link,
+void unpack(int program, const std::filesystem::path& folder, FolderLink link,
             const std::vector<PackedFile>& files, const std::atomic<int>* stop = nullptr);
 
 // Makes a run folder in the first place that takes one and unpacks the album there; a place
 // without room for it all (ENOSPC, EDQUOT) loses the part folder and the next is tried. Throws
 // UnpackError or UnpackStopped, leaving no folder of its own.
-RunFolder UnpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
+RunFolder unpackIntoRunFolder(int program, const std::vector<PackedFile>& files,
                               const std::vector<std::filesystem::path>& places,
                               const std::atomic<int>* stop);
 

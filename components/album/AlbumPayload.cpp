@@ -67,7 +67,7 @@ std::string checkedName(const std::uint8_t* field, std::size_t index) {
         throw recordFault(index, {}, "its name is not terminated");
     }
     std::string name(field, end);
-    if (!sa::IsRecordName(name)) {
+    if (!sa::isRecordName(name)) {
         throw recordFault(index, {},
                           "its name is empty, '.' or '..', holds '/' or a control character, "
                           "or starts or ends with a blank");
@@ -114,7 +114,7 @@ std::uint64_t ElfEnd(int fd) {
     return end;
 }
 
-std::vector<PackedFile> ReadPayload(int fd) {
+std::vector<PackedFile> readPayload(int fd) {
     const std::uint64_t size = fileSize(fd);
     const std::uint64_t programEnd = ElfEnd(fd);
     if (size - programEnd < sa::kTrailerBytes) {

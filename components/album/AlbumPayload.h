@@ -26,6 +26,6 @@ std::uint64_t ElfEnd(int fd);
 // is used: the marker, the count, each record inside the file and right after its bytes, the
 // first file starting where the program ends, names that make one plain file each in one
 // folder, the player and its description present.
-std::vector<PackedFile> ReadPayload(int fd);
+std::vector<PackedFile> readPayload(int fd);
 
 }  // namespace album

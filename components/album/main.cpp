@@ -69,20 +69,20 @@ int extract(int program, const std::vector<album::PackedFile>& files,
                      error ? error.message().c_str() : std::strerror(errno));
         return 1;
     }
-    album::Unpack(program, folder, album::FolderLink::Followed, files);
+    album::unpack(program, folder, album::FolderLink::Followed, files);
     return 0;
 }
 
 int play(int program, const std::vector<album::PackedFile>& files, int argc, char** argv) {
     // From before the first byte is written, so a stop never leaves a part of the album.
     handleSignals();
-    const auto places = album::RunFolderPlaces();
+    const auto places = album::runFolderPlaces();
     for (const auto& place : places) {
         platform::removeAbandonedRunFolders(place, album::kAlbumRunFolder);
     }
     album::RunFolder folder;
     try {
-        folder = album::UnpackIntoRunFolder(program, files, places, &stopSignal);
+        folder = album::unpackIntoRunFolder(program, files, places, &stopSignal);
     } catch (const album::UnpackStopped& stopped) {
         return 128 + stopped.signal();
     }
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     }
     std::vector<album::PackedFile> files;
     try {
-        files = album::ReadPayload(program.get());
+        files = album::readPayload(program.get());
     } catch (const album::PayloadError& error) {
         std::fprintf(stderr, "Kalpo: this album is damaged: %s\n", error.what());
         return kDamaged;

@@ -15,7 +15,7 @@ constexpr int kMaxRows = 10001;
 
 }  // namespace
 
-std::optional<AlbumSongs> ReadAlbumDescription(std::string_view text) {
+std::optional<AlbumSongs> readAlbumDescription(std::string_view text) {
     if (!text.starts_with("!QB\r\n") && !text.starts_with("!QB\n")) {
         return std::nullopt;
     }
@@ -42,7 +42,7 @@ std::optional<AlbumSongs> ReadAlbumDescription(std::string_view text) {
         section.append(std::to_string(row));
         const auto song = profile.findSection(section);
         const auto* name = song ? profile.findEntry(*song, "Name") : nullptr;
-        if (name != nullptr && sonoxa::album::IsRecordName(profile.value(*name))) {
+        if (name != nullptr && sonoxa::album::isRecordName(profile.value(*name))) {
             songs.files.emplace_back(profile.value(*name));
         }
     }

@@ -16,6 +16,6 @@ struct AlbumSongs {
 // Reads "_Melbrix_.ma": the marker line, [Info] Type and Count, then [Song<i>] Name for the
 // rows that were packed. Names no record may carry (the stub's rule) are passed over. Nothing
 // without the marker line or a type.
-std::optional<AlbumSongs> ReadAlbumDescription(std::string_view text);
+std::optional<AlbumSongs> readAlbumDescription(std::string_view text);
 
 }  // namespace melbrix

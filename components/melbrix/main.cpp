@@ -35,7 +35,7 @@ std::optional<melbrix::AlbumSongs> readDescription(const std::filesystem::path& 
     std::string text(static_cast<std::size_t>(kMaxDescriptionBytes), '\0');
     in.read(text.data(), kMaxDescriptionBytes);
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return melbrix::ReadAlbumDescription(text);
+    return melbrix::readAlbumDescription(text);
 }
 
 // Song ends arrive on the output's thread; whoever drives the player is told through this.
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
                                  [&ends] { ends.tell(); }, sonoxa::PreviewPlayer::Use::Album);
     const bool outputReady = decoders.outputLibrary()
                                  ? player.LoadOutputLibrary(*decoders.outputLibrary())
-                                 : player.UseOutput(output::outputDescriptor());
+                                 : player.useOutput(output::outputDescriptor());
     if (!outputReady) {
         std::fprintf(stderr, "Melbrix: the sound output cannot be loaded\n");
         return 1;

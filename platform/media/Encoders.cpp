@@ -6,7 +6,7 @@ extern "C" {
 
 namespace platform::media {
 
-bool HasAudioEncoder(const char* name) {
+bool hasAudioEncoder(const char* name) {
     const AVCodec* codec = name != nullptr ? avcodec_find_encoder_by_name(name) : nullptr;
     return codec != nullptr && codec->type == AVMEDIA_TYPE_AUDIO;
 }

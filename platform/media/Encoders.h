@@ -3,6 +3,6 @@
 namespace platform::media {
 
 // Whether this FFmpeg can encode with the named audio encoder ("wmav2", "libmp3lame").
-bool HasAudioEncoder(const char* name);
+bool hasAudioEncoder(const char* name);
 
 }  // namespace platform::media

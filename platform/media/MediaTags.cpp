@@ -28,7 +28,7 @@ std::string pictureType(AVCodecID codec) {
 
 }  // namespace
 
-MediaTags ReadMediaTags(const std::filesystem::path& file) {
+MediaTags readMediaTags(const std::filesystem::path& file) {
     ffmpeg::silenceLibraryLog();
     MediaTags tags;
     AVFormatContext* opened = nullptr;

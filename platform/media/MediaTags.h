@@ -23,6 +23,6 @@ struct MediaTags {
 };
 
 // Nothing when the file cannot be opened: whoever decodes it says why.
-MediaTags ReadMediaTags(const std::filesystem::path& file);
+MediaTags readMediaTags(const std::filesystem::path& file);
 
 }  // namespace platform::media

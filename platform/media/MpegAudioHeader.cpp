@@ -24,7 +24,7 @@ int MpegAudioHeader::frameLength() const {
     return (layer == 3 && !mpeg1 ? 72 : 144) * bitsPerSecond / sampleRate + padding;
 }
 
-std::optional<MpegAudioHeader> ParseMpegAudioHeader(std::span<const std::uint8_t> bytes) {
+std::optional<MpegAudioHeader> parseMpegAudioHeader(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 3 || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0) {
         return std::nullopt;
     }

@@ -20,6 +20,6 @@ struct MpegAudioHeader {
 };
 
 // The header at the start of `bytes` (three bytes are read); none where no valid one stands.
-std::optional<MpegAudioHeader> ParseMpegAudioHeader(std::span<const std::uint8_t> bytes);
+std::optional<MpegAudioHeader> parseMpegAudioHeader(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform::media

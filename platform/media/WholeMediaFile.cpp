@@ -40,7 +40,7 @@ bool wholeMpegAudioFrame(const AVPacket& packet) {
     if (packet.size < 4) {
         return true;
     }
-    const auto header = ParseMpegAudioHeader({packet.data, static_cast<std::size_t>(packet.size)});
+    const auto header = parseMpegAudioHeader({packet.data, static_cast<std::size_t>(packet.size)});
     // Free-format or reserved values give no length to hold the frame to.
     return !header || header->frameLength() == packet.size;
 }
@@ -58,7 +58,7 @@ std::int64_t declaredLength(const AVFormatContext& format, const AVStream& strea
 
 }  // namespace
 
-bool ReachesDeclaredLength(double seconds, double declaredSeconds) {
+bool reachesDeclaredLength(double seconds, double declaredSeconds) {
     // Decoders may hand out a little less than the container's figure (priming, padding).
     constexpr double kMissingShare = 0.02;
     constexpr double kMissingSeconds = 0.2;
@@ -130,7 +130,7 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
 
 }  // namespace
 
-std::optional<double> WholeSoundSeconds(const std::filesystem::path& file) {
+std::optional<double> wholeSoundSeconds(const std::filesystem::path& file) {
     const auto scan = scanPackets(file, false);
     if (!scan || !scan->whole) {
         return std::nullopt;
@@ -140,15 +140,15 @@ std::optional<double> WholeSoundSeconds(const std::filesystem::path& file) {
     const bool whole =
         scan->declaredSeconds <= 0
             ? scan->selfDelimited
-            : scan->seconds > 0 && ReachesDeclaredLength(scan->seconds, scan->declaredSeconds);
+            : scan->seconds > 0 && reachesDeclaredLength(scan->seconds, scan->declaredSeconds);
     return whole ? std::optional<double>(scan->seconds) : std::nullopt;
 }
 
-bool PacketsReachDeclaredEnd(const std::filesystem::path& file) {
-    return WholeSoundSeconds(file).has_value();
+bool packetsReachDeclaredEnd(const std::filesystem::path& file) {
+    return wholeSoundSeconds(file).has_value();
 }
 
-std::optional<double> SoundSeconds(const std::filesystem::path& file) {
+std::optional<double> soundSeconds(const std::filesystem::path& file) {
     const auto scan = scanPackets(file, true);
     if (!scan) {
         return std::nullopt;
@@ -157,9 +157,9 @@ std::optional<double> SoundSeconds(const std::filesystem::path& file) {
     return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
 }
 
-bool SameLength(double seconds, double otherSeconds) {
-    return ReachesDeclaredLength(seconds, otherSeconds) &&
-           ReachesDeclaredLength(otherSeconds, seconds);
+bool sameLength(double seconds, double otherSeconds) {
+    return reachesDeclaredLength(seconds, otherSeconds) &&
+           reachesDeclaredLength(otherSeconds, seconds);
 }
 
 }  // namespace platform::media

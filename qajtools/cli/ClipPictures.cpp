@@ -49,7 +49,7 @@ void captureClipPictures(ClipWizard& wizard, const std::filesystem::path& video,
                 &frame.pixels[static_cast<std::size_t>(y * frame.width)], frame.width,
                 &screen[static_cast<std::size_t>((picture.y + y) * window.width + picture.x)]);
         }
-        if (!wizard.AppendFrame(source, geometry.margins.left, geometry.margins.top,
+        if (!wizard.appendFrame(source, geometry.margins.left, geometry.margins.top,
                                 static_cast<int>(std::floor(t)))) {
             throw std::runtime_error("cannot write the frame file");
         }

@@ -93,10 +93,10 @@ void HeadlessClipMaker::make(const MakeClipOptions& options, const fs::path& wor
     wizard.fields().m_nBottom = options.margins.bottom;
     // Begun before the MP3 exists: the view answers the wizard's question about it, so what
     // the capture writes cannot depend on how far the sound path got.
-    if (!wizard.BeginCapture(video.string())) {
+    if (!wizard.beginCapture(video.string())) {
         throw std::runtime_error("cannot write the frame file in " + work.string());
     }
-    wizard.MarkStarted();
+    wizard.markStarted();
 
     // Each path writes files of its own in `work`. The wizard and its frame file belong to the
     // picture path until both are joined, then to this thread for the merge.

@@ -138,7 +138,7 @@ void ClipWizard::OnOK() {
 
 void ClipWizard::OnCancel(const std::string& durationString) {
     if (g_bCapturing) {
-        CancelCapture(durationString);
+        cancelCapture(durationString);
     }
 }
 

@@ -55,22 +55,22 @@ class ClipWizard {
 
     // Step 3's video dialog, opened where the last video came from; cancelling it ends
     // film editing.
-    std::optional<std::string> ChooseVideo();
+    std::optional<std::string> chooseVideo();
     // Step 3 from the chosen video to the frame file's header: false when the user declined
     // or the frame file could not be created (the state then stays Ready).
-    bool BeginCapture(const std::string& videoPath);
+    bool beginCapture(const std::string& videoPath);
     // Undoes a running capture; the frame file stays on disk.
-    void CancelCapture(const std::string& durationString);
+    void cancelCapture(const std::string& durationString);
     // The player has shown a picture: grabbing may start.
-    void MarkStarted() { g_bStarted = true; }
+    void markStarted() { g_bStarted = true; }
     // Step 3's first moves: nothing of a previous capture's clock survives.
-    void ResetCaptureClock();
+    void resetCaptureClock();
     // The one-second poll of the source player during a capture.
     PollAction OnPollSource(const SourceStatus& source);
     // Film editing's second press: grabbing starts here, at the player's whole second.
-    void StartFilmGrab(int sourceSecond);
+    void startFilmGrab(int sourceSecond);
     // Converts the frame-sized block at (x, y) of `picture` and appends it tagged `second`.
-    bool AppendFrame(const PixelSource& picture, int x, int y, int second);
+    bool appendFrame(const PixelSource& picture, int x, int y, int second);
 
     // What became of the merge, for callers without a window to read the messages from.
     MergeResult OnStep4Finish();

@@ -27,7 +27,7 @@ void removeIfPresent(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> ClipWizard::ChooseVideo() {
+std::optional<std::string> ClipWizard::chooseVideo() {
     auto chosen = view_.chooseOpenFile(
         {texts::kSelectVideoTitle, texts::kVideoFilter, settings_.lastFolder, "", ""});
     if (!chosen) {
@@ -36,7 +36,7 @@ std::optional<std::string> ClipWizard::ChooseVideo() {
     return chosen;
 }
 
-bool ClipWizard::BeginCapture(const std::string& videoPath) {
+bool ClipWizard::beginCapture(const std::string& videoPath) {
     // A refused start leaves no film-editing press waiting for a capture that never began.
     const bool begun = beginCapture(videoPath);
     if (!begun) {
@@ -86,13 +86,13 @@ bool ClipWizard::beginCapture(const std::string& videoPath) {
     m_nStartSecond = start.totalSeconds();
     if (!g_frameFile.writeHeader(videoPath, start)) {
         view_.showMessage(texts::kCreateFileError);
-        CancelCapture("");
+        cancelCapture("");
         return false;
     }
     return true;
 }
 
-bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int second) {
+bool ClipWizard::appendFrame(const PixelSource& picture, int x, int y, int second) {
     if (!g_bStarted || !g_frameFile.isOpen()) {
         return false;
     }
@@ -102,7 +102,7 @@ bool ClipWizard::AppendFrame(const PixelSource& picture, int x, int y, int secon
     return g_frameFile.appendRecord(record, second);
 }
 
-void ClipWizard::CancelCapture(const std::string& durationString) {
+void ClipWizard::cancelCapture(const std::string& durationString) {
     view_.killCaptureTimers();
     g_bStarted = false;
     m_nStartSecond = 0;
@@ -121,7 +121,7 @@ void ClipWizard::CancelCapture(const std::string& durationString) {
     m_bFilmEditing = false;
 }
 
-void ClipWizard::ResetCaptureClock() {
+void ClipWizard::resetCaptureClock() {
     m_nStartSecond = 0;
     m_bDurationKnown = false;
     view_.killCaptureTimers();
@@ -156,7 +156,7 @@ PollAction ClipWizard::OnPollSource(const SourceStatus& source) {
     return action;
 }
 
-void ClipWizard::StartFilmGrab(int sourceSecond) {
+void ClipWizard::startFilmGrab(int sourceSecond) {
     fields_.m_strStatus = texts::kFilmEditingStatus;
     m_nStartSecond = sourceSecond;
     view_.setControlEnabled(kIdFilmEditing, false);

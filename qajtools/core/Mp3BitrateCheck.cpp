@@ -20,7 +20,7 @@ struct Header {
 };
 
 Header parseHeader(std::span<const std::uint8_t> b, std::size_t i) {
-    const auto header = platform::media::ParseMpegAudioHeader(b.subspan(i));
+    const auto header = platform::media::parseMpegAudioHeader(b.subspan(i));
     if (!header) {
         return {};
     }

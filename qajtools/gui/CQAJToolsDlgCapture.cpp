@@ -11,9 +11,9 @@ void CQAJToolsDlg::OnStep3MakeQaj() {
     if (wizard_.merging()) {
         return;  // the frame file is being merged
     }
-    wizard_.ResetCaptureClock();
+    wizard_.resetCaptureClock();
     if (wizard_.capturing()) {
-        wizard_.CancelCapture(m_source->GetCurrentMedia().GetDurationString().toStdString());
+        wizard_.cancelCapture(m_source->GetCurrentMedia().GetDurationString().toStdString());
         return;
     }
     for (CWMPPlayer4* player : {m_preview, m_source}) {
@@ -21,8 +21,8 @@ void CQAJToolsDlg::OnStep3MakeQaj() {
         player->SetUrl(QString());
     }
     update();
-    const auto video = wizard_.ChooseVideo();
-    if (!video || !wizard_.BeginCapture(*video)) {
+    const auto video = wizard_.chooseVideo();
+    if (!video || !wizard_.beginCapture(*video)) {
         return;
     }
     placeSourcePlayer();
@@ -71,7 +71,7 @@ void CQAJToolsDlg::OnFilmEditing() {
         OnStep3MakeQaj();
         return;
     }
-    wizard_.StartFilmGrab(static_cast<int>(m_source->GetControls().GetCurrentPosition()));
+    wizard_.startFilmGrab(static_cast<int>(m_source->GetControls().GetCurrentPosition()));
     captureTimer_.start();
 }
 
@@ -116,7 +116,7 @@ void CQAJToolsDlg::CaptureFrame() {
     const PixelSource pixels{reinterpret_cast<const std::uint32_t*>(capture_.constBits()),
                              capture_.width(), capture_.height(),
                              static_cast<int>(capture_.bytesPerLine() / 4)};
-    if (!wizard_.AppendFrame(pixels, 0, 0, second)) {
+    if (!wizard_.appendFrame(pixels, 0, 0, second)) {
         // The frame file no longer takes records (a full disk): stop grabbing, say so once.
         captureTimer_.stop();
         showMessage(texts::kCreateFileError);

@@ -72,7 +72,7 @@ int BatchConversion::Run(const BatchOptions& options) {
     plugins.EnumeratePlugins(appFolder_);
     SongLists lists(plugins, [](int) {});
     lists_ = &lists;
-    BatchSongs songs = CollectBatchSongs(plugins, options.files, options.recursive);
+    BatchSongs songs = collectBatchSongs(plugins, options.files, options.recursive);
     for (const auto& file : songs.files) {
         addOne(lists, plugins, file);
     }
@@ -87,9 +87,9 @@ int BatchConversion::Run(const BatchOptions& options) {
     run.preparation().setSubfolders(std::move(songs.subfolders));
 
     lists.DeselectAll(lists.songList());
-    const int prepared = run.Prepare(options.command, lists);
+    const int prepared = run.prepare(options.command, lists);
     const PreparedBatch& batch = run.batch();
-    const auto placed = PlaceSideOutputs(options.report, options.album, preferences.existingTarget,
+    const auto placed = placeSideOutputs(options.report, options.album, preferences.existingTarget,
                                          songs.files, batch.targetPaths);
     if (const auto* clash = std::get_if<std::string>(&placed)) {
         std::cerr << "Sonoxa: " << *clash << ": nothing was converted\n";
@@ -198,7 +198,7 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
 void BatchConversion::writeReport(const std::optional<SideOutput>& where,
                                   const BatchOptions& options, const PreparedBatch& batch,
                                   const std::vector<SongRecord>& songs) {
-    const std::string json = BatchReportJson(TargetExtension(options.target),
+    const std::string json = batchReportJson(targetExtension(options.target),
                                              batch.outputFolder.string(), stopped_, songs);
     if (!where) {
         std::cout << json << std::flush;
@@ -221,7 +221,7 @@ int BatchConversion::packAlbum(const SongLists& lists, const PreparedBatch& batc
     }
     const fs::path& output = album.path;
     AlbumBuild build;
-    if (!build.start(MakeAlbumJob(lists.songList(), batch, appFolder_, output))) {
+    if (!build.start(makeAlbumJob(lists.songList(), batch, appFolder_, output))) {
         out_ << "No album: its build could not be started.\n";
         return 1;
     }

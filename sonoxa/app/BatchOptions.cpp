@@ -34,7 +34,7 @@ std::optional<int> number(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
+std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
     const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments.front() != "--convert") {
         return std::nullopt;

@@ -33,7 +33,7 @@ struct BatchUsageError {
 };
 
 // arguments: everything after the program name. Nothing when the first is not --convert.
-std::optional<std::variant<BatchOptions, BatchUsageError>> ParseBatchOptions(
+std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
     const std::vector<std::string>& arguments);
 
 extern const char* const kBatchUsage;

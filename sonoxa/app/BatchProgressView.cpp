@@ -11,7 +11,7 @@ namespace {
 constexpr int kBarWidth = 20;
 
 bool finished(int progress) {
-    return ProgressEnded(progress);
+    return progressEnded(progress);
 }
 
 std::string bar(int percent) {

@@ -30,7 +30,7 @@ std::string seconds(double value) {
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
+std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (std::size_t at = 0; at < text.size();) {
         const tags::Utf8Sequence one = tags::Utf8SequenceAt(text, at);
@@ -55,17 +55,17 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
-std::string BatchReportJson(std::string_view target, std::string_view outputFolder, bool stopped,
+std::string batchReportJson(std::string_view target, std::string_view outputFolder, bool stopped,
                             const std::vector<SongRecord>& songs) {
-    std::string json = "{\n  \"target\": " + JsonString(target) +
-                       ",\n  \"outputFolder\": " + JsonString(outputFolder) +
+    std::string json = "{\n  \"target\": " + jsonString(target) +
+                       ",\n  \"outputFolder\": " + jsonString(outputFolder) +
                        ",\n  \"stopped\": " + (stopped ? "true" : "false") + ",\n  \"songs\": [";
     const char* separator = "\n";
     for (const auto& song : songs) {
-        json.append(separator).append("    {\"source\": ").append(JsonString(song.source));
-        json.append(", \"target\": ").append(song.target ? JsonString(*song.target) : "null");
+        json.append(separator).append("    {\"source\": ").append(jsonString(song.source));
+        json.append(", \"target\": ").append(song.target ? jsonString(*song.target) : "null");
         json.append(", \"outcome\": \"").append(outcomeName(song.outcome)).append("\"");
-        json.append(", \"reason\": ").append(JsonString(song.reason));
+        json.append(", \"reason\": ").append(jsonString(song.reason));
         json.append(", \"seconds\": ").append(seconds(song.seconds));
         json.append(", \"inputBytes\": ").append(std::to_string(song.inputBytes));
         json.append(", \"outputBytes\": ").append(std::to_string(song.outputBytes)).append("}");

@@ -24,10 +24,10 @@ struct SongRecord {
 // The report as JSON (docs/batch-report.schema.json): the target, the output folder, whether
 // the batch was stopped, and one record per song in the order they were given. Texts that are
 // not UTF-8 (a Linux path may be any bytes) carry U+FFFD in place of each stray byte.
-std::string BatchReportJson(std::string_view target, std::string_view outputFolder, bool stopped,
+std::string batchReportJson(std::string_view target, std::string_view outputFolder, bool stopped,
                             const std::vector<SongRecord>& songs);
 
 // "\"text\"" with JSON's escapes.
-std::string JsonString(std::string_view text);
+std::string jsonString(std::string_view text);
 
 }  // namespace sonoxa

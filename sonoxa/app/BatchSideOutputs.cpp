@@ -30,7 +30,7 @@ fs::path nextFreeName(const fs::path& wanted, const platform::FileIdentities& ta
 
 }  // namespace
 
-std::variant<SideOutputs, std::string> PlaceSideOutputs(const std::optional<std::string>& report,
+std::variant<SideOutputs, std::string> placeSideOutputs(const std::optional<std::string>& report,
                                                         const std::optional<std::string>& album,
                                                         ExistingTarget existing,
                                                         std::span<const fs::path> songs,

@@ -26,7 +26,7 @@ struct SideOutputs {
 // batch nor a target nor each other, however spelled: the reason then, which refuses the run.
 // Some other file at the name is replaced, kept or passed over for "name (2).ext" as
 // `existing` says of targets.
-std::variant<SideOutputs, std::string> PlaceSideOutputs(
+std::variant<SideOutputs, std::string> placeSideOutputs(
     const std::optional<std::string>& report, const std::optional<std::string>& album,
     ExistingTarget existing, std::span<const std::filesystem::path> songs,
     const std::vector<std::string>& targets);

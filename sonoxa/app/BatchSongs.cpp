@@ -32,13 +32,13 @@ std::vector<fs::path> filesBelow(const PluginTable& plugins, const fs::path& fol
     std::vector<fs::path> files;
     CollectingHost host(files);
     const std::atomic<bool> never{false};
-    WalkForSongs(SearchRequest{{folder}, 0, "*"}, plugins, 0, host, never);
+    walkForSongs(SearchRequest{{folder}, 0, "*"}, plugins, 0, host, never);
     return files;
 }
 
 }  // namespace
 
-BatchSongs CollectBatchSongs(const PluginTable& plugins, const std::vector<std::string>& arguments,
+BatchSongs collectBatchSongs(const PluginTable& plugins, const std::vector<std::string>& arguments,
                              bool recursive) {
     BatchSongs songs;
     for (const auto& argument : arguments) {
@@ -50,7 +50,7 @@ BatchSongs CollectBatchSongs(const PluginTable& plugins, const std::vector<std::
         }
         const fs::path root = path.has_filename() ? path : path.parent_path();
         for (auto& file :
-             recursive ? filesBelow(plugins, root) : SupportedAudioFilesIn(plugins, root)) {
+             recursive ? filesBelow(plugins, root) : supportedAudioFilesIn(plugins, root)) {
             const fs::path below = file.parent_path().lexically_relative(root);
             if (recursive && !below.empty() && below != "." && *below.begin() != "..") {
                 songs.subfolders.emplace(file.string(), below);

@@ -19,7 +19,7 @@ struct BatchSongs {
     std::map<std::string, std::filesystem::path> subfolders;
 };
 
-BatchSongs CollectBatchSongs(const PluginTable& plugins, const std::vector<std::string>& arguments,
+BatchSongs collectBatchSongs(const PluginTable& plugins, const std::vector<std::string>& arguments,
                              bool recursive);
 
 }  // namespace sonoxa

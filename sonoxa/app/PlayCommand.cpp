@@ -21,8 +21,8 @@ std::string whyNot(const PluginTable& plugins, const std::filesystem::path& file
     if (!std::filesystem::is_regular_file(file, error)) {
         return "no such file";
     }
-    const std::string extension = SongExtension(file.string());
-    if (NeverPreviewed(extension)) {
+    const std::string extension = songExtension(file.string());
+    if (neverPreviewed(extension)) {
         return "the preview never plays wma, wmv, asf or avi";
     }
     if (extension.empty() || plugins.FindPluginByExt(extension.c_str()) == nullptr) {
@@ -33,7 +33,7 @@ std::string whyNot(const PluginTable& plugins, const std::filesystem::path& file
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ParsePlayArguments(
+std::optional<std::vector<std::string>> parsePlayArguments(
     const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments.front() != "--play") {
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<std::vector<std::string>> ParsePlayArguments(
     return std::vector<std::string>(arguments.begin() + 1, arguments.end());
 }
 
-int PlaySongs(const std::filesystem::path& appFolder, const std::vector<std::string>& files,
+int playSongs(const std::filesystem::path& appFolder, const std::vector<std::string>& files,
               std::ostream& out, bool terminal, const volatile std::sig_atomic_t& stopRequested) {
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder);

@@ -38,7 +38,7 @@ constexpr int kSplashWaitMs = 1500;
 int handOver(const CommandLineFiles& files) {
     std::vector<std::string> unlisted;
     std::vector<platform::CopyData> messages;
-    for (auto& list : SongPathListsByFolder(files.songs, unlisted)) {
+    for (auto& list : songPathListsByFolder(files.songs, unlisted)) {
         messages.push_back({kAddSongsMessage, static_cast<std::uint32_t>(list.size() + 1), list});
     }
     if (!files.acuFile.empty()) {
@@ -60,7 +60,7 @@ int handOver(const CommandLineFiles& files) {
 
 // The start-up picture; the wait lets it paint while input waits for the window.
 void showSplash(const std::filesystem::path& appFolder, int uiLanguage) {
-    const auto picture = SplashPicture(appFolder, uiLanguage);
+    const auto picture = splashPicture(appFolder, uiLanguage);
     if (!picture) {
         return;
     }
@@ -81,12 +81,12 @@ void failed(const std::string& text) {
     box.caption = "Initialization";
     box.text = text;
     box.icon = MessageBoxRequest::Icon::Warning;
-    gui::ShowMessageBox(nullptr, box);
+    gui::showMessageBox(nullptr, box);
 }
 
 }  // namespace
 
-int RunConverterWindow(int& argc, char** argv) {
+int runConverterWindow(int& argc, char** argv) {
     QApplication application(argc, argv);
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
@@ -119,8 +119,8 @@ int RunConverterWindow(int& argc, char** argv) {
     const ConverterFolders folders = installedConverterFolders();
     const int setting =
         platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, folders.iniPath);
-    const bool chineseLocale = IsSimplifiedChineseLocale(QLocale::system().name().toStdString());
-    StartupLanguage language{UiLanguageFor(setting, chineseLocale), false};
+    const bool chineseLocale = isSimplifiedChineseLocale(QLocale::system().name().toStdString());
+    StartupLanguage language{uiLanguageFor(setting, chineseLocale), false};
     auto catalogue = std::make_unique<QTranslator>();
     if (setting != 0 && chineseLocale &&
         catalogue->load(QString::fromStdString((folders.appFolder / "Sonoxa936.qm").string()))) {
@@ -130,7 +130,7 @@ int RunConverterWindow(int& argc, char** argv) {
     showSplash(folders.appFolder, language.uiLanguage);
 
     WindowSeamSet seams;
-    seams.wmaEncoderAvailable = platform::media::HasAudioEncoder("wmav2");
+    seams.wmaEncoderAvailable = platform::media::hasAudioEncoder("wmav2");
     gui::SkinnedWindow main(folders, language, std::move(seams));
     if (language.catalogueLoaded) {
         main.keepStartupCatalogue(std::move(catalogue));
@@ -145,7 +145,7 @@ int RunConverterWindow(int& argc, char** argv) {
         return 1;
     }
     main.setWindowTitle(QCoreApplication::translate("Strings", "Get Wav Audio"));
-    QApplication::setWindowIcon(gui::ConverterIcon());
+    QApplication::setWindowIcon(gui::converterIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         main.move(screen->availableGeometry().center() - main.rect().center());
     }

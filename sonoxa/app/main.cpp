@@ -65,15 +65,15 @@ int main(int argc, char** argv) {
         std::cout << "Sonoxa " QAJ_SUITE_VERSION "\n";
         return 0;
     }
-    if (const auto songs = sonoxa::ParsePlayArguments(arguments)) {
+    if (const auto songs = sonoxa::parsePlayArguments(arguments)) {
         stopOnSignals();
-        return sonoxa::PlaySongs(sonoxa::installedConverterFolders().appFolder, *songs, std::cout,
+        return sonoxa::playSongs(sonoxa::installedConverterFolders().appFolder, *songs, std::cout,
                                  isatty(STDOUT_FILENO) != 0, stopRequested);
     }
-    const auto parsed = sonoxa::ParseBatchOptions(arguments);
+    const auto parsed = sonoxa::parseBatchOptions(arguments);
     if (!parsed) {
         // No batch asked for: the window, with the files named.
-        return sonoxa::RunConverterWindow(argc, argv);
+        return sonoxa::runConverterWindow(argc, argv);
     }
     if (const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed)) {
         std::cerr << "Sonoxa: " << error->message << "\n" << sonoxa::kBatchUsage;

@@ -16,7 +16,7 @@ bool AlbumBuild::start(AlbumJob job) {
     done_.store(false);
     try {
         thread_ = std::thread([this, owned = std::move(job)] {
-            outcome_ = PackAlbum(owned, stop_);
+            outcome_ = packAlbum(owned, stop_);
             done_.store(true);
         });
     } catch (const std::system_error&) {

@@ -37,7 +37,7 @@ std::string fitName(std::string_view stem, std::string_view suffix, std::string_
     return name.append(suffix).append(extension);
 }
 
-// A fitted name made one a record may carry (album::IsRecordName): '/' and control
+// A fitted name made one a record may carry (album::isRecordName): '/' and control
 // characters become '_', blanks at either end go, and what is left empty, "." or ".." becomes
 // underscores. Never longer than it was, or than "_".
 std::string recordNameFrom(std::string name) {
@@ -67,7 +67,7 @@ bool isTaken(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> AlbumPlayerFiles(TargetType target) {
+std::vector<std::filesystem::path> albumPlayerFiles(TargetType target) {
     using namespace platform::layout;
     const std::filesystem::path player = kAlbumPlayer;
     const std::filesystem::path output = std::filesystem::path(kPluginFolder) / kOutputLibrary;
@@ -85,7 +85,7 @@ std::vector<std::filesystem::path> AlbumPlayerFiles(TargetType target) {
     return {};
 }
 
-std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNames,
+std::vector<std::string> albumRecordNames(const std::vector<std::string>& fileNames,
                                           const std::vector<std::string>& taken) {
     std::vector<std::string> used = taken;
     std::vector<std::string> names;
@@ -109,7 +109,7 @@ std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNa
     return names;
 }
 
-std::string AlbumDescription(std::string_view type, int rowCount,
+std::string albumDescription(std::string_view type, int rowCount,
                              const std::vector<AlbumSong>& songs) {
     std::string text = "!QB\r\n[Info]\r\nType=";
     text.append(type).append("\r\nCount=").append(std::to_string(rowCount)).append("\r\n");
@@ -120,7 +120,7 @@ std::string AlbumDescription(std::string_view type, int rowCount,
     return text;
 }
 
-std::optional<std::filesystem::path> AlbumOutputPath(const Preferences& preferences,
+std::optional<std::filesystem::path> albumOutputPath(const Preferences& preferences,
                                                      const std::filesystem::path& documents,
                                                      int& counter) {
     if (preferences.fileNameStyle != 1 && preferences.fileNameStyle != 2) {

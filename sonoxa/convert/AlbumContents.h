@@ -20,14 +20,14 @@ struct AlbumFile {
 
 // The album player's files for a target, relative to the application folder, in packing
 // order; empty for a target no album carries.
-std::vector<std::filesystem::path> AlbumPlayerFiles(TargetType target);
+std::vector<std::filesystem::path> albumPlayerFiles(TargetType target);
 
 // Record names for the converted files' names, in order: each cut to what a record holds at a
 // character boundary, keeping its extension, made one the stub and the player take ('/' and
 // control characters as '_', no blank at either end), and made distinct from the others and
 // from `taken` without regard to ASCII case (" (2)" before the extension), so no two unpack
 // onto one file.
-std::vector<std::string> AlbumRecordNames(const std::vector<std::string>& fileNames,
+std::vector<std::string> albumRecordNames(const std::vector<std::string>& fileNames,
                                           const std::vector<std::string>& taken);
 
 // One song of the description: the row it came from and its record's name.
@@ -38,13 +38,13 @@ struct AlbumSong {
 
 // The description the player reads: the marker line, [Info] with the type and the list's
 // row count, then [Song<row>] Name=<record name> for each packed row. CR LF lines.
-std::string AlbumDescription(std::string_view type, int rowCount,
+std::string albumDescription(std::string_view type, int rowCount,
                              const std::vector<AlbumSong>& songs);
 
 // Where an album goes by the name style (1 fixed, 2 automatic; others have no path here): in
 // OUTPUTPATH when it is a folder, else in `documents`. The automatic counter lives for the run
 // and passes over names that exist, so an earlier run's album is never replaced.
-std::optional<std::filesystem::path> AlbumOutputPath(const Preferences& preferences,
+std::optional<std::filesystem::path> albumOutputPath(const Preferences& preferences,
                                                      const std::filesystem::path& documents,
                                                      int& counter);
 

@@ -7,9 +7,9 @@
 
 namespace sonoxa {
 
-AlbumJob MakeAlbumJob(const SongRows& rows, const PreparedBatch& batch,
+AlbumJob makeAlbumJob(const SongRows& rows, const PreparedBatch& batch,
                       const std::filesystem::path& appFolder, const std::filesystem::path& output) {
-    const std::string type = TargetExtension(batch.target);
+    const std::string type = targetExtension(batch.target);
     AlbumJob job;
     job.stub = appFolder / platform::layout::kAlbumStub;
     job.output = output;
@@ -28,17 +28,17 @@ AlbumJob MakeAlbumJob(const SongRows& rows, const PreparedBatch& batch,
         job.songs.push_back({{}, converted});
     }
     std::vector<std::string> taken{std::string(album::kDescriptionName)};
-    for (const auto& file : AlbumPlayerFiles(batch.target)) {
+    for (const auto& file : albumPlayerFiles(batch.target)) {
         taken.push_back(file.filename().string());
         job.playerFiles.push_back({file.filename().string(), appFolder / file});
     }
-    const std::vector<std::string> names = AlbumRecordNames(convertedNames, taken);
+    const std::vector<std::string> names = albumRecordNames(convertedNames, taken);
     std::vector<AlbumSong> described;
     for (std::size_t i = 0; i < names.size(); ++i) {
         job.songs[i].recordName = names[i];
         described.push_back({packedRows[i], names[i]});
     }
-    job.description = AlbumDescription(type, rows.rowCount(), described);
+    job.description = albumDescription(type, rows.rowCount(), described);
     return job;
 }
 

@@ -91,7 +91,7 @@ class AlbumWriter {
 
     void record(std::string_view name, std::uint32_t offset, std::uint32_t size) {
         // An album the stub would call damaged is never reported as built.
-        if (!album::IsRecordName(name)) {
+        if (!album::isRecordName(name)) {
             std::string detail = "'";
             detail.append(name).append("' cannot name a file of the album");
             throw PackingFailure{Result::Failed, detail};
@@ -135,7 +135,7 @@ class AlbumWriter {
 
 }  // namespace
 
-AlbumOutcome PackAlbum(const AlbumJob& job, const std::atomic<bool>& stop) {
+AlbumOutcome packAlbum(const AlbumJob& job, const std::atomic<bool>& stop) {
     AlbumOutcome outcome;
     outcome.output = job.output;
     try {

@@ -38,6 +38,6 @@ struct AlbumOutcome {
 // complete, so a failed or stopped build leaves any earlier album as it was. Files are copied
 // through one buffer; each must hold the size it had when its copy began. `stop` is looked at
 // between chunks.
-AlbumOutcome PackAlbum(const AlbumJob& job, const std::atomic<bool>& stop);
+AlbumOutcome packAlbum(const AlbumJob& job, const std::atomic<bool>& stop);
 
 }  // namespace sonoxa

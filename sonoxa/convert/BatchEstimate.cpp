@@ -48,7 +48,7 @@ std::size_t formatEntry(TargetType target, const Preferences& preferences) {
 
 }  // namespace
 
-double EngineSpeed(TargetType target) {
+double engineSpeed(TargetType target) {
     switch (target) {
         case TargetType::Wav:
             return 6.5;
@@ -64,7 +64,7 @@ double EngineSpeed(TargetType target) {
     return 1.0;
 }
 
-BatchEstimate DescribeBatch(std::size_t songs, TargetType target, const Preferences& preferences) {
+BatchEstimate describeBatch(std::size_t songs, TargetType target, const Preferences& preferences) {
     BatchEstimate estimate;
     estimate.mode = preferences.isMultiThread ? "Hyper-Threading CPU Support" : "Single-Threading";
     estimate.songs = std::to_string(songs);
@@ -77,9 +77,9 @@ BatchEstimate DescribeBatch(std::size_t songs, TargetType target, const Preferen
     return estimate;
 }
 
-BatchEstimate EstimateBatch(const std::vector<std::string>& songs, TargetType target,
+BatchEstimate estimateBatch(const std::vector<std::string>& songs, TargetType target,
                             const Preferences& preferences, const std::vector<double>& durations) {
-    BatchEstimate estimate = DescribeBatch(songs.size(), target, preferences);
+    BatchEstimate estimate = describeBatch(songs.size(), target, preferences);
     double original = 0;
     double seconds = 0;
     for (std::size_t at = 0; at < songs.size(); ++at) {
@@ -95,9 +95,9 @@ BatchEstimate EstimateBatch(const std::vector<std::string>& songs, TargetType ta
 
     const AudioFormat format =
         parseFormat(target, formatTable(target)[formatEntry(target, preferences)]);
-    const double bytes = TargetBitRate(target, format, preferences.outWmaProfile) * 125.0 * seconds;
+    const double bytes = targetBitRate(target, format, preferences.outWmaProfile) * 125.0 * seconds;
     estimate.finalSize = twoDecimals(bytes / kMegabyte, " MB");
-    const auto wholeSeconds = static_cast<long>(bytes / kMegabyte / EngineSpeed(target));
+    const auto wholeSeconds = static_cast<long>(bytes / kMegabyte / engineSpeed(target));
     char time[64];
     std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld   h:m:s", wholeSeconds / 3600,
                   wholeSeconds / 60 % 60, wholeSeconds % 60);

@@ -24,15 +24,15 @@ struct BatchEstimate {
 
 // Output megabytes our engine writes per second of conversion, one worker, measured by
 // bench/estimate_speed.sh.
-double EngineSpeed(TargetType target);
+double engineSpeed(TargetType target);
 
 // The texts known before any song is read: mode, songs, output path, type and quality.
-BatchEstimate DescribeBatch(std::size_t songs, TargetType target, const Preferences& preferences);
+BatchEstimate describeBatch(std::size_t songs, TargetType target, const Preferences& preferences);
 
 // The batch of these songs: sizes from the files themselves, the output from the bit rate the
-// engine writes (TargetBitRate) over the songs' durations (seconds, by song; 0 for a song that
+// engine writes (targetBitRate) over the songs' durations (seconds, by song; 0 for a song that
 // cannot be read), the time from the engine's speed.
-BatchEstimate EstimateBatch(const std::vector<std::string>& songs, TargetType target,
+BatchEstimate estimateBatch(const std::vector<std::string>& songs, TargetType target,
                             const Preferences& preferences, const std::vector<double>& durations);
 
 }  // namespace sonoxa

@@ -18,7 +18,7 @@ BatchRun::BatchRun(const Preferences& preferences, const std::filesystem::path& 
       workers_(pool_, serial_, *this, std::move(stopServers)),
       engineReports_(calls, [this](EngineReport& report) { engineReport(report); }) {}
 
-int BatchRun::Prepare(int command, SongLists& lists) {
+int BatchRun::prepare(int command, SongLists& lists) {
     pool_.Clear();
     serial_.Clear();
     lists_ = &lists;
@@ -49,7 +49,7 @@ bool BatchRun::Start(int poolWorkers) {
     return workers_.StartWorkers(poolWorkers) != 0;
 }
 
-void BatchRun::ShutdownAtExit() {
+void BatchRun::shutdownAtExit() {
     lists_ = nullptr;
     workers_.ShutdownConversion();
 }
@@ -72,7 +72,7 @@ void BatchRun::reportProgress(int row, const std::string& sourcePath, int value)
         if (lists_ == nullptr) {
             return;
         }
-        if (JobRecord* job = recordAt(row); job != nullptr && ProgressEnded(value)) {
+        if (JobRecord* job = recordAt(row); job != nullptr && progressEnded(value)) {
             job->state = value == kProgressConverted ? JobState::Converted : JobState::Failed;
             job->span.end = std::chrono::steady_clock::now();
         }
@@ -90,7 +90,7 @@ void BatchRun::selectRow(int row, bool selected) {
             job->state = JobState::Running;
             job->span.start = std::chrono::steady_clock::now();
         }
-        lists_->SelectBatchRow(row, selected);
+        lists_->selectBatchRow(row, selected);
     });
 }
 

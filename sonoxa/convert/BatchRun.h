@@ -56,7 +56,7 @@ class BatchRun : private ConversionHost {
     BatchRun(const Preferences& preferences, const std::filesystem::path& appFolder,
              const platform::MountTable& mounts, platform::MainThreadCalls& calls,
              const std::atomic<bool>& converting, std::function<void()> lastWorkerEnded,
-             std::function<void()> stopServers = TerminateEngineServers);
+             std::function<void()> stopServers = terminateEngineServers);
     BatchRun(const BatchRun&) = delete;
     BatchRun& operator=(const BatchRun&) = delete;
 
@@ -65,8 +65,8 @@ class BatchRun : private ConversionHost {
 
     // Empties the queues and prepares the shown list's jobs, whose progress and selection go to
     // `lists` from now on; 0 when the list has no song or the command no target.
-    int Prepare(int command, SongLists& lists);
-    // Starts the workers on what Prepare queued; false when a thread could not be made.
+    int prepare(int command, SongLists& lists);
+    // Starts the workers on what prepare queued; false when a thread could not be made.
     bool Start(int poolWorkers);
     // The stop button: the running jobs' servers are ended and the workers joined.
     void Stop() { workers_.StopConversion(); }
@@ -74,14 +74,14 @@ class BatchRun : private ConversionHost {
     // the lists.
     void Finish() { workers_.ShutdownConversion(); }
     // At exit: the workers' last calls are carried out empty while they end.
-    void ShutdownAtExit();
+    void shutdownAtExit();
     // Once the batch ended by itself: waits for the workers to close their engines.
     void ResetEngineTable() { workers_.ResetEngineTable(); }
 
-    // Jobs Prepare queued and no worker has taken yet.
+    // Jobs prepare queued and no worker has taken yet.
     int queuedJobs() const { return pool_.Count() + serial_.Count(); }
     int pendingJobs() const { return workers_.PendingJobs.load(); }
-    int runningWorkers() const { return workers_.RunningWorkers(); }
+    int runningWorkers() const { return workers_.runningWorkers(); }
     // Of the prepared list's rows; an empty record for a row the batch did not run.
     const JobRecord& record(int row) const;
     const std::vector<JobRecord>& records() const { return records_; }

@@ -136,7 +136,7 @@ void ConversionWorkers::finishPendingJob() {
     }
 }
 
-int ConversionWorkers::RunningWorkers() const {
+int ConversionWorkers::runningWorkers() const {
     return static_cast<int>(std::count_if(workers_.begin(), workers_.end(), [](const auto& worker) {
         return !worker->ended.load();
     }));
@@ -166,8 +166,8 @@ void ConversionWorkers::endAllWorkers() {
     // A job that started just before the stop was seen gets its server ended on the next round.
     while (true) {
         stopServers_();
-        host_.waitPumping([this] { return RunningWorkers() == 0; }, timing_.stopWait);
-        if (RunningWorkers() == 0) {
+        host_.waitPumping([this] { return runningWorkers() == 0; }, timing_.stopWait);
+        if (runningWorkers() == 0) {
             break;
         }
     }
@@ -191,7 +191,7 @@ void ConversionWorkers::joinEnded() {
 void ConversionWorkers::ResetEngineTable() {
     // With no job pending the workers are only closing their engines; counting them down
     // after the reset would leave the count below zero.
-    host_.waitPumping([this] { return RunningWorkers() == 0; }, std::chrono::hours(1));
+    host_.waitPumping([this] { return runningWorkers() == 0; }, std::chrono::hours(1));
     joinEnded();
     engineCount_.store(0);
 }

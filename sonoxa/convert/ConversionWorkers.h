@@ -49,7 +49,7 @@ class ConversionWorkers {
     int WorkerCount() const { return workerCount_.load(); }
     int EngineCount() const { return engineCount_.load(); }
     // Threads of the batch that have not ended yet, serial one included.
-    int RunningWorkers() const;
+    int runningWorkers() const;
 
   private:
     struct Worker {

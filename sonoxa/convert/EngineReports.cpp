@@ -5,7 +5,7 @@
 
 namespace sonoxa {
 
-std::optional<EngineReport> ReadEngineReport(const XevoCopyData& message) {
+std::optional<EngineReport> readEngineReport(const XevoCopyData& message) {
     if (message.lpData == nullptr) {
         return std::nullopt;
     }
@@ -40,7 +40,7 @@ void EngineReportSink::receive(void* context, const XevoCopyData* message) {
         return;
     }
     auto& self = *static_cast<EngineReportSink*>(context);
-    if (auto report = ReadEngineReport(*message)) {
+    if (auto report = readEngineReport(*message)) {
         self.calls_.call([&] { self.handle_(*report); });
     }
 }

@@ -18,7 +18,7 @@ struct EngineReport {
 
 // Nothing for a report of another kind or without its song; a text without its NULs is read as
 // far as it goes.
-std::optional<EngineReport> ReadEngineReport(const XevoCopyData& message);
+std::optional<EngineReport> readEngineReport(const XevoCopyData& message);
 
 // The process's engine report sink, registered for this object's life: every report an engine
 // makes on a worker thread is handed to `handle` on the thread that owns `calls`, and the

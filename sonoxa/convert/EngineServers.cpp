@@ -5,7 +5,7 @@
 
 namespace sonoxa {
 
-void TerminateEngineServers() {
+void terminateEngineServers() {
     constexpr int kMaxServers = 6;
     int ended = 0;
     for (int pid : platform::childProcessesNamed(platform::layout::kEngineServer)) {

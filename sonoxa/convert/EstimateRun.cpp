@@ -21,7 +21,7 @@ std::vector<std::string> songPaths(const SongRows& rows) {
 
 }  // namespace
 
-double SongSeconds(const std::string& path) {
+double songSeconds(const std::string& path) {
     try {
         return platform::media::AudioTrackDecoder(path, {}).durationSeconds();
     } catch (const std::exception&) {
@@ -35,7 +35,7 @@ EstimateRun::EstimateRun(const SongRows& rows, TargetType target, const Preferen
       target_(target),
       preferences_(preferences),
       readSeconds_(std::move(readSeconds)),
-      described_(DescribeBatch(songs_.size(), target, preferences)),
+      described_(describeBatch(songs_.size(), target, preferences)),
       thread_([this](const std::stop_token& stop) { run(stop); }) {}
 
 std::optional<BatchEstimate> EstimateRun::estimate() const {
@@ -53,7 +53,7 @@ void EstimateRun::run(const std::stop_token& stop) {
         durations.push_back(readSeconds_(song));
         read_.store(durations.size());
     }
-    BatchEstimate estimate = EstimateBatch(songs_, target_, preferences_, durations);
+    BatchEstimate estimate = estimateBatch(songs_, target_, preferences_, durations);
     {
         const std::lock_guard lock(resultGuard_);
         estimate_ = std::move(estimate);

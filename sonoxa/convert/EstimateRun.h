@@ -19,7 +19,7 @@ class SongRows;
 
 // A song's length in seconds as FFmpeg's demuxer reads it, so a song the preview is playing
 // keeps playing; 0 for one it cannot read.
-double SongSeconds(const std::string& path);
+double songSeconds(const std::string& path);
 
 // The Confirm information estimate of one batch, read on a thread of its own: opening thousands
 // of songs for their lengths took long enough to freeze the window. Made, read and destroyed by
@@ -32,7 +32,7 @@ class EstimateRun {
 
     // The rows' songs as they are now: later changes of the list are not seen.
     EstimateRun(const SongRows& rows, TargetType target, const Preferences& preferences,
-                ReadSeconds readSeconds = SongSeconds);
+                ReadSeconds readSeconds = songSeconds);
     EstimateRun(const EstimateRun&) = delete;
     EstimateRun& operator=(const EstimateRun&) = delete;
 

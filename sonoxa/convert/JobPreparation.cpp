@@ -60,7 +60,7 @@ std::string orBlank(const std::string& text) {
 
 }  // namespace
 
-const TargetCommand* TargetForCommand(int command) {
+const TargetCommand* targetForCommand(int command) {
     for (const auto& row : kTargets) {
         if (row.command == command) {
             return &row;
@@ -73,7 +73,7 @@ std::span<const TargetCommand> targetCommands() {
     return kTargets;
 }
 
-std::string TargetExtension(TargetType target) {
+std::string targetExtension(TargetType target) {
     for (const auto& each : kTargets) {
         if (each.target == target) {
             return each.extension;
@@ -83,7 +83,7 @@ std::string TargetExtension(TargetType target) {
 }
 
 std::string TargetName(TargetType target) {
-    std::string name = TargetExtension(target);
+    std::string name = targetExtension(target);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
     return name;
@@ -171,21 +171,21 @@ bool JobPreparation::keepsExistingTarget(const std::string& source,
     }
     // Whole is not enough: a target made while its source was still being recorded is whole
     // but shorter than the song is now. A source whose length nothing tells keeps the target.
-    const auto targetSeconds = platform::media::WholeSoundSeconds(target);
+    const auto targetSeconds = platform::media::wholeSoundSeconds(target);
     if (!targetSeconds) {
         return false;
     }
-    const auto sourceSeconds = platform::media::SoundSeconds(source);
-    return !sourceSeconds || platform::media::SameLength(*targetSeconds, *sourceSeconds);
+    const auto sourceSeconds = platform::media::soundSeconds(source);
+    return !sourceSeconds || platform::media::sameLength(*targetSeconds, *sourceSeconds);
 }
 
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     SongRows& list = lists.shownList();
-    const TargetCommand* targetInfo = TargetForCommand(command);
+    const TargetCommand* targetInfo = targetForCommand(command);
     if (list.rowCount() == 0 || targetInfo == nullptr) {
         return 0;
     }
-    lists.BeginBatch(list);
+    lists.beginBatch(list);
     batch_ = PreparedBatch{};
     batch_.target = targetInfo->target;
     const auto entries = formatTable(batch_.target);
@@ -203,7 +203,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
 
     for (int row = 0; row < list.rowCount(); ++row) {
         const std::string source = list.songPath(row);
-        lists.SetProgressAt(row, 0);
+        lists.setProgressAt(row, 0);
         lists.SetSongProgress(source, kProgressWaiting);
         const std::string target = distinctTarget(source, targetInfo->extension);
 
@@ -232,7 +232,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         copyField(job.sourcePath, sizeof job.sourcePath, source);
         copyField(job.targetPath, sizeof job.targetPath, target);
         job.bitRate = static_cast<std::uint32_t>(
-            JobBitRate(batch_.target, format, preferences_.outWmaProfile));
+            jobBitRate(batch_.target, format, preferences_.outWmaProfile));
         job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
         job.channels = static_cast<std::uint16_t>(format.channels);
         job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);

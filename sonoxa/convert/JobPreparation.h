@@ -75,9 +75,9 @@ struct TargetCommand {
 };
 std::span<const TargetCommand> targetCommands();
 // The target of a command (50056 ... 50060); null for any other.
-const TargetCommand* TargetForCommand(int command);
+const TargetCommand* targetForCommand(int command);
 // "mp3": the extension of the target's files; empty for no target.
-std::string TargetExtension(TargetType target);
+std::string targetExtension(TargetType target);
 // "MP3" for mp3: the target as messages name it.
 std::string TargetName(TargetType target);
 

@@ -31,7 +31,7 @@ AddUrlDialog::AddUrlDialog(QWidget* owner, std::function<bool(const std::string&
     edit_->setMaxLength(kMaxUrlCharacters);
     edit_->setMinimumWidth(360);
     layout->addWidget(edit_);
-    QDialogButtonBox* buttons = OkCancelButtons(*this, "AddUrl", false);
+    QDialogButtonBox* buttons = okCancelButtons(*this, "AddUrl", false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
 }

@@ -42,7 +42,7 @@ QPixmap drawIcon(int size) {
 
 }  // namespace
 
-QIcon ConverterIcon() {
+QIcon converterIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         icon.addPixmap(drawIcon(size));

@@ -5,6 +5,6 @@
 namespace sonoxa::gui {
 
 // The converter's icon: a sound wave turning into a note, drawn at the usual sizes.
-QIcon ConverterIcon();
+QIcon converterIcon();
 
 }  // namespace sonoxa::gui

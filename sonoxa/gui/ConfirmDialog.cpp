@@ -48,7 +48,7 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, EstimateRun& estimate)
     time_ = findChild<QLabel*>(QStringLiteral("1063"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(*this, "Confirm"));
+    layout->addWidget(okCancelButtons(*this, "Confirm"));
 
     // The estimate's thread is polled, so it never calls into the widgets' world.
     connect(&poll_, &QTimer::timeout, this, &ConfirmDialog::showEstimate);

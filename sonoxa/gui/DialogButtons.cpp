@@ -6,7 +6,7 @@
 
 namespace sonoxa::gui {
 
-QDialogButtonBox* OkCancelButtons(QDialog& dialog, const char* context, bool acceptsOnOk) {
+QDialogButtonBox* okCancelButtons(QDialog& dialog, const char* context, bool acceptsOnOk) {
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QCoreApplication::translate(context, "OK"), QDialogButtonBox::AcceptRole)
         ->setDefault(true);

@@ -9,6 +9,6 @@ namespace sonoxa::gui {
 
 // OK and Cancel for a dialog, labelled in its catalogue context: Cancel rejects it, OK
 // accepts it unless the caller connects `accepted` itself (acceptsOnOk false).
-QDialogButtonBox* OkCancelButtons(QDialog& dialog, const char* context, bool acceptsOnOk = true);
+QDialogButtonBox* okCancelButtons(QDialog& dialog, const char* context, bool acceptsOnOk = true);
 
 }  // namespace sonoxa::gui

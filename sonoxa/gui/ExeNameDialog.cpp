@@ -64,7 +64,7 @@ ExeNameDialog::ExeNameDialog(QWidget* owner, OptionsSession& session)
     grid->addWidget(new QLabel(translated("Folder:"), this), 5, 0);
     grid->addWidget(folder_, 5, 1);
     grid->addWidget(browse, 5, 2);
-    QDialogButtonBox* buttons = OkCancelButtons(*this, "Options", false);
+    QDialogButtonBox* buttons = okCancelButtons(*this, "Options", false);
     grid->addWidget(buttons, 6, 0, 1, 3);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     for (QRadioButton* style : {ask_, fixed_, automatic_}) {

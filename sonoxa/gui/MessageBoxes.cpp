@@ -26,7 +26,7 @@ void describe(QMessageBox& box, const MessageBoxRequest& request) {
 
 }  // namespace
 
-void ShowNotice(QWidget* owner, const MessageBoxRequest& request) {
+void showNotice(QWidget* owner, const MessageBoxRequest& request) {
     auto* box = new QMessageBox(owner);
     describe(*box, request);
     box->setStandardButtons(QMessageBox::Ok);
@@ -35,7 +35,7 @@ void ShowNotice(QWidget* owner, const MessageBoxRequest& request) {
     box->show();
 }
 
-BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
+BoxAnswer showMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     QMessageBox box(owner);
     describe(box, request);
     switch (request.buttons) {

@@ -7,9 +7,9 @@
 namespace sonoxa::gui {
 
 // A modal message box for the request, owned by `owner` (null: none).
-BoxAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request);
+BoxAnswer showMessageBox(QWidget* owner, const MessageBoxRequest& request);
 
 // A box for the request that leaves every window usable; it deletes itself when closed.
-void ShowNotice(QWidget* owner, const MessageBoxRequest& request);
+void showNotice(QWidget* owner, const MessageBoxRequest& request);
 
 }  // namespace sonoxa::gui

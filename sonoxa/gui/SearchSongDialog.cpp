@@ -36,12 +36,12 @@ SearchSongDialog::SearchSongDialog(QWidget* owner)
     form->addRow(translated("File Type:"), type_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(*this, "SearchSong"));
+    layout->addWidget(okCancelButtons(*this, "SearchSong"));
     name_->setFocus();
 }
 
 std::string SearchSongDialog::pattern() const {
-    return SearchPatternFor(name_->text().toStdString(),
+    return searchPatternFor(name_->text().toStdString(),
                             static_cast<std::size_t>(std::max(0, type_->currentIndex())));
 }
 

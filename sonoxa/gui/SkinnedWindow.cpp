@@ -105,7 +105,7 @@ void SkinnedWindow::installAccelerators() {
 // MainWindowView
 
 BoxAnswer SkinnedWindow::ask(const MessageBoxRequest& request) {
-    return answerer_ ? answerer_(request) : ShowMessageBox(this, request);
+    return answerer_ ? answerer_(request) : showMessageBox(this, request);
 }
 
 void SkinnedWindow::showSurface(const QRect& box) {
@@ -179,12 +179,12 @@ void SkinnedWindow::postCommand(int command) {
 
 void SkinnedWindow::scheduleAdd() {
     QMetaObject::invokeMethod(
-        this, [this] { logic_.RunQueuedAdds(); }, Qt::QueuedConnection);
+        this, [this] { logic_.runQueuedAdds(); }, Qt::QueuedConnection);
 }
 
 void SkinnedWindow::scheduleWorkerCalls() {
     QMetaObject::invokeMethod(
-        this, [this] { logic_.PumpWorkerCalls(); }, Qt::QueuedConnection);
+        this, [this] { logic_.pumpWorkerCalls(); }, Qt::QueuedConnection);
 }
 
 void SkinnedWindow::turnEventLoop() {
@@ -272,7 +272,7 @@ void SkinnedWindow::notify(const MessageBoxRequest& request) {
         answerer_(request);
         return;
     }
-    ShowNotice(this, request);
+    showNotice(this, request);
 }
 
 bool SkinnedWindow::askUrl(const std::function<bool(const std::string&)>& accept) {
@@ -418,7 +418,7 @@ bool SkinnedWindow::handleListKey(QKeyEvent* event) {
         logic_.OnListShortcut(cmd::kDeleteSelected);
         return true;
     }
-    const int typed = TypedAcceleratorCommand(event->text().toUtf8().constData());
+    const int typed = typedAcceleratorCommand(event->text().toUtf8().constData());
     if (typed != 0) {
         postCommand(typed);
         return true;
@@ -469,7 +469,7 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SkinnedWindow::keyPressEvent(QKeyEvent* event) {
-    const int typed = TypedAcceleratorCommand(event->text().toUtf8().constData());
+    const int typed = typedAcceleratorCommand(event->text().toUtf8().constData());
     if (typed != 0) {
         postCommand(typed);
         return;

@@ -27,7 +27,7 @@ void refill() {
 
 }  // namespace
 
-std::string SongExtension(const std::string& path) {
+std::string songExtension(const std::string& path) {
     const auto dot = path.rfind('.');
     const auto slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
@@ -36,7 +36,7 @@ std::string SongExtension(const std::string& path) {
     return platform::foldedAsciiCase(path.substr(dot + 1));
 }
 
-bool NeverPreviewed(const std::string& extension) {
+bool neverPreviewed(const std::string& extension) {
     return extension == "wma" || extension == "wmv" || extension == "asf" || extension == "avi";
 }
 
@@ -67,7 +67,7 @@ bool PreviewPlayer::LoadOutputLibrary(const std::filesystem::path& library) {
     return true;
 }
 
-bool PreviewPlayer::UseOutput(const AudioPluginDesc& output) {
+bool PreviewPlayer::useOutput(const AudioPluginDesc& output) {
     const std::lock_guard lock(mutex_);
     return useOutputLocked(&output);
 }
@@ -96,8 +96,8 @@ bool PreviewPlayer::PlaySong(const std::string& path) {
         return false;
     }
     StopSong();
-    const std::string extension = SongExtension(path);
-    if (use_ == Use::Preview && NeverPreviewed(extension)) {
+    const std::string extension = songExtension(path);
+    if (use_ == Use::Preview && neverPreviewed(extension)) {
         return false;
     }
     const AudioPluginDesc* decoder = extension.empty() ? nullptr : decoders_(extension);

@@ -45,7 +45,7 @@ class PreviewPlayer : public OutputVolume {
     // The output library; false when it cannot be loaded or hands out no usable descriptor.
     bool LoadOutputLibrary(const std::filesystem::path& library);
     // An output built into the program instead.
-    bool UseOutput(const AudioPluginDesc& output);
+    bool useOutput(const AudioPluginDesc& output);
     void UnloadOutputLibrary();
 
     bool PlaySong(const std::string& path);
@@ -110,9 +110,9 @@ class PreviewPlayer : public OutputVolume {
 
 // A song's extension as the decoders are looked up by: lower case, without the dot; empty
 // when the name has none.
-std::string SongExtension(const std::string& path);
+std::string songExtension(const std::string& path);
 // The extensions the preview never plays, whatever decoder reads them.
-bool NeverPreviewed(const std::string& extension);
+bool neverPreviewed(const std::string& extension);
 
 // The one player of the program, which the output's refill reaches.
 PreviewPlayer& GetPreviewPlayer(DecoderLookup decoders, std::function<void()> songEnded,

@@ -29,7 +29,7 @@ bool IsSupportedAudioFile(const PluginTable& plugins, const char* path) {
     return plugins.FindPluginByExt(name.c_str() + dot + 1) != nullptr;
 }
 
-std::vector<std::filesystem::path> SupportedAudioFilesIn(const PluginTable& plugins,
+std::vector<std::filesystem::path> supportedAudioFilesIn(const PluginTable& plugins,
                                                          const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;

@@ -13,7 +13,7 @@ class PluginTable;
 bool IsSupportedAudioFile(const PluginTable& plugins, const char* path);
 
 // The songs directly in a folder, in name order: what a folder named on a command line adds.
-std::vector<std::filesystem::path> SupportedAudioFilesIn(const PluginTable& plugins,
+std::vector<std::filesystem::path> supportedAudioFilesIn(const PluginTable& plugins,
                                                          const std::filesystem::path& folder);
 
 }  // namespace sonoxa

@@ -31,7 +31,7 @@ int DiskSearch::start(SearchRequest request) {
         {}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
     w.thread =
         std::thread([this, walk, request = std::move(request), stop = w.stop, done = w.done] {
-            if (WalkForSongs(request, plugins_, walk, host_, *stop)) {
+            if (walkForSongs(request, plugins_, walk, host_, *stop)) {
                 host_.searchProgress(walk, 100);
                 host_.searchFinished(walk);
             }

@@ -119,7 +119,7 @@ class Walker {
             } else if (S_ISREG(entry.st_mode)) {
                 countFile(entry);
                 const std::string file = path + name;
-                if (MatchesWildcard(request_.pattern, name) &&
+                if (matchesWildcard(request_.pattern, name) &&
                     IsSupportedAudioFile(plugins_, file.c_str())) {
                     host_.addFoundSong(walk_, file);
                 }
@@ -155,7 +155,7 @@ class Walker {
 
 }  // namespace
 
-bool WalkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
+bool walkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
                   SearchHost& host, const std::atomic<bool>& stop) {
     Walker walker(request, plugins, walk, host, stop);
     for (const auto& root : request.roots) {

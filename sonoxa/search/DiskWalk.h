@@ -26,7 +26,7 @@ struct SearchRequest {
 // $XDG_DATA_HOME/Trash), follows no symbolic link, stays on each root's device, enters a folder
 // (device and inode) once, and passes over what it cannot read.
 // Progress counts the allocated bytes of every file met. Returns false when `stop` ended it.
-bool WalkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
+bool walkForSongs(const SearchRequest& request, const PluginTable& plugins, int walk,
                   SearchHost& host, const std::atomic<bool>& stop);
 
 }  // namespace sonoxa

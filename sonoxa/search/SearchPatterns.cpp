@@ -2,7 +2,7 @@
 
 namespace sonoxa {
 
-std::string SearchPatternFor(std::string_view name, std::size_t type) {
+std::string searchPatternFor(std::string_view name, std::size_t type) {
     std::string pattern(name);
     pattern += '.';
     pattern += type == 0 || type >= kSearchFileTypes.size() ? "*" : kSearchFileTypes[type];

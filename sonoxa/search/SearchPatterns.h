@@ -13,6 +13,6 @@ inline constexpr std::array<std::string_view, 19> kSearchFileTypes = {
     "WAV",         "MP4", "RA",  "RM",  "AC3", "VOB", "AVI", "WMV", "WMA"};
 
 // The pattern of a name and a type: "name.*" for Music Files, else "name.TYPE".
-std::string SearchPatternFor(std::string_view name, std::size_t type);
+std::string searchPatternFor(std::string_view name, std::size_t type);
 
 }  // namespace sonoxa

@@ -49,7 +49,7 @@ bool matches(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+bool matchesWildcard(std::string_view pattern, std::string_view name) {
     if (matches(pattern, name)) {
         return true;
     }

@@ -101,7 +101,7 @@ AcuAssociationPlaces userAcuAssociationPlaces() {
     return {platform::dataHome(), platform::configHome(), runFromPath};
 }
 
-std::string AcuMimeDescription() {
+std::string acuMimeDescription() {
     return std::string(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -116,7 +116,7 @@ std::string AcuMimeDescription() {
            "</mime-info>\n";
 }
 
-std::string SonoxaDesktopEntry(const std::filesystem::path& executable) {
+std::string sonoxaDesktopEntry(const std::filesystem::path& executable) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Sonoxa\n"
@@ -154,12 +154,12 @@ void RegisterAcuType(const std::filesystem::path& executable, platform::Registry
         return;
     }
     const auto mime = places.dataHome / "mime";
-    if (writeWhenChanged(mime / "packages" / "sonoxa-acu.xml", AcuMimeDescription()) ||
+    if (writeWhenChanged(mime / "packages" / "sonoxa-acu.xml", acuMimeDescription()) ||
         !databaseNames(mime / "types", kAcuMimeType)) {
         places.runTool("update-mime-database", mime);
     }
     const auto applications = places.dataHome / "applications";
-    if (writeWhenChanged(applications / "sonoxa.desktop", SonoxaDesktopEntry(executable)) ||
+    if (writeWhenChanged(applications / "sonoxa.desktop", sonoxaDesktopEntry(executable)) ||
         !databaseNames(applications / "mimeinfo.cache", "sonoxa.desktop")) {
         places.runTool("update-desktop-database", applications);
     }

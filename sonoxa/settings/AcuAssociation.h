@@ -22,8 +22,8 @@ struct AcuAssociationPlaces {
 AcuAssociationPlaces userAcuAssociationPlaces();
 
 // The type's mime description and the program's desktop entry, as written for `executable`.
-std::string AcuMimeDescription();
-std::string SonoxaDesktopEntry(const std::filesystem::path& executable);
+std::string acuMimeDescription();
+std::string sonoxaDesktopEntry(const std::filesystem::path& executable);
 
 // Registers the song-list type for the executable: the registry store's keys (type, icon, the
 // open command and a second verb "ACU", the extension), then the desktop's mime type (*.acu,

@@ -69,7 +69,7 @@ FolderSetting folderSetting(std::string_view typed) {
 
 }  // namespace
 
-bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes) {
+bool writePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes) {
     if (writes.empty()) {
         return true;
     }
@@ -88,7 +88,7 @@ bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrit
     return platform::replaceFileContents(iniPath, *text);
 }
 
-bool ProcessorHasSse2() {
+bool processorHasSse2() {
 #if defined(__x86_64__) || defined(__i386__)
     return __builtin_cpu_supports("sse2");
 #else
@@ -96,7 +96,7 @@ bool ProcessorHasSse2() {
 #endif
 }
 
-GeneralPage OpenGeneralPage(const Preferences& preferences, bool sse2) {
+GeneralPage openGeneralPage(const Preferences& preferences, bool sse2) {
     GeneralPage page;
     page.outputExe = preferences.isOutputExe;
     page.shellMenu = preferences.isShellMenu;
@@ -111,7 +111,7 @@ GeneralPage OpenGeneralPage(const Preferences& preferences, bool sse2) {
     return page;
 }
 
-PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferences) {
+PreferenceWrites saveGeneralPage(const GeneralPage& page, Preferences& preferences) {
     preferences.isOutputExe = page.outputExe;
     preferences.isShellMenu = page.shellMenu;
     preferences.isAutoPlay = page.autoPlay;
@@ -139,11 +139,11 @@ PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferenc
     return writes;
 }
 
-FormatPage OpenFormatPage(const Preferences& preferences, TargetType target) {
+FormatPage openFormatPage(const Preferences& preferences, TargetType target) {
     return {target, preferences.formatIndex(target), preferences.outputFolder(target)};
 }
 
-PreferenceWrites SaveFormatPage(const FormatPage& page, Preferences& preferences) {
+PreferenceWrites saveFormatPage(const FormatPage& page, Preferences& preferences) {
     PreferenceWrites writes;
     const int entries = static_cast<int>(formatTable(page.target).size());
     if (page.format >= 0 && page.format < entries &&
@@ -159,7 +159,7 @@ PreferenceWrites SaveFormatPage(const FormatPage& page, Preferences& preferences
     return writes;
 }
 
-RaPage OpenRaPage(const Preferences& preferences) {
+RaPage openRaPage(const Preferences& preferences) {
     RaPage page;
     for (std::size_t i = 0; i < kRaAudienceBits.size(); ++i) {
         page.audiences[i] = (preferences.raAudiences & kRaAudienceBits[i]) != 0;
@@ -168,7 +168,7 @@ RaPage OpenRaPage(const Preferences& preferences) {
     return page;
 }
 
-PreferenceWrites SaveRaPage(const RaPage& page, Preferences& preferences) {
+PreferenceWrites saveRaPage(const RaPage& page, Preferences& preferences) {
     int audiences = 0;
     for (std::size_t i = 0; i < kRaAudienceBits.size(); ++i) {
         audiences += page.audiences[i] ? kRaAudienceBits[i] : 0;
@@ -179,13 +179,13 @@ PreferenceWrites SaveRaPage(const RaPage& page, Preferences& preferences) {
             {"RAADOCONTENT", std::to_string(preferences.raAudioContent)}};
 }
 
-std::vector<std::string> WmaProfiles() {
+std::vector<std::string> wmaProfiles() {
     return {"Voice for dial-up modems (28 Kbps)", "Music for dial-up modems (56 Kbps)",
             "Music for ISDN and cable (64 Kbps)", "Near CD quality audio (96 Kbps)",
             "CD quality audio (128 Kbps)"};
 }
 
-int WmaProfileBitRate(const std::string& profile) {
+int wmaProfileBitRate(const std::string& profile) {
     const auto open = profile.find('(');
     int hint = 0;
     if (open != std::string::npos) {
@@ -210,7 +210,7 @@ int WmaProfileBitRate(const std::string& profile) {
     }
 }
 
-int WmaProfileIndex(const std::vector<std::string>& profiles, const std::string& stored) {
+int wmaProfileIndex(const std::vector<std::string>& profiles, const std::string& stored) {
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         if (platform::sameIgnoringAsciiCase(profiles[i], stored)) {
             return static_cast<int>(i);
@@ -219,7 +219,7 @@ int WmaProfileIndex(const std::vector<std::string>& profiles, const std::string&
     return 0;
 }
 
-PreferenceWrites SaveWmaProfile(const std::string& profile, Preferences& preferences) {
+PreferenceWrites saveWmaProfile(const std::string& profile, Preferences& preferences) {
     if (profile.empty() || platform::sameIgnoringAsciiCase(profile, preferences.outWmaProfile)) {
         return {};
     }
@@ -227,12 +227,12 @@ PreferenceWrites SaveWmaProfile(const std::string& profile, Preferences& prefere
     return {{"OUTWMAPROFILE", profile}};
 }
 
-ExeNameChoice OpenExeName(const Preferences& preferences) {
+ExeNameChoice openExeName(const Preferences& preferences) {
     return {preferences.fileNameStyle, preferences.fixedName, preferences.autoPrefixName,
             preferences.outputPath};
 }
 
-std::optional<std::string> CheckExeName(const ExeNameChoice& choice) {
+std::optional<std::string> checkExeName(const ExeNameChoice& choice) {
     if (choice.style == 1 && choice.fixedName.empty()) {
         return "Please specify a file name";
     }
@@ -242,7 +242,7 @@ std::optional<std::string> CheckExeName(const ExeNameChoice& choice) {
     return std::nullopt;
 }
 
-PreferenceWrites SaveExeName(const ExeNameChoice& choice, Preferences& preferences) {
+PreferenceWrites saveExeName(const ExeNameChoice& choice, Preferences& preferences) {
     preferences.fileNameStyle = std::clamp(choice.style, 0, 2);
     FolderSetting folder = folderSetting(choice.outputPath);
     preferences.outputPath = std::move(folder.used);

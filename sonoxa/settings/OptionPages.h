@@ -17,7 +17,7 @@ using PreferenceWrites = std::vector<std::pair<std::string, std::string>>;
 // Writes the keys into the settings file in one atomic replace; every other byte stays. Values
 // are written so they read back as they are (outer blanks and quotes kept, line breaks as
 // blanks). False when the file could not be written, which leaves it as it was.
-bool WritePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes);
+bool writePreferences(const std::filesystem::path& iniPath, const PreferenceWrites& writes);
 
 // What the General page shows.
 struct GeneralPage {
@@ -33,13 +33,13 @@ struct GeneralPage {
 };
 
 // Whether this processor runs SSE2, which "P4 Optimized" asks for.
-bool ProcessorHasSse2();
+bool processorHasSse2();
 
-GeneralPage OpenGeneralPage(const Preferences& preferences, bool sse2);
+GeneralPage openGeneralPage(const Preferences& preferences, bool sse2);
 // The page into the preferences; the keys to write. Every save stores a folder as typed and
 // keeps in the preferences what LoadPreferences reads from that text ("~" expanded), so a
 // folder means the same now as after the next start.
-PreferenceWrites SaveGeneralPage(const GeneralPage& page, Preferences& preferences);
+PreferenceWrites saveGeneralPage(const GeneralPage& page, Preferences& preferences);
 
 // What a format page shows: the format list's choice and the output folder.
 struct FormatPage {
@@ -48,9 +48,9 @@ struct FormatPage {
     std::string folder;
 };
 
-FormatPage OpenFormatPage(const Preferences& preferences, TargetType target);
+FormatPage openFormatPage(const Preferences& preferences, TargetType target);
 // Format and folder when they changed; folders compare case-sensitively, as Linux names do.
-PreferenceWrites SaveFormatPage(const FormatPage& page, Preferences& preferences);
+PreferenceWrites saveFormatPage(const FormatPage& page, Preferences& preferences);
 
 // The Ra page's additions: the target audiences' bits and the audio content.
 inline constexpr std::array<int, 6> kRaAudienceBits = {1, 2, 4, 8, 16, 32};
@@ -58,18 +58,18 @@ struct RaPage {
     std::array<bool, 6> audiences{};
     int content = 0;  // 0 Voice, 1 with background music, 2 Music, 3 Stereo music
 };
-RaPage OpenRaPage(const Preferences& preferences);
-PreferenceWrites SaveRaPage(const RaPage& page, Preferences& preferences);
+RaPage openRaPage(const Preferences& preferences);
+PreferenceWrites saveRaPage(const RaPage& page, Preferences& preferences);
 
 // The WMA encoder's profiles: audio only, each named with the bit rate it asks for.
-std::vector<std::string> WmaProfiles();
+std::vector<std::string> wmaProfiles();
 // The bit rate a profile name asks for: the number after its first '(' mapped as the
 // estimate maps it (56 gives 32), 128 for any other.
-int WmaProfileBitRate(const std::string& profile);
+int wmaProfileBitRate(const std::string& profile);
 // The profile to select: the stored one, compared without regard to case, else the first.
-int WmaProfileIndex(const std::vector<std::string>& profiles, const std::string& stored);
+int wmaProfileIndex(const std::vector<std::string>& profiles, const std::string& stored);
 // The profile when it is not empty and differs from the stored one.
-PreferenceWrites SaveWmaProfile(const std::string& profile, Preferences& preferences);
+PreferenceWrites saveWmaProfile(const std::string& profile, Preferences& preferences);
 
 // "OutPut exe File Name": how self-playing albums are named.
 struct ExeNameChoice {
@@ -78,11 +78,11 @@ struct ExeNameChoice {
     std::string autoPrefix;
     std::string outputPath;
 };
-ExeNameChoice OpenExeName(const Preferences& preferences);
+ExeNameChoice openExeName(const Preferences& preferences);
 // The message that keeps the dialog open ("Please specify a file name" or "Please specify an
 // auto name prefix"), or none.
-std::optional<std::string> CheckExeName(const ExeNameChoice& choice);
+std::optional<std::string> checkExeName(const ExeNameChoice& choice);
 // The choice into the preferences; the four keys. Only for a choice that passed its check.
-PreferenceWrites SaveExeName(const ExeNameChoice& choice, Preferences& preferences);
+PreferenceWrites saveExeName(const ExeNameChoice& choice, Preferences& preferences);
 
 }  // namespace sonoxa

@@ -6,11 +6,11 @@
 
 namespace sonoxa {
 
-int JobBitRate(TargetType target, const AudioFormat& format, const std::string& wmaProfile) {
-    return target == TargetType::Wma ? WmaProfileBitRate(wmaProfile) : format.bitRate;
+int jobBitRate(TargetType target, const AudioFormat& format, const std::string& wmaProfile) {
+    return target == TargetType::Wma ? wmaProfileBitRate(wmaProfile) : format.bitRate;
 }
 
-int TargetBitRate(TargetType target, const AudioFormat& format, const std::string& wmaProfile) {
+int targetBitRate(TargetType target, const AudioFormat& format, const std::string& wmaProfile) {
     switch (target) {
         case TargetType::Wav:
             return format.sampleRate * format.channels * format.bitsPerSample / 1000;
@@ -28,10 +28,10 @@ int TargetBitRate(TargetType target, const AudioFormat& format, const std::strin
             return std::min(format.bitRate, highest) * format.channels;
         }
         case TargetType::Ra:
-            return JobBitRate(target, format, wmaProfile);
+            return jobBitRate(target, format, wmaProfile);
         case TargetType::Wma: {
             // wmav2 rounds its blocks up and ASF adds its packets: measured per profile rate.
-            const int rate = JobBitRate(target, format, wmaProfile);
+            const int rate = jobBitRate(target, format, wmaProfile);
             const double written = rate == 28   ? 1.163
                                    : rate == 32 ? 1.178
                                    : rate == 96 ? 1.157

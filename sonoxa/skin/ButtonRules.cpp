@@ -78,7 +78,7 @@ bool IsMomentary(int command) {
            command != cmd::kContinuePlay;
 }
 
-int ConversionButton(int outputFormat) {
+int conversionButton(int outputFormat) {
     switch (outputFormat) {
         case kFormatMp3:
             return cmd::kToMp3;

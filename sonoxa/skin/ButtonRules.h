@@ -34,6 +34,6 @@ bool IsButtonOn(int command, const ControlState& state);
 // Every command but the four toggles is momentary.
 bool IsMomentary(int command);
 // The button that converts to a running conversion's format; 0 for an unknown format.
-int ConversionButton(int outputFormat);
+int conversionButton(int outputFormat);
 
 }  // namespace sonoxa

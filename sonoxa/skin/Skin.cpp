@@ -30,7 +30,7 @@ std::optional<QRegion> faceRegion(const platform::PrivateProfile& ini, const std
 Skin::Skin(SkinHost& host, const std::filesystem::path& appFolder,
            const std::optional<std::string>& skinName)
     : host_(host),
-      folder_(ResolveSkinFolder(appFolder, skinName)),
+      folder_(resolveSkinFolder(appFolder, skinName)),
       buttons_(*this),
       sliders_(*this) {}
 
@@ -43,7 +43,7 @@ std::unique_ptr<Skin> Skin::fromFolder(SkinHost& host, const std::filesystem::pa
 
 const platform::PrivateProfile& Skin::profile(const std::string& iniName) {
     if (!profile_ || iniName != profileName_) {
-        profile_.emplace(SkinFilePath(folder_, iniName));
+        profile_.emplace(skinFilePath(folder_, iniName));
         profileName_ = iniName;
     }
     return *profile_;
@@ -58,7 +58,7 @@ FaceBitmaps Skin::loadFaceBitmaps(const platform::PrivateProfile& ini, const std
     for (std::size_t i = 0; i < std::size(members); ++i) {
         const std::string name =
             ini.getString(section, kFaceKeys[i], withDefaults ? kFaceDefaults[i] : "", kPathChars);
-        bitmaps.*members[i] = LoadSkinBitmap(folder_, name);
+        bitmaps.*members[i] = loadSkinBitmap(folder_, name);
     }
     return bitmaps;
 }
@@ -132,7 +132,7 @@ void Skin::ComposeSurface() {
     }
 }
 
-int Skin::FaceIndexAt(QPoint point) const {
+int Skin::faceIndexAt(QPoint point) const {
     for (std::size_t i = 0; i < subfaces_.size(); ++i) {
         if (subfaces_[i].region && subfaces_[i].region->contains(point)) {
             return static_cast<int>(i);
@@ -145,8 +145,8 @@ const FaceBitmaps& Skin::faceBitmaps(int faceIndex) const {
     return faceIndex < 0 ? main_ : subfaces_[static_cast<std::size_t>(faceIndex)].bitmaps;
 }
 
-QRegion Skin::CutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const {
-    const int faceIndex = FaceIndexAt(boxCentre(rect));
+QRegion Skin::cutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const {
+    const int faceIndex = faceIndexAt(boxCentre(rect));
     const QImage& mask = faceBitmaps(faceIndex).mask;
     if (mask.isNull()) {
         return QRegion(rect);

@@ -56,7 +56,7 @@ class Skin {
 
     // The face a control at `point` takes its looks from: the first subface whose shape holds
     // the point, shown or not; -1 for the main face.
-    int FaceIndexAt(QPoint point) const;
+    int faceIndexAt(QPoint point) const;
     const FaceBitmaps& faceBitmaps(int faceIndex) const;
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -104,7 +104,7 @@ class Skin {
                                 bool withDefaults) const;
     void BuildWindowRegion();
     void ComposeSurface();
-    QRegion CutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const;
+    QRegion cutControlRegion(const QRect& rect, QRgb colour, ControlLoad& load) const;
     const SkinCursor& cursorNamed(const std::string& name, ControlLoad& load) const;
     const QImage& pictureNamed(const std::string& name, ControlLoad& load) const;
     SkinButton parseButton(const std::string& value, ControlLoad& load) const;

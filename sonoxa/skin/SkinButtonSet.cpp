@@ -29,7 +29,7 @@ int SkinButtonSet::HitTestButtons(int x, int y) {
     return 0;
 }
 
-int SkinButtonSet::IndexOf(int command) const {
+int SkinButtonSet::indexOf(int command) const {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i].command == command) {
             return static_cast<int>(i);
@@ -59,7 +59,7 @@ void SkinButtonSet::RefreshButtons(bool toScreen) {
                                                                   : ButtonLook::Normal;
         draw(i, look, toScreen, state);
     }
-    const int running = state.converting ? ConversionButton(state.outputFormat) : 0;
+    const int running = state.converting ? conversionButton(state.outputFormat) : 0;
     if (running == 0) {
         return;
     }
@@ -80,7 +80,7 @@ void SkinButtonSet::draw(int index, int look, bool toScreen, const ControlState&
     if (box.isEmpty()) {
         return;
     }
-    const FaceBitmaps& face = skin_.faceBitmaps(skin_.FaceIndexAt(boxCentre(box)));
+    const FaceBitmaps& face = skin_.faceBitmaps(skin_.faceIndexAt(boxCentre(box)));
     const QImage* picture = nullptr;
     switch (look) {
         case ButtonLook::Normal:

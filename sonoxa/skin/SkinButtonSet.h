@@ -36,7 +36,7 @@ class SkinButtonSet {
     // and keeps its place while it still holds the point.
     int HitTestButtons(int x, int y);
     // The place of the button that carries `command`, or -1.
-    int IndexOf(int command) const;
+    int indexOf(int command) const;
     bool IsButtonEnabled(int command) const;
     bool IsButtonOn(int command) const;
     // Draws one button into the surface, and onto the window as well when `toScreen`.

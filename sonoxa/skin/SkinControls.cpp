@@ -27,7 +27,7 @@ const SkinCursor& Skin::cursorNamed(const std::string& name, ControlLoad& load) 
         return found->second;
     }
     return load.cursors[name] =
-               name.empty() ? SkinCursor{} : loadCursorFile(SkinFilePath(folder_, name));
+               name.empty() ? SkinCursor{} : loadCursorFile(skinFilePath(folder_, name));
 }
 
 const QImage& Skin::pictureNamed(const std::string& name, ControlLoad& load) const {
@@ -35,7 +35,7 @@ const QImage& Skin::pictureNamed(const std::string& name, ControlLoad& load) con
     if (found != load.pictures.end()) {
         return found->second;
     }
-    return load.pictures[name] = LoadSkinBitmap(folder_, name);
+    return load.pictures[name] = loadSkinBitmap(folder_, name);
 }
 
 SkinButton Skin::parseButton(const std::string& value, ControlLoad& load) const {
@@ -51,7 +51,7 @@ SkinButton Skin::parseButton(const std::string& value, ControlLoad& load) const 
     b.region = QRegion(rect);
     if (b.masked) {
         b.maskColour = f.colour();
-        b.region = CutControlRegion(rect, b.maskColour, load);
+        b.region = cutControlRegion(rect, b.maskColour, load);
     }
     const QRect box = b.region.boundingRect();
     b.imageLeft = box.x() - imageX;
@@ -103,7 +103,7 @@ SkinSlider Skin::parseSlider(const std::string& value, QRect& thumbRect, Control
     thumbRect = QRect(s.x0, s.y0, w, h);
     if (s.masked) {
         s.maskColour = f.colour();
-        s.region = CutControlRegion(rect, s.maskColour, load);
+        s.region = cutControlRegion(rect, s.maskColour, load);
     }
     const std::string thumbFile = f.text();
     if (s.thumbBitmapUsed) {

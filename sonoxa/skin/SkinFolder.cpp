@@ -25,18 +25,18 @@ std::filesystem::path skinsRoot(const std::filesystem::path& appFolder) {
 
 }  // namespace
 
-std::filesystem::path ResolveSkinFolder(const std::filesystem::path& appFolder,
+std::filesystem::path resolveSkinFolder(const std::filesystem::path& appFolder,
                                         const std::optional<std::string>& skinName) {
     const auto root = skinsRoot(appFolder);
-    const auto folder = skinName ? SkinFilePath(root, *skinName) : root;
+    const auto folder = skinName ? skinFilePath(root, *skinName) : root;
     return canEnter(folder) ? folder : root / "default";
 }
 
-std::string SkinIniName(int uiLanguage) {
+std::string skinIniName(int uiLanguage) {
     return uiLanguage == 1 ? "SKIN936.ini" : "skin.ini";
 }
 
-std::filesystem::path SkinFilePath(const std::filesystem::path& folder, std::string_view name) {
+std::filesystem::path skinFilePath(const std::filesystem::path& folder, std::string_view name) {
     std::string relative(name);
     std::replace(relative.begin(), relative.end(), '\\', '/');
     // Each step of the name is looked up in the folder the previous one found.
@@ -48,11 +48,11 @@ std::filesystem::path SkinFilePath(const std::filesystem::path& folder, std::str
     return path;
 }
 
-QImage LoadSkinBitmap(const std::filesystem::path& folder, std::string_view name) {
+QImage loadSkinBitmap(const std::filesystem::path& folder, std::string_view name) {
     if (name.empty()) {
         return {};
     }
-    const QImage image(QString::fromStdString(SkinFilePath(folder, name).string()));
+    const QImage image(QString::fromStdString(skinFilePath(folder, name).string()));
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -20,7 +20,7 @@ bool walked(int command) {
 // The set's current index can lag behind its hit test (the last hit keeps answering) and the
 // keyboard moves it, so the command decides.
 int SkinInput::indexOf(int command) const {
-    return skin_.buttons().IndexOf(command);
+    return skin_.buttons().indexOf(command);
 }
 
 const SkinCursor* SkinInput::cursorOf(int index) const {

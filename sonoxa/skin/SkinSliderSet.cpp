@@ -99,7 +99,7 @@ void SkinSliderSet::EraseThumb(const QRect& thumb, int index, bool toScreen) {
     }
     const SkinSlider& s = at(sliders_, index);
     const QImage& face =
-        skin_.faceBitmaps(skin_.FaceIndexAt(boxCentre(s.region.boundingRect()))).face;
+        skin_.faceBitmaps(skin_.faceIndexAt(boxCentre(s.region.boundingRect()))).face;
     copyPixels(skin_.surface(), thumb, face, thumb.topLeft() - QPoint(s.imageX, s.imageY),
                &s.region);
     if (toScreen) {
@@ -112,7 +112,7 @@ int SkinSliderSet::DrawFill(const QRect& thumb, int index, bool toScreen) {
         return 0;
     }
     const SkinSlider& s = at(sliders_, index);
-    const int faceIndex = skin_.FaceIndexAt(boxCentre(s.region.boundingRect()));
+    const int faceIndex = skin_.faceIndexAt(boxCentre(s.region.boundingRect()));
     const FaceBitmaps& face = skin_.faceBitmaps(faceIndex);
     const QRect bar = fillRect(s, thumb);
     copyPixels(skin_.surface(), bar, faceIndex >= 0 ? face.back : face.over,
@@ -129,7 +129,7 @@ void SkinSliderSet::EraseFill(const QRect& thumb, int index, bool toScreen) {
     }
     const SkinSlider& s = at(sliders_, index);
     const FaceBitmaps& face =
-        skin_.faceBitmaps(skin_.FaceIndexAt(boxCentre(s.region.boundingRect())));
+        skin_.faceBitmaps(skin_.faceIndexAt(boxCentre(s.region.boundingRect())));
     const QRect bar = fillRect(s, thumb);
     copyPixels(skin_.surface(), bar, face.face, bar.topLeft() - QPoint(s.imageX, s.imageY),
                &s.region);

@@ -29,7 +29,7 @@ std::string sectionName(std::size_t index) {
 std::string readValue(const platform::PrivateProfile& profile, const std::string& section,
                       std::string_view key, bool chineseLocale) {
     const std::string raw = profile.getString(section, key, {}, std::string::npos);
-    return DecodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
+    return decodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
 }
 
 // The song sections' numbers in order: a gap (a section deleted by hand) must not end the list.
@@ -62,7 +62,7 @@ void appendValue(std::string& text, std::string_view key, std::string_view value
 
 }  // namespace
 
-AcuList ParseAcu(std::string text, bool chineseLocale) {
+AcuList parseAcu(std::string text, bool chineseLocale) {
     const auto profile = platform::PrivateProfile::fromText(std::move(text));
     AcuList list;
     const auto saysUrls = [&](const std::string& section) {
@@ -93,16 +93,16 @@ AcuList ParseAcu(std::string text, bool chineseLocale) {
     return list;
 }
 
-std::optional<std::string> AcuTextOf(std::string bytes) {
+std::optional<std::string> acuTextOf(std::string bytes) {
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     if (!utf16) {
         return bytes;
     }
     // iconv takes the byte order from the BOM.
-    return ConvertText(bytes, "UTF-16", "UTF-8");
+    return convertText(bytes, "UTF-16", "UTF-8");
 }
 
-std::string AcuText(const AcuList& list) {
+std::string acuText(const AcuList& list) {
     std::string text = "!ACU\r\n";
     const std::string_view url = list.kind == AcuKind::Urls ? "1" : "0";
     for (std::size_t index = 0; index < list.entries.size(); ++index) {

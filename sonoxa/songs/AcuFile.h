@@ -33,16 +33,16 @@ struct AcuList {
 // song's where [Song0] holds none. Texts are cut to the
 // lengths the format keeps; NAME is kept whole and as its bytes, since a cut or decoded path names
 // another file. Texts that are not UTF-8 read as GBK in a Chinese locale, else as Latin-1.
-AcuList ParseAcu(std::string text, bool chineseLocale);
+AcuList parseAcu(std::string text, bool chineseLocale);
 
-// A song-list file's bytes as the text ParseAcu reads: a file in UTF-16 with a BOM (little or
+// A song-list file's bytes as the text parseAcu reads: a file in UTF-16 with a BOM (little or
 // big endian, as Windows' editors save it) in UTF-8, any other as it is. None when UTF-16 is
 // not whole (an odd length, a lone surrogate).
-std::optional<std::string> AcuTextOf(std::string bytes);
+std::optional<std::string> acuTextOf(std::string bytes);
 
 // The text of a song-list file: "!ACU", then a section of nine keys per song, lines ending in
 // CRLF. A line break inside a value becomes a blank, and a value whose outer blanks or quotes
 // a reader would drop is quoted once more, so it reads back as it was.
-std::string AcuText(const AcuList& list);
+std::string acuText(const AcuList& list);
 
 }  // namespace sonoxa

@@ -25,7 +25,7 @@ TagFields tagOf(const SongRows& rows, int row) {
     fields.year = rows.text(row, songcol::kAcquisitionTime);
     fields.comment = rows.text(row, songcol::kComment);
     // A genre the row does not name keeps the tag's.
-    fields.genre = tags::Id3v1GenreNumber(rows.text(row, songcol::kGenre));
+    fields.genre = tags::id3v1GenreNumber(rows.text(row, songcol::kGenre));
     for (const auto& [column, field] : {std::pair{songcol::kTitle, kTagTitle},
                                         {songcol::kArtist, kTagArtist},
                                         {songcol::kAlbum, kTagAlbum},
@@ -41,11 +41,11 @@ TagFields tagOf(const SongRows& rows, int row) {
 
 }  // namespace
 
-int AcuTextColumn(ListKind kind, int key) {
+int acuTextColumn(ListKind kind, int key) {
     return (kind == ListKind::Song ? songcol::kTitle : urlcol::kWebsite) + key;
 }
 
-AcuList AcuListOf(const SongRows& rows) {
+AcuList acuListOf(const SongRows& rows) {
     AcuList list;
     list.kind = rows.kind() == ListKind::Song ? AcuKind::Songs : AcuKind::Urls;
     list.entries.resize(static_cast<std::size_t>(rows.rowCount()));
@@ -54,7 +54,7 @@ AcuList AcuListOf(const SongRows& rows) {
         entry.name = rows.songPath(row);
         for (int key = 0; key < kAcuTextCount; ++key) {
             entry.texts[static_cast<std::size_t>(key)] =
-                rows.text(row, AcuTextColumn(rows.kind(), key));
+                rows.text(row, acuTextColumn(rows.kind(), key));
         }
     }
     for (const auto& held : rows.heldBack()) {
@@ -65,16 +65,16 @@ AcuList AcuListOf(const SongRows& rows) {
     return list;
 }
 
-int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale) {
+int addAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chineseLocale) {
     const bool urls = kind == AcuKind::Urls;
-    SongRows& target = urls ? lists.CreateUrlList() : lists.songList();
+    SongRows& target = urls ? lists.createUrlList() : lists.songList();
     std::string name = entry.name;
     std::error_code error;
-    if (!urls && !tags::IsValidUtf8(name) && !std::filesystem::exists(name, error)) {
-        name = DecodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
+    if (!urls && !tags::isValidUtf8(name) && !std::filesystem::exists(name, error)) {
+        name = decodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
     const int added =
-        urls ? lists.AddSong(name, SongLists::AddMode::UrlList) : lists.AddListedSong(name);
+        urls ? lists.AddSong(name, SongLists::AddMode::UrlList) : lists.addListedSong(name);
     if (added == 0) {
         if (!target.listsPath(entry.name) && !target.listsPath(name)) {
             target.holdBack(entry);
@@ -83,21 +83,21 @@ int AddAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     }
     const int row = target.rowCount() - 1;
     for (int key = 0; key < kAcuTextCount; ++key) {
-        target.setText(row, AcuTextColumn(target.kind(), key),
+        target.setText(row, acuTextColumn(target.kind(), key),
                        entry.texts[static_cast<std::size_t>(key)]);
     }
     return 1;
 }
 
-bool SaveAcuList(const SongRows& rows, const std::filesystem::path& file, bool chineseLocale) {
-    if (!platform::replaceFileContents(file, AcuText(AcuListOf(rows)))) {
+bool saveAcuList(const SongRows& rows, const std::filesystem::path& file, bool chineseLocale) {
+    if (!platform::replaceFileContents(file, acuText(acuListOf(rows)))) {
         return false;
     }
     if (rows.kind() == ListKind::Song) {
         for (int row = 0; row < rows.rowCount(); ++row) {
             const std::string path = rows.songPath(row);
-            if (HasMp3Extension(path)) {
-                WriteSongTags(path, tagOf(rows, row), chineseLocale);
+            if (hasMp3Extension(path)) {
+                writeSongTags(path, tagOf(rows, row), chineseLocale);
             }
         }
     }

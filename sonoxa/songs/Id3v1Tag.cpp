@@ -97,14 +97,14 @@ Field fieldOf(TagField which) {
 
 void put(TagBytes& tag, TagField which, const std::string& text, bool chineseLocale) {
     const Field field = fieldOf(which);
-    const auto bytes = EncodeTagText(text, field.width, chineseLocale);
+    const auto bytes = encodeTagText(text, field.width, chineseLocale);
     std::fill_n(tag.begin() + static_cast<std::ptrdiff_t>(field.offset), field.width, '\0');
     std::copy(bytes.begin(), bytes.end(), tag.begin() + static_cast<std::ptrdiff_t>(field.offset));
 }
 
 }  // namespace
 
-TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted) {
+TagEdits tagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted) {
     TagEdits edits;
     for (const auto& [which, member] : {std::pair{kTagTitle, &TagFields::title},
                                         {kTagArtist, &TagFields::artist},
@@ -122,19 +122,19 @@ TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted
     return edits;
 }
 
-bool IsWritableSong(const std::filesystem::path& path) {
+bool isWritableSong(const std::filesystem::path& path) {
     struct stat info {};
     // Regular files with a write bit only: root ignores permissions, the user's wish not.
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0;
 }
 
-bool HasMp3Extension(std::string_view path) {
+bool hasMp3Extension(std::string_view path) {
     const auto dot = path.rfind('.');
     return dot != std::string_view::npos &&
            platform::sameIgnoringAsciiCase(path.substr(dot + 1), "mp3");
 }
 
-std::optional<TagFields> ParseId3v1Tag(std::span<const char, kTagSize> bytes, bool chineseLocale) {
+std::optional<TagFields> parseId3v1Tag(std::span<const char, kTagSize> bytes, bool chineseLocale) {
     TagBytes tag{};
     std::copy(bytes.begin(), bytes.end(), tag.begin());
     if (std::memcmp(tag.data(), "TAG", 3) != 0) {
@@ -142,12 +142,12 @@ std::optional<TagFields> ParseId3v1Tag(std::span<const char, kTagSize> bytes, bo
     }
     const bool track = hasTrack(tag);
     TagFields fields;
-    fields.title = DecodeTagText(bytesOf(tag, kTitle), chineseLocale);
-    fields.artist = DecodeTagText(bytesOf(tag, kArtist), chineseLocale);
-    fields.album = DecodeTagText(bytesOf(tag, kAlbum), chineseLocale);
-    fields.year = DecodeTagText(bytesOf(tag, kYear), chineseLocale);
+    fields.title = decodeTagText(bytesOf(tag, kTitle), chineseLocale);
+    fields.artist = decodeTagText(bytesOf(tag, kArtist), chineseLocale);
+    fields.album = decodeTagText(bytesOf(tag, kAlbum), chineseLocale);
+    fields.year = decodeTagText(bytesOf(tag, kYear), chineseLocale);
     fields.comment =
-        DecodeTagText(bytesOf(tag, track ? Field{kComment.offset, 28} : kComment), chineseLocale);
+        decodeTagText(bytesOf(tag, track ? Field{kComment.offset, 28} : kComment), chineseLocale);
     fields.genre = static_cast<unsigned char>(tag[kGenre]);
     if (track) {
         fields.track = static_cast<unsigned char>(tag[kTrack]);
@@ -168,13 +168,13 @@ int ReadId3v1Tag(const std::filesystem::path& path, TagFields& fields, bool chin
     if (!tag) {
         return 0;
     }
-    fields = *ParseId3v1Tag(*tag, chineseLocale);
+    fields = *parseId3v1Tag(*tag, chineseLocale);
     return 1;
 }
 
 TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& fields,
                        bool chineseLocale) {
-    if (!IsWritableSong(path)) {
+    if (!isWritableSong(path)) {
         return TagWrite::NotWritable;
     }
     const Descriptor file(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -184,7 +184,7 @@ TagWrite WriteId3v1Tag(const std::filesystem::path& path, const TagFields& field
     }
     const auto old = tagOf(file.get(), info.st_size);
     const TagEdits edits =
-        TagEditsOf(old ? ParseId3v1Tag(*old, chineseLocale) : std::nullopt, fields);
+        tagEditsOf(old ? parseId3v1Tag(*old, chineseLocale) : std::nullopt, fields);
     const bool nothing = std::all_of(edits.texts.begin(), edits.texts.end(),
                                      [](const auto& edit) { return edit.second.empty(); }) &&
                          !fields.genre && !fields.track;

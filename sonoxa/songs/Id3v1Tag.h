@@ -42,15 +42,15 @@ struct TagEdits {
     std::optional<int> genre;                             // kNoGenre clears
     bool empty() const { return texts.empty() && !genre; }
 };
-TagEdits TagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted);
+TagEdits tagEditsOf(const std::optional<TagFields>& tag, const TagFields& wanted);
 
 inline constexpr int kNoGenre = 255;
 
 // The songs whose ID3v1 tags the converter reads and writes: ".mp3" in any case.
-bool HasMp3Extension(std::string_view path);
+bool hasMp3Extension(std::string_view path);
 
 // The fields of a tag's 128 bytes; none when they do not begin with "TAG".
-std::optional<TagFields> ParseId3v1Tag(std::span<const char, 128> tag, bool chineseLocale);
+std::optional<TagFields> parseId3v1Tag(std::span<const char, 128> tag, bool chineseLocale);
 
 // 1 when the file, a regular file of 128 bytes or more, ends with an ID3v1 tag and `fields`
 // were filled; else 0. chineseLocale: how texts that are not UTF-8 are read.
@@ -64,10 +64,10 @@ enum class TagWrite {
 };
 
 // Whether the file is one a save may write: a regular file, no link, with a write bit.
-bool IsWritableSong(const std::filesystem::path& path);
+bool isWritableSong(const std::filesystem::path& path);
 
 // Writes the fields into the file's tag, or appends one. A text that reads as the tag's does
-// keeps its bytes, so does an empty one unless cleared; others are written as EncodeTagText
+// keeps its bytes, so does an empty one unless cleared; others are written as encodeTagText
 // says. A file without a tag gets none for empty fields. The file is opened as it is (never
 // made or cut), written with one positioned write of the 128 bytes and synced; an append that
 // fails is cut back off. chineseLocale: how the tag's texts read and edited ones are written.

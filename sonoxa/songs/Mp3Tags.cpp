@@ -85,7 +85,7 @@ bool putEdits(Tag& tag, const TagEdits& edits) {
         changed = putText(tag, field, text) || changed;
     }
     if (edits.genre) {
-        const std::string name(tags::Id3v1GenreName(*edits.genre));
+        const std::string name(tags::id3v1GenreName(*edits.genre));
         changed = put(tag, name, std::mem_fn(&Tag::genre), std::mem_fn(&Tag::setGenre)) || changed;
     }
     return changed;
@@ -154,23 +154,23 @@ TagWrite rewrite(const std::filesystem::path& path, const Id3v2Change& change,
 
 }  // namespace
 
-TagWrite WriteSongTags(const std::filesystem::path& path, const TagFields& fields,
+TagWrite writeSongTags(const std::filesystem::path& path, const TagFields& fields,
                        bool chineseLocale) {
-    if (!IsWritableSong(path)) {
+    if (!isWritableSong(path)) {
         return TagWrite::NotWritable;
     }
     TagFields id3v1;
     const bool tagged = ReadId3v1Tag(path, id3v1, chineseLocale) == 1;
     Id3v2Change change;
-    change.edits = TagEditsOf(tagged ? std::optional(id3v1) : std::nullopt, fields);
+    change.edits = tagEditsOf(tagged ? std::optional(id3v1) : std::nullopt, fields);
     if (change.edits.empty()) {
         return WriteId3v1Tag(path, fields, chineseLocale);
     }
     if (tagged) {
-        change.fromId3v1 = TagEditsOf(std::nullopt, id3v1);
+        change.fromId3v1 = tagEditsOf(std::nullopt, id3v1);
     }
     change.add = std::any_of(change.edits.texts.begin(), change.edits.texts.end(),
-                             [&](const auto& e) { return !TagTextFits(e.second, chineseLocale); });
+                             [&](const auto& e) { return !tagTextFits(e.second, chineseLocale); });
     TagLib::FileStream stream(path.c_str(), true);
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!edit(file, change)) {

@@ -12,7 +12,7 @@ namespace sonoxa {
 // A file whose ID3v2 tag changes is replaced whole through a copy, with its permissions, as
 // TagLib moves the song bytes to grow a tag; one whose ID3v2 tag holds the edits already is
 // not rewritten.
-TagWrite WriteSongTags(const std::filesystem::path& path, const TagFields& fields,
+TagWrite writeSongTags(const std::filesystem::path& path, const TagFields& fields,
                        bool chineseLocale);
 
 }  // namespace sonoxa

@@ -9,7 +9,7 @@ inline constexpr int kProgressConverted = 100;
 inline constexpr int kProgressFailed = 1000;
 
 // Whether the row's song has come out of its batch, either way.
-constexpr bool ProgressEnded(int progress) {
+constexpr bool progressEnded(int progress) {
     return progress == kProgressConverted || progress == kProgressFailed;
 }
 

@@ -10,7 +10,7 @@
 
 namespace sonoxa {
 
-std::string SizeText(std::uint32_t size) {
+std::string sizeText(std::uint32_t size) {
     std::array<char, 32> text{};
     if (size == 0) {
         return {};
@@ -25,7 +25,7 @@ std::string SizeText(std::uint32_t size) {
     return text.data();
 }
 
-std::string BitrateText(std::int32_t bitsPerSecond) {
+std::string bitrateText(std::int32_t bitsPerSecond) {
     return std::to_string(bitsPerSecond / 1000) + " kbps";
 }
 

@@ -11,10 +11,10 @@
 namespace sonoxa {
 
 // The Size column from the low 32 bits of a file's size; empty for 0, which is never listed.
-std::string SizeText(std::uint32_t size);
+std::string sizeText(std::uint32_t size);
 
 // The Bitrate column: "%d kbps" of bits per second.
-std::string BitrateText(std::int32_t bitsPerSecond);
+std::string bitrateText(std::int32_t bitsPerSecond);
 
 // The source bit rate in bits per second as the song list asks the decoder of the file's
 // extension; 0 while the decoder is busy with another stream (the preview's). Nothing when

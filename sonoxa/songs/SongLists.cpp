@@ -41,7 +41,7 @@ std::string websiteOf(std::string_view url) {
 SongLists::SongLists(const PluginTable& plugins, std::function<void(int)> postCommand)
     : plugins_(plugins), postCommand_(std::move(postCommand)) {}
 
-SongRows& SongLists::CreateUrlList() {
+SongRows& SongLists::createUrlList() {
     if (urlList_ == nullptr) {
         urlList_ = std::make_unique<SongRows>(ListKind::Url);
     }
@@ -56,12 +56,12 @@ int SongLists::AddSong(const std::string& path, AddMode mode) {
         target = &songList_;
         key = fileNameOf(path);
     } else if (mode == AddMode::UrlList) {
-        target = &CreateUrlList();
+        target = &createUrlList();
     }
     return IsListed(key, *target) != 0 ? 0 : addTo(*target, path);
 }
 
-int SongLists::AddListedSong(const std::string& path) {
+int SongLists::addListedSong(const std::string& path) {
     return songList_.listsPath(path) ? 0 : addTo(songList_, path);
 }
 
@@ -101,14 +101,14 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
     const int row = songList_.appendRow();
     songList_.setText(row, songcol::kName, std::string(name));
     songList_.setText(row, songcol::kPath, path.substr(0, path.size() - name.size()));
-    songList_.setText(row, songcol::kSize, SizeText(static_cast<std::uint32_t>(size)));
+    songList_.setText(row, songcol::kSize, sizeText(static_cast<std::uint32_t>(size)));
     songList_.setText(row, songcol::kType, std::string(extension));
-    songList_.setText(row, songcol::kBitrate, BitrateText(*bitRate));
+    songList_.setText(row, songcol::kBitrate, bitrateText(*bitRate));
     return true;
 }
 
 int SongLists::AddUrl(const std::string& url) {
-    SongRows& list = CreateUrlList();
+    SongRows& list = createUrlList();
     if (IsListed(url, list) != 0 || list.rowCount() >= kMaxRows) {
         return 0;
     }
@@ -158,7 +158,7 @@ void SongLists::DeselectAll(SongRows& list) {
     }
 }
 
-void SongLists::SelectBatchRow(int row, bool selected) {
+void SongLists::selectBatchRow(int row, bool selected) {
     SongRows& list = batchList();
     if (selected) {
         list.selectAndFocus(row);
@@ -197,7 +197,7 @@ void SongLists::SetSongProgress(const std::string& path, int value) {
             list.setText(found, songcol::kStatus, " ");
         }
     }
-    SetProgressAt(found, value);
+    setProgressAt(found, value);
 }
 
 void SongLists::ShowSongProgress(int row) {
@@ -216,7 +216,7 @@ int SongLists::SongProgress(int row) const {
     return batchList().progress(row);
 }
 
-void SongLists::SetProgressAt(int row, int value) {
+void SongLists::setProgressAt(int row, int value) {
     batchList().setProgress(row, value);
 }
 

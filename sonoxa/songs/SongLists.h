@@ -26,9 +26,9 @@ class SongLists {
     // Null until the first need.
     SongRows* urlList() { return urlList_.get(); }
     // Creates the URL list, which shows itself; a second call keeps the one there is.
-    SongRows& CreateUrlList();
+    SongRows& createUrlList();
 
-    void ShowSongList(bool shown) { songListShown_ = shown; }
+    void showSongList(bool shown) { songListShown_ = shown; }
     bool songListShown() const { return songListShown_ || urlList_ == nullptr; }
     SongRows& shownList() { return songListShown() ? songList_ : *urlList_; }
     const SongRows& shownList() const { return songListShown() ? songList_ : *urlList_; }
@@ -42,7 +42,7 @@ class SongLists {
     int AddSong(const std::string& path, AddMode mode = AddMode::Shown);
     // A song of a saved song list: to the song list whichever list is shown, once per path (two
     // folders' songs of one name are both kept, unlike a bulk add's).
-    int AddListedSong(const std::string& path);
+    int addListedSong(const std::string& path);
     int AddUrl(const std::string& url);
     int IsListed(std::string_view key, const SongRows& list) const;
     void RemoveSelectedSongs(SongRows& list);
@@ -50,11 +50,11 @@ class SongLists {
     void SortSongList(int column, bool converting);
     void DeselectAll(SongRows& list);
     // A worker's row of the batch list: selected and focused while it converts, then not.
-    void SelectBatchRow(int row, bool selected);
+    void selectBatchRow(int row, bool selected);
 
     // The list whose rows the batch being prepared converts; progress goes to its rows
     // whichever list is shown meanwhile. The song list until a batch says otherwise.
-    void BeginBatch(SongRows& list) { batchList_ = &list; }
+    void beginBatch(SongRows& list) { batchList_ = &list; }
     SongRows& batchList() { return *batchList_; }
     const SongRows& batchList() const { return *batchList_; }
 
@@ -63,7 +63,7 @@ class SongLists {
 
     // Of the batch list's rows.
     int SongProgress(int row) const;
-    void SetProgressAt(int row, int value);
+    void setProgressAt(int row, int value);
     int LastProgress() const { return lastProgress_; }
 
     int PlayIndex = 0;

@@ -14,7 +14,7 @@ std::string_view folderOf(std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string> ParseSongPathList(std::string_view text, bool refuseShortFirst) {
+std::vector<std::string> parseSongPathList(std::string_view text, bool refuseShortFirst) {
     std::vector<std::string> paths;
     const std::size_t firstEnd = std::min(text.find(kSongPathSeparator), text.size());
     const std::string_view first = text.substr(0, firstEnd);
@@ -35,7 +35,7 @@ std::vector<std::string> ParseSongPathList(std::string_view text, bool refuseSho
     return paths;
 }
 
-std::vector<std::string> SongPathListsByFolder(const std::vector<std::string>& paths,
+std::vector<std::string> songPathListsByFolder(const std::vector<std::string>& paths,
                                                std::vector<std::string>& unlisted) {
     std::vector<std::string> folders;
     std::vector<std::string> lists;

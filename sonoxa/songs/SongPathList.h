@@ -14,11 +14,11 @@ inline constexpr char kSongPathSeparator = '\x01';
 // The full paths of the list, in order; empty names are passed over. A list whose first name
 // is shorter than 3 characters is no list, when `refuseShortFirst` (messages from other
 // starts) asks so.
-std::vector<std::string> ParseSongPathList(std::string_view text, bool refuseShortFirst);
+std::vector<std::string> parseSongPathList(std::string_view text, bool refuseShortFirst);
 
 // Absolute paths grouped into one list per folder, the folders in the order they first come.
 // A name holding the separator cannot be written in a list; it goes to `unlisted`.
-std::vector<std::string> SongPathListsByFolder(const std::vector<std::string>& paths,
+std::vector<std::string> songPathListsByFolder(const std::vector<std::string>& paths,
                                                std::vector<std::string>& unlisted);
 
 }  // namespace sonoxa

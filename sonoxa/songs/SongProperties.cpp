@@ -160,7 +160,7 @@ FieldColumns columnsOf(ListKind kind) {
 
 }  // namespace
 
-std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chineseLocale) {
+std::optional<SongPropertyEdit> songPropertiesFor(const SongRows& rows, bool chineseLocale) {
     const int row = rows.firstSelected();
     if (row < 0) {
         return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chi
     fields.comment = column(columns.comment);
     fields.copyright = column(columns.copyright);
     TagFields tag;
-    if (edit.kind == ListKind::Song && HasMp3Extension(edit.path) &&
+    if (edit.kind == ListKind::Song && hasMp3Extension(edit.path) &&
         ReadId3v1Tag(edit.path, tag, chineseLocale) == 1) {
         for (auto [field, value] : {std::pair{&fields.title, &tag.title},
                                     {&fields.artist, &tag.artist},
@@ -193,7 +193,7 @@ std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chi
     return edit;
 }
 
-bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit) {
+bool applySongProperties(SongRows& rows, const SongPropertyEdit& edit) {
     if (rows.kind() != edit.kind) {
         return false;
     }
@@ -230,7 +230,7 @@ bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit) {
     return true;
 }
 
-GenreChoices GenreChoicesFor(const std::string& current) {
+GenreChoices genreChoicesFor(const std::string& current) {
     GenreChoices choices;
     choices.entries.emplace_back();
     choices.entries.insert(choices.entries.end(), kDialogGenres.begin(), kDialogGenres.end());

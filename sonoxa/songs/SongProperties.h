@@ -38,12 +38,12 @@ struct SongPropertyEdit {
 // The fields of the list's first selected row; nothing when none is selected. For an MP3
 // song (".mp3" in any case) with empty title, artist, album or year, the file's ID3v1 tag
 // fills them. chineseLocale: how tag texts that are not UTF-8 are read.
-std::optional<SongPropertyEdit> SongPropertiesFor(const SongRows& rows, bool chineseLocale);
+std::optional<SongPropertyEdit> songPropertiesFor(const SongRows& rows, bool chineseLocale);
 
 // Writes the fields into the row that now holds the song; false when none does. Texts keep at
 // most 259 characters, tabs and line breaks made blanks; the URL list has no year. An edited
 // field left empty is marked cleared (SongRows::cleared).
-bool ApplySongProperties(SongRows& rows, const SongPropertyEdit& edit);
+bool applySongProperties(SongRows& rows, const SongPropertyEdit& edit);
 
 // The genre list's entries: an empty one, then the dialog's 115 names (each with its trailing
 // blank) in alphabetical order, and `current` when it is none of them, so a genre nobody chose
@@ -52,6 +52,6 @@ struct GenreChoices {
     std::vector<std::string> entries;
     int selected = 0;
 };
-GenreChoices GenreChoicesFor(const std::string& current);
+GenreChoices genreChoicesFor(const std::string& current);
 
 }  // namespace sonoxa

@@ -27,7 +27,7 @@ std::string fromLatin1(std::string_view bytes) {
 
 // Where the readers of a Chinese system look for what Latin-1 lacks.
 std::optional<std::string> gbkOf(std::string_view utf8, bool chineseLocale) {
-    return chineseLocale ? ConvertText(utf8, "UTF-8", "GBK") : std::nullopt;
+    return chineseLocale ? convertText(utf8, "UTF-8", "GBK") : std::nullopt;
 }
 
 // The longest start of GBK bytes within `width` that ends on a whole character.
@@ -61,24 +61,24 @@ std::string latin1Carried(std::string_view utf8) {
 
 }  // namespace
 
-std::string DecodeTagText(std::span<const char> bytes, bool chineseLocale) {
+std::string decodeTagText(std::span<const char> bytes, bool chineseLocale) {
     std::string_view text(bytes.data(), bytes.size());
     text = text.substr(0, text.find('\0'));
-    if (tags::IsValidUtf8(text)) {
+    if (tags::isValidUtf8(text)) {
         return std::string(text);
     }
     if (chineseLocale) {
-        if (auto converted = ConvertText(text, "GBK", "UTF-8")) {
+        if (auto converted = convertText(text, "GBK", "UTF-8")) {
             return *converted;
         }
     }
     return fromLatin1(text);
 }
 
-std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width, bool chineseLocale) {
+std::vector<char> encodeTagText(std::string_view utf8, std::size_t width, bool chineseLocale) {
     std::size_t cut = 0;
     std::string bytes;
-    if (auto latin1 = tags::ToLatin1(utf8)) {
+    if (auto latin1 = tags::toLatin1(utf8)) {
         bytes = std::move(*latin1);
         cut = std::min(bytes.size(), width);
     } else if (auto gbk = gbkOf(utf8, chineseLocale)) {
@@ -91,8 +91,8 @@ std::vector<char> EncodeTagText(std::string_view utf8, std::size_t width, bool c
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)};
 }
 
-bool TagTextFits(std::string_view utf8, bool chineseLocale) {
-    return tags::ToLatin1(utf8) || gbkOf(utf8, chineseLocale);
+bool tagTextFits(std::string_view utf8, bool chineseLocale) {
+    return tags::toLatin1(utf8) || gbkOf(utf8, chineseLocale);
 }
 
 }  // namespace sonoxa

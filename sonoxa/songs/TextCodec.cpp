@@ -6,7 +6,7 @@
 
 namespace sonoxa {
 
-std::optional<std::string> ConvertText(std::string_view bytes, const char* from, const char* to) {
+std::optional<std::string> convertText(std::string_view bytes, const char* from, const char* to) {
     iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return std::nullopt;

@@ -8,6 +8,6 @@ namespace sonoxa {
 
 // `bytes` turned from one of iconv's character sets into another; none when a character has
 // no place in `to`, or the bytes are not whole text of `from` (cut inside a character).
-std::optional<std::string> ConvertText(std::string_view bytes, const char* from, const char* to);
+std::optional<std::string> convertText(std::string_view bytes, const char* from, const char* to);
 
 }  // namespace sonoxa

@@ -42,7 +42,7 @@ std::span<const TypedAccelerator> typedAccelerators() {
     return kTyped;
 }
 
-int TypedAcceleratorCommand(const char* text) {
+int typedAcceleratorCommand(const char* text) {
     if (text == nullptr || std::strlen(text) != 1) {
         return 0;
     }

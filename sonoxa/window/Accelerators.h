@@ -18,6 +18,6 @@ struct TypedAccelerator {
 };
 std::span<const TypedAccelerator> typedAccelerators();
 // The command of a typed text, or 0.
-int TypedAcceleratorCommand(const char* text);
+int typedAcceleratorCommand(const char* text);
 
 }  // namespace sonoxa

@@ -7,7 +7,7 @@
 
 namespace sonoxa {
 
-int BatchProgressPercent(SongLists& lists, int pendingJobs) {
+int batchProgressPercent(SongLists& lists, int pendingJobs) {
     const int rows = lists.batchList().rowCount();
     if (rows == 0) {
         return 0;
@@ -27,7 +27,7 @@ int BatchProgressPercent(SongLists& lists, int pendingJobs) {
     return static_cast<int>(sum / rows);
 }
 
-BatchOutcome CountBatchOutcome(const std::vector<JobRecord>& records) {
+BatchOutcome countBatchOutcome(const std::vector<JobRecord>& records) {
     BatchOutcome outcome;
     for (const JobRecord& job : records) {
         outcome.converted +=
@@ -37,7 +37,7 @@ BatchOutcome CountBatchOutcome(const std::vector<JobRecord>& records) {
     return outcome;
 }
 
-std::string BatchOutcomeText(const BatchOutcome& outcome, int language) {
+std::string batchOutcomeText(const BatchOutcome& outcome, int language) {
     const std::string converted = std::to_string(outcome.converted);
     const std::string failed = std::to_string(outcome.failed);
     return language == 0 ? converted + " converted, " + failed + " failed"

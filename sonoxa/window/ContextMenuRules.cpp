@@ -4,7 +4,7 @@
 
 namespace sonoxa {
 
-ContextMenuLooks ContextMenuFor(const ContextMenuState& s) {
+ContextMenuLooks contextMenuFor(const ContextMenuState& s) {
     ContextMenuLooks looks;
     if (!s.listShown || !s.insideList) {
         return looks;

@@ -26,6 +26,6 @@ struct ContextMenuLooks {
 };
 
 // Nothing is shown for a click off the shown list.
-ContextMenuLooks ContextMenuFor(const ContextMenuState& state);
+ContextMenuLooks contextMenuFor(const ContextMenuState& state);
 
 }  // namespace sonoxa

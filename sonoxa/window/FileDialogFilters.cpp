@@ -4,7 +4,7 @@
 
 namespace sonoxa {
 
-std::vector<std::string> FileDialogFilters(const std::string& pluginFilter) {
+std::vector<std::string> fileDialogFilters(const std::string& pluginFilter) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= pluginFilter.size()) {

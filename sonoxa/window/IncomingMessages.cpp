@@ -6,21 +6,21 @@
 
 namespace sonoxa {
 
-bool IsSongProgressValue(unsigned value) {
+bool isSongProgressValue(unsigned value) {
     return value <= kProgressConverted || value == kProgressFailed;
 }
 
-IncomingWork HandleIncomingMessage(const platform::CopyData& message, bool converting,
+IncomingWork handleIncomingMessage(const platform::CopyData& message, bool converting,
                                    SongLists& lists) {
     IncomingWork work;
     switch (message.code) {
         case kProgressMessage:
-            if (converting && IsSongProgressValue(message.value)) {
+            if (converting && isSongProgressValue(message.value)) {
                 lists.SetSongProgress(message.text, static_cast<int>(message.value));
             }
             break;
         case kAddSongsMessage:
-            work.songs = ParseSongPathList(message.text, true);
+            work.songs = parseSongPathList(message.text, true);
             break;
         case kOpenAcuMessage:
             if (message.text.starts_with('/')) {

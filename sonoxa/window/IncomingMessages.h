@@ -17,7 +17,7 @@ inline constexpr unsigned kOpenAcuMessage = 4;   // text: a song-list file's abs
 
 // The percentages a song's progress can hold: 0 ... 100, and 1000 for a failed song. Any other
 // value would overflow the progress bar's sums, so it is dropped.
-bool IsSongProgressValue(unsigned value);
+bool isSongProgressValue(unsigned value);
 
 // What a message leaves the window to do: songs to add, in order, as a drop adds them, or a
 // song-list file to open.
@@ -29,7 +29,7 @@ struct IncomingWork {
 // What another process's message does: progress only while a batch runs, songs from a list
 // whose first name has three characters or more, a song-list file named by an absolute path,
 // any other code ignored.
-IncomingWork HandleIncomingMessage(const platform::CopyData& message, bool converting,
+IncomingWork handleIncomingMessage(const platform::CopyData& message, bool converting,
                                    SongLists& lists);
 
 }  // namespace sonoxa

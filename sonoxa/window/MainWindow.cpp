@@ -71,7 +71,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         *lists_, flags_, *seams_.player,
         [this](int look) {
             SkinButtonSet& buttons = skin_->buttons();
-            buttons.DrawButton(buttons.IndexOf(cmd::kPlayPause), look, true);
+            buttons.DrawButton(buttons.indexOf(cmd::kPlayPause), look, true);
         },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
@@ -113,7 +113,7 @@ bool MainWindow::createListView(int which) {
     if (skin_->listViewPlaces().empty()) {
         return false;
     }
-    SongRows& rows = which == kSongListView ? lists_->songList() : lists_->CreateUrlList();
+    SongRows& rows = which == kSongListView ? lists_->songList() : lists_->createUrlList();
     if (!view_.createListView(which, rows, skin_->listViewPlaces().front(), headingLanguage_)) {
         return false;
     }
@@ -139,7 +139,7 @@ void MainWindow::OnDestroy() {
         search_->stopAndJoin([this](const std::function<bool()>& done,
                                     std::chrono::milliseconds wait) { waitPumping(done, wait); });
     }
-    batch_->ShutdownAtExit();
+    batch_->shutdownAtExit();
     // A build cut short leaves no album, and an older one as it was.
     album_->stopAndJoin();
     calls_.close();
@@ -156,7 +156,7 @@ void MainWindow::OnTimer() {
     }
     if (flags_.converting.load()) {
         const int pending = batch_->pendingJobs();
-        setSliderPercent(cmd::kProgressSlider, BatchProgressPercent(*lists_, pending));
+        setSliderPercent(cmd::kProgressSlider, batchProgressPercent(*lists_, pending));
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
@@ -194,7 +194,7 @@ void MainWindow::OnCopyData(const platform::CopyData& message) {
     if (tearingDown_ || !created_) {
         return;
     }
-    const IncomingWork work = HandleIncomingMessage(message, flags_.converting.load(), *lists_);
+    const IncomingWork work = handleIncomingMessage(message, flags_.converting.load(), *lists_);
     if (!work.songs.empty()) {
         queueSongs(work.songs, false);
     }
@@ -226,14 +226,14 @@ bool MainWindow::expandFolder(const QueuedSong& song) {
         return false;
     }
     // Its songs take its place in the queue, so they are added in slices like any others.
-    const auto files = SupportedAudioFilesIn(plugins_, song.path);
+    const auto files = supportedAudioFilesIn(plugins_, song.path);
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         addQueue_.push_front({file->string(), song.bulk, std::nullopt, {}, false});
     }
     return true;
 }
 
-void MainWindow::RunQueuedAdds() {
+void MainWindow::runQueuedAdds() {
     addScheduled_ = false;
     if (!tearingDown_ && created_) {
         runAdds();
@@ -277,7 +277,7 @@ void MainWindow::runAdds() {
             // A list's song that cannot be listed is held back, full list or not, so a save
             // keeps it.
             const std::size_t held = target->heldBack().size();
-            AddAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
+            addAcuEntry(*lists_, *song.acuKind, song.acuEntry, uiLanguage_ == 1);
             unlisted += full ? 0 : static_cast<int>(target->heldBack().size() - held);
         } else if (!full) {
             lists_->AddSong(song.path,
@@ -328,7 +328,7 @@ ContextMenuLooks MainWindow::contextMenuLooks(bool insideShownList) const {
     for (int row = 0; row < list.rowCount(); ++row) {
         selected += list.selected(row) ? 1 : 0;
     }
-    return ContextMenuFor({
+    return contextMenuFor({
         .listShown = which == kSongListView ? songViewVisible_ : urlViewVisible_,
         .insideList = insideShownList,
         .rows = list.rowCount(),
@@ -371,7 +371,7 @@ std::string MainWindow::OnToolTip(int x, int y) {
     }
     for (const auto& button : skin_->buttons().records()) {
         if (button.command == command) {
-            return ButtonTipText(command, button.tip, flags_.playing.load(), uiLanguage_);
+            return buttonTipText(command, button.tip, flags_.playing.load(), uiLanguage_);
         }
     }
     return {};
@@ -398,7 +398,7 @@ void MainWindow::OnSongEnd() {
     refreshAfterCommand();
 }
 
-void MainWindow::PumpWorkerCalls() {
+void MainWindow::pumpWorkerCalls() {
     if (!tearingDown_) {
         calls_.pumpPending();
     }
@@ -431,7 +431,7 @@ void MainWindow::setMasterVolume(int left, int right) {
 }
 
 void MainWindow::seekToPercent(int percent) {
-    seams_.player->SeekToPercent(percent);
+    seams_.player->seekToPercent(percent);
 }
 
 // SkinInputHost

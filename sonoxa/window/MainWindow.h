@@ -99,9 +99,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void OnDrop(const std::vector<std::string>& paths);
     void OnSongEnd();
     // The workers' calls that wait for this thread.
-    void PumpWorkerCalls();
+    void pumpWorkerCalls();
     // Adds the songs waiting to be added, the event loop turning between slices.
-    void RunQueuedAdds();
+    void runQueuedAdds();
 
     // SkinHost
     void showSurface(const QRect& box) override;

@@ -26,7 +26,7 @@ void MainWindow::batchEndedByItself() {
 
 std::optional<std::filesystem::path> MainWindow::albumOutputPath() {
     if (preferences_.fileNameStyle != 0) {
-        return AlbumOutputPath(preferences_, platform::documentsFolder(), albumCounter_);
+        return albumOutputPath(preferences_, platform::documentsFolder(), albumCounter_);
     }
     FileNameRequest request;
     request.save = true;
@@ -45,7 +45,7 @@ void MainWindow::BuildSelfPlayingExe() {
     if (!output) {
         return;
     }
-    if (album_->running() || !album_->start(MakeAlbumJob(lists_->shownList(), batch_->batch(),
+    if (album_->running() || !album_->start(makeAlbumJob(lists_->shownList(), batch_->batch(),
                                                          folders_.appFolder, *output))) {
         MessageBoxRequest box;
         const bool chinese = uiLanguage_ != 0;

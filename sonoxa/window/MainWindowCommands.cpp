@@ -97,7 +97,7 @@ bool MainWindow::runCommand(int command) {
             switchLanguage(0);
             break;
         case cmd::kPlaySelected:
-            preview_->PlaySelected();
+            preview_->playSelected();
             break;
         case cmd::kEditSong:
             showSongProperties();
@@ -141,7 +141,7 @@ bool MainWindow::runCommand(int command) {
         case cmd::kToDac:
             return convert(command);
         case cmd::kPlayPause:
-            return preview_->PlayPause();
+            return preview_->playPause();
         case cmd::kStop:
             preview_->Stop();
             break;
@@ -215,7 +215,7 @@ void MainWindow::refreshAfterCommand() {
     SkinButtonSet& buttons = skin_->buttons();
     buttons.RefreshButtons(true);
     if (continuePlayJustOn_) {
-        const int continuePlay = buttons.IndexOf(cmd::kContinuePlay);
+        const int continuePlay = buttons.indexOf(cmd::kContinuePlay);
         buttons.DrawButton(continuePlay, ButtonLook::Normal, true);
         buttons.DrawButton(continuePlay, ButtonLook::Over, true);
         continuePlayJustOn_ = false;
@@ -239,7 +239,7 @@ bool MainWindow::convert(int command) {
         return true;  // a close while the question was open ends the command too
     }
     lists_->DeselectAll(lists_->songList());
-    if (batch_->Prepare(command, *lists_) == 0) {
+    if (batch_->prepare(command, *lists_) == 0) {
         return false;
     }
     flags_.outputFormat.store(static_cast<int>(batch_->batch().target));
@@ -272,11 +272,11 @@ void MainWindow::showFinalProgress() {
 // failed song's row tells why in its tip.
 void MainWindow::sayBatchOutcome() {
     MessageBoxRequest box;
-    const BatchOutcome outcome = CountBatchOutcome(batch_->records());
+    const BatchOutcome outcome = countBatchOutcome(batch_->records());
     box.icon = outcome.failed > 0 ? MessageBoxRequest::Icon::Warning
                                   : MessageBoxRequest::Icon::Information;
     box.caption = uiLanguage_ == 0 ? "Notes" : "提示信息";
-    box.text = BatchOutcomeText(outcome, uiLanguage_);
+    box.text = batchOutcomeText(outcome, uiLanguage_);
     view_.notify(box);
 }
 
@@ -289,7 +289,7 @@ void MainWindow::endOfBatch() {
 }
 
 bool MainWindow::volumeKey(bool up) {
-    const MasterVolume volume = VolumeAfterKey(seams_.mixer->GetMasterVolume(), up);
+    const MasterVolume volume = volumeAfterKey(seams_.mixer->GetMasterVolume(), up);
     seams_.mixer->SetMasterVolume(volume.left, volume.right);
     auto& sliders = skin_->sliders();
     const int index = sliders.FindSlider(cmd::kVolumeSlider);
@@ -300,7 +300,7 @@ bool MainWindow::volumeKey(bool up) {
     if (!s.horizontal) {
         return true;  // a vertical slider keeps its thumb where it is
     }
-    const int x = VolumeSliderPosition(volume, s.x0, s.x1);
+    const int x = volumeSliderPosition(volume, s.x0, s.x1);
     const QRect& thumb = skin_->thumbRects()[static_cast<std::size_t>(index)];
     if (x >= thumb.left() && x < thumb.left() + thumb.width()) {
         return false;
@@ -312,7 +312,7 @@ bool MainWindow::volumeKey(bool up) {
 }
 
 bool MainWindow::addLocalFiles() {
-    const auto chosen = view_.askLocalFiles(FileDialogFilters(plugins_.PluginFilter()),
+    const auto chosen = view_.askLocalFiles(fileDialogFilters(plugins_.PluginFilter()),
                                             preferences_.searchFavourFolder);
     if (!chosen || chosen->empty() || tearingDown_) {
         return true;
@@ -393,7 +393,7 @@ void MainWindow::addUrl() {
 void MainWindow::showList(int which) {
     songViewVisible_ = which == kSongListView;
     urlViewVisible_ = which == kUrlListView;
-    lists_->ShowSongList(songViewVisible_);
+    lists_->showSongList(songViewVisible_);
     view_.setListShown(kSongListView, songViewVisible_);
     if (lists_->urlList() != nullptr) {
         view_.setListShown(kUrlListView, urlViewVisible_);
@@ -473,7 +473,7 @@ void MainWindow::showOptions() {
 }
 
 bool MainWindow::confirmConversion(int command) {
-    const TargetCommand* target = TargetForCommand(command);
+    const TargetCommand* target = targetForCommand(command);
     if (target == nullptr) {
         return false;
     }

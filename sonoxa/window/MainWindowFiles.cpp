@@ -48,7 +48,7 @@ void MainWindow::openAcuFile(const std::string& file) {
     const auto bytes =
         readable && !error ? platform::readFileContents(file) : std::optional<std::string>();
     // A UTF-16 file cut short is said, as an unreadable one, rather than opened empty.
-    const auto text = bytes ? AcuTextOf(*bytes) : std::nullopt;
+    const auto text = bytes ? acuTextOf(*bytes) : std::nullopt;
     if (!text) {
         MessageBoxRequest box;
         box.icon = MessageBoxRequest::Icon::Warning;
@@ -58,7 +58,7 @@ void MainWindow::openAcuFile(const std::string& file) {
         view_.ask(box);
         return;
     }
-    AcuList list = ParseAcu(*text, uiLanguage_ == 1);
+    AcuList list = parseAcu(*text, uiLanguage_ == 1);
     (list.kind == AcuKind::Urls ? lastUrlsAcu_ : lastSongsAcu_) = file;
     lastAcuFolder_ = std::filesystem::path(file).parent_path().string();
     bool first = true;
@@ -100,7 +100,7 @@ void MainWindow::saveAcuFile() {
         *file += ".acu";
     }
     (songs ? lastSongsAcu_ : lastUrlsAcu_) = *file;
-    if (SaveAcuList(rows, *file, uiLanguage_ == 1)) {
+    if (saveAcuList(rows, *file, uiLanguage_ == 1)) {
         return;
     }
     MessageBoxRequest box;
@@ -112,10 +112,10 @@ void MainWindow::saveAcuFile() {
 }
 
 void MainWindow::showSongProperties() {
-    auto edit = SongPropertiesFor(lists_->shownList(), uiLanguage_ == 1);
+    auto edit = songPropertiesFor(lists_->shownList(), uiLanguage_ == 1);
     SongPropertyFields fields = edit ? edit->fields : SongPropertyFields{};
     const bool hasYear = lists_->shownList().kind() == ListKind::Song;
-    if (!view_.askSongProperties(fields, GenreChoicesFor(fields.genre), hasYear) || !edit ||
+    if (!view_.askSongProperties(fields, genreChoicesFor(fields.genre), hasYear) || !edit ||
         tearingDown_) {
         return;
     }
@@ -123,7 +123,7 @@ void MainWindow::showSongProperties() {
     SongRows* rows = edit->kind == ListKind::Song ? &lists_->songList() : lists_->urlList();
     edit->fields = std::move(fields);
     if (rows != nullptr) {
-        ApplySongProperties(*rows, *edit);
+        applySongProperties(*rows, *edit);
     }
 }
 

@@ -62,7 +62,7 @@ class MainWindowView : public Prompter {
     virtual void stopTimer() = 0;
     // Queues a command for after the current handler.
     virtual void postCommand(int command) = 0;
-    // Asks for RunQueuedAdds from the event loop, so songs are never added in a handler that
+    // Asks for runQueuedAdds from the event loop, so songs are never added in a handler that
     // the turning event loop could pull the ground from under (a socket's read, a drop).
     virtual void scheduleAdd() = 0;
     // Any thread: asks the GUI thread to run the workers' waiting calls soon.

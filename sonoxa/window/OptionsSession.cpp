@@ -16,30 +16,30 @@ OptionsSession::OptionsSession(Preferences& preferences, std::filesystem::path i
       wmaEncoderAvailable_(wmaEncoderAvailable) {}
 
 GeneralPage OptionsSession::general() const {
-    return OpenGeneralPage(preferences_, ProcessorHasSse2());
+    return openGeneralPage(preferences_, processorHasSse2());
 }
 
 std::vector<std::string> OptionsSession::wmaProfiles() const {
-    return wmaEncoderAvailable_ ? WmaProfiles() : std::vector<std::string>();
+    return wmaEncoderAvailable_ ? wmaProfiles() : std::vector<std::string>();
 }
 
 int OptionsSession::wmaProfileIndex() const {
-    return WmaProfileIndex(wmaProfiles(), preferences_.outWmaProfile);
+    return wmaProfileIndex(wmaProfiles(), preferences_.outWmaProfile);
 }
 
 bool OptionsSession::saveGeneral(const GeneralPage& page) {
-    const bool written = write(SaveGeneralPage(page, preferences_));
+    const bool written = write(saveGeneralPage(page, preferences_));
     RegisterShellMenu(preferences_, registry_);
     return written;
 }
 
 bool OptionsSession::saveFormat(const FormatPage& page) {
-    return write(SaveFormatPage(page, preferences_));
+    return write(saveFormatPage(page, preferences_));
 }
 
 bool OptionsSession::saveRa(const FormatPage& format, const RaPage& page) {
-    PreferenceWrites writes = SaveFormatPage(format, preferences_);
-    const PreferenceWrites ra = SaveRaPage(page, preferences_);
+    PreferenceWrites writes = saveFormatPage(format, preferences_);
+    const PreferenceWrites ra = saveRaPage(page, preferences_);
     writes.insert(writes.end(), ra.begin(), ra.end());
     return write(writes);
 }
@@ -48,22 +48,22 @@ bool OptionsSession::saveWma(const FormatPage& format, const std::string& profil
     if (!wmaEncoderAvailable_) {
         return true;
     }
-    PreferenceWrites writes = SaveFormatPage(format, preferences_);
-    const PreferenceWrites chosen = SaveWmaProfile(profile, preferences_);
+    PreferenceWrites writes = saveFormatPage(format, preferences_);
+    const PreferenceWrites chosen = saveWmaProfile(profile, preferences_);
     writes.insert(writes.end(), chosen.begin(), chosen.end());
     return write(writes);
 }
 
 std::optional<std::string> OptionsSession::saveExeName(const ExeNameChoice& choice) {
-    if (auto refusal = CheckExeName(choice)) {
+    if (auto refusal = checkExeName(choice)) {
         return refusal;
     }
-    write(SaveExeName(choice, preferences_));
+    write(saveExeName(choice, preferences_));
     return std::nullopt;
 }
 
 bool OptionsSession::write(const PreferenceWrites& writes) {
-    if (WritePreferences(iniPath_, writes)) {
+    if (writePreferences(iniPath_, writes)) {
         return true;
     }
     MessageBoxRequest box;

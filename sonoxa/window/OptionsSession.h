@@ -22,12 +22,12 @@ class OptionsSession {
                    bool wmaEncoderAvailable);
 
     GeneralPage general() const;
-    FormatPage format(TargetType target) const { return OpenFormatPage(preferences_, target); }
-    RaPage ra() const { return OpenRaPage(preferences_); }
+    FormatPage format(TargetType target) const { return openFormatPage(preferences_, target); }
+    RaPage ra() const { return openRaPage(preferences_); }
     // Empty without the WMA encoder: the page then shows and saves nothing.
     std::vector<std::string> wmaProfiles() const;
     int wmaProfileIndex() const;
-    ExeNameChoice exeName() const { return OpenExeName(preferences_); }
+    ExeNameChoice exeName() const { return openExeName(preferences_); }
 
     // Each returns false when the settings file could not be written.
     bool saveGeneral(const GeneralPage& page);

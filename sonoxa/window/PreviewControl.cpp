@@ -32,7 +32,7 @@ bool PreviewControl::playRow(int row) {
     return true;
 }
 
-bool PreviewControl::PlayPause() {
+bool PreviewControl::playPause() {
     const bool nowPlaying = !flags_.playing.load();
     flags_.playing.store(nowPlaying);
     if (nowPlaying && paused_) {
@@ -61,7 +61,7 @@ bool PreviewControl::PlayPause() {
     return true;
 }
 
-void PreviewControl::PlaySelected() {
+void PreviewControl::playSelected() {
     const int row = lists_.shownList().firstSelected();
     if (row < 0) {
         return;

@@ -19,9 +19,9 @@ class PreviewControl {
                    std::function<void()> rewindPositionSlider);
 
     // 50062. False when the command ends without the final refresh (a resumed pause).
-    bool PlayPause();
+    bool playPause();
     // 40014.
-    void PlaySelected();
+    void playSelected();
     // 50063.
     void Stop();
     // 50064, 50065 and a song's end: playing first, then the previous or next song.

@@ -54,7 +54,7 @@ double PreviewPlayerAdapter::GetPercent() {
     return player_.GetPercent();
 }
 
-void PreviewPlayerAdapter::SeekToPercent(int percent) {
+void PreviewPlayerAdapter::seekToPercent(int percent) {
     player_.SeekPercent(percent);
 }
 

@@ -7,7 +7,7 @@
 
 namespace sonoxa {
 
-bool IsSimplifiedChineseLocale(std::string_view localeName) {
+bool isSimplifiedChineseLocale(std::string_view localeName) {
     std::string name;
     for (const char c : localeName.substr(0, localeName.find('.'))) {
         name += c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -23,11 +23,11 @@ bool IsSimplifiedChineseLocale(std::string_view localeName) {
            name.find("_hk") == std::string::npos && name.find("_mo") == std::string::npos;
 }
 
-int UiLanguageFor(int languageSetting, bool simplifiedChineseLocale) {
+int uiLanguageFor(int languageSetting, bool simplifiedChineseLocale) {
     return languageSetting != 0 && simplifiedChineseLocale ? 1 : languageSetting;
 }
 
-std::optional<std::filesystem::path> SplashPicture(const std::filesystem::path& appFolder,
+std::optional<std::filesystem::path> splashPicture(const std::filesystem::path& appFolder,
                                                    int uiLanguage) {
     if (uiLanguage != 0 && uiLanguage != 1) {
         return std::nullopt;

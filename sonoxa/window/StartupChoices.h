@@ -8,15 +8,15 @@ namespace sonoxa {
 
 // Whether a locale name (as LANG or QLocale gives it: "zh_CN.UTF-8", "zh-Hans-SG") is
 // Simplified Chinese, where the old system's code page 936 was the user's.
-bool IsSimplifiedChineseLocale(std::string_view localeName);
+bool isSimplifiedChineseLocale(std::string_view localeName);
 
 // The interface language: LANGUAGE of sonoxa.ini, made 1 (Chinese) when it asks for another
 // language than English and the user's locale is Simplified Chinese; kept as read otherwise.
-int UiLanguageFor(int languageSetting, bool simplifiedChineseLocale);
+int uiLanguageFor(int languageSetting, bool simplifiedChineseLocale);
 
 // The splash picture of the language, looked up without regard to case in the skins folder:
 // splash_en.bmp for 0, splash_cn.bmp for 1, none for any other language or a missing file.
-std::optional<std::filesystem::path> SplashPicture(const std::filesystem::path& appFolder,
+std::optional<std::filesystem::path> splashPicture(const std::filesystem::path& appFolder,
                                                    int uiLanguage);
 
 }  // namespace sonoxa

@@ -9,7 +9,7 @@ constexpr int kStep = 511;
 constexpr int kLoudest = 65535;
 }  // namespace
 
-MasterVolume VolumeAfterKey(MasterVolume volume, bool up) {
+MasterVolume volumeAfterKey(MasterVolume volume, bool up) {
     if (!up) {
         return {std::max(volume.left - kStep, 0), std::max(volume.right - kStep, 0)};
     }
@@ -17,7 +17,7 @@ MasterVolume VolumeAfterKey(MasterVolume volume, bool up) {
     return {louder, louder};
 }
 
-int VolumeSliderPosition(MasterVolume volume, int trackStart, int trackEnd) {
+int volumeSliderPosition(MasterVolume volume, int trackStart, int trackEnd) {
     const long long level = std::max(volume.left, volume.right);
     return trackStart + static_cast<int>((trackEnd - trackStart) * level / kLoudest);
 }

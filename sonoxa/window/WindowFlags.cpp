@@ -39,7 +39,7 @@ int WindowFlags::GetListInfo(int kind) const {
     }
 }
 
-std::string ButtonTipText(int command, const std::string& buttonTip, bool playing, int language) {
+std::string buttonTipText(int command, const std::string& buttonTip, bool playing, int language) {
     if (command != cmd::kPlayPause) {
         return buttonTip;
     }

@@ -29,6 +29,6 @@ class WindowFlags {
 };
 
 // The tip shown over a button: play/pause says what a click will do.
-std::string ButtonTipText(int command, const std::string& buttonTip, bool playing, int language);
+std::string buttonTipText(int command, const std::string& buttonTip, bool playing, int language);
 
 }  // namespace sonoxa

@@ -68,12 +68,12 @@ class ClipWizardTest : public testing::Test {
 
     // Starts a capture of `video` and appends `seconds` seconds of solid pictures.
     void capture(const std::string& video, int fromSecond, int seconds) {
-        ASSERT_TRUE(wizard.BeginCapture(video));
-        wizard.MarkStarted();
+        ASSERT_TRUE(wizard.beginCapture(video));
+        wizard.markStarted();
         std::vector<std::uint32_t> red(96 * 64, 0xffff0000u);
         for (int s = fromSecond; s < fromSecond + seconds; ++s) {
             for (int k = 0; k < 8; ++k) {
-                ASSERT_TRUE(wizard.AppendFrame({red.data(), 96, 64, 96}, 0, 0, s));
+                ASSERT_TRUE(wizard.appendFrame({red.data(), 96, 64, 96}, 0, 0, s));
             }
         }
     }
@@ -195,7 +195,7 @@ TEST_F(ClipWizardTest, CaptureAndFinishWriteTheClipAndRemoveIntermediates) {
     view.onPump = [&] {
         step4DisabledWhileMerging = step4DisabledWhileMerging && !view.enabled[qaj::kIdStep4];
         // A click on Step 3 or film editing while the merge runs must not touch its frame file.
-        secondCaptureRefused = secondCaptureRefused && !wizard.BeginCapture("/videos/other.mpg");
+        secondCaptureRefused = secondCaptureRefused && !wizard.beginCapture("/videos/other.mpg");
     };
 
     capture("/videos/clip.mpg", 2, 7);
@@ -250,7 +250,7 @@ TEST_F(ClipWizardTest, FinishBeforeAnyPictureDeletesTemporariesWithoutMerging) {
     wizard.OnInitDialog();
     fs::create_directories(work);
     std::ofstream(work / "clip.wav") << "wave";
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));  // the user said yes: no MP3
+    ASSERT_TRUE(wizard.beginCapture("/videos/clip.mpg"));  // the user said yes: no MP3
     EXPECT_EQ(view.questions.size(), 1u);
     wizard.OnStep4Finish();
     EXPECT_TRUE(view.messages.empty());
@@ -274,7 +274,7 @@ TEST_F(ClipWizardTest, DecliningTheMissingAudioQuestionStartsNothing) {
     wizard.OnInitDialog();
     view.yesAnswer = false;
     wizard.setFilmEditing(true);
-    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_FALSE(wizard.beginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.questions, std::vector<std::string>{"没有转换WAV/MP3,继续吗?"});
     EXPECT_FALSE(wizard.filmEditing());
     EXPECT_FALSE(wizard.capturing());
@@ -284,7 +284,7 @@ TEST_F(ClipWizardTest, DecliningTheMissingAudioQuestionStartsNothing) {
 TEST_F(ClipWizardTest, UnwritableWorkingFolderCannotCreateTheFrameFile) {
     wizard.OnInitDialog();
     fs::create_directories(work / "mydat.m00");  // a folder where the file should go
-    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_FALSE(wizard.beginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.messages, std::vector<std::string>{"Create File Error!"});
     EXPECT_FALSE(wizard.capturing());
 }
@@ -316,7 +316,7 @@ TEST_F(ClipWizardTest, VideoDialogStartsInTheLastFolderAndCancelEndsFilmEditing)
     std::ofstream(app / "QAJTools.ini") << "[0][0]96x64C2X0     /films";
     wizard.OnInitDialog();
     wizard.setFilmEditing(true);
-    EXPECT_FALSE(wizard.ChooseVideo());
+    EXPECT_FALSE(wizard.chooseVideo());
     ASSERT_EQ(view.openRequests.size(), 1u);
     EXPECT_EQ(view.openRequests[0].title, "Select Vedio Files");
     EXPECT_EQ(view.openRequests[0].filter,
@@ -324,7 +324,7 @@ TEST_F(ClipWizardTest, VideoDialogStartsInTheLastFolderAndCancelEndsFilmEditing)
     EXPECT_EQ(view.openRequests[0].initialFolder, "/films");
     EXPECT_FALSE(wizard.filmEditing());
     view.openAnswers.push_back("/films/a.avi");
-    EXPECT_EQ(wizard.ChooseVideo(), "/films/a.avi");
+    EXPECT_EQ(wizard.chooseVideo(), "/films/a.avi");
 }
 
 TEST_F(ClipWizardTest, Mp3WithoutSyncAndLostFrameFile) {
@@ -399,8 +399,8 @@ TEST_F(ClipWizardTest, EmptyClipIsNotWrittenAndTheCaptureStays) {
         }
         std::ofstream(work / "clip.wav") << "wave";
         if (c.capturedSeconds == 0) {
-            ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
-            wizard.MarkStarted();
+            ASSERT_TRUE(wizard.beginCapture("/videos/clip.mpg"));
+            wizard.markStarted();
         } else {
             capture("/videos/clip.mpg", 0, c.capturedSeconds);
         }
@@ -443,7 +443,7 @@ TEST_F(ClipWizardTest, OtherCaptureSizesAreNotCaptured) {
     wizard.OnInitDialog();
     EXPECT_EQ(wizard.recordBytes(), 9602u);
     makeMp3("clip.mp3", 48, 3);
-    EXPECT_FALSE(wizard.BeginCapture("/videos/clip.mpg"));
+    EXPECT_FALSE(wizard.beginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.messages, std::vector<std::string>{"Frame size 80x60: QAJ clips need 96x64"});
     EXPECT_FALSE(fs::exists(work / "mydat.m00"));
 }
@@ -506,11 +506,11 @@ TEST_F(ClipWizardTest, StartTimeIsCappedAndStoredInTheHeader) {
     wizard.OnInitDialog();
     wizard.fields().m_strStartTime = "99:99:99";
     view.yesAnswer = true;
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    ASSERT_TRUE(wizard.beginCapture("/videos/clip.mpg"));
     EXPECT_EQ(view.shown.m_strStartTime, "59:59:59");
     EXPECT_EQ(wizard.startSecond(), 59 * 3600 + 59 * 60 + 59);
     wizard.setFilmEditing(true);
-    wizard.CancelCapture("00:10");
+    wizard.cancelCapture("00:10");
     EXPECT_EQ(view.title, "QAJ Tools");
     EXPECT_FALSE(wizard.filmEditing());
     EXPECT_TRUE(wizard.fileName().empty());
@@ -552,8 +552,8 @@ namespace {
 
 TEST_F(ClipWizardTest, PollingCountsUntilThePlayerStartsThenWatchesTheEnd) {
     wizard.OnInitDialog();
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
-    wizard.ResetCaptureClock();
+    ASSERT_TRUE(wizard.beginCapture("/videos/clip.mpg"));
+    wizard.resetCaptureClock();
 
     EXPECT_EQ(wizard.OnPollSource({}), qaj::PollAction::None);
     EXPECT_EQ(view.shown.m_strPosition, "Connect1");
@@ -573,13 +573,13 @@ TEST_F(ClipWizardTest, PollingCountsUntilThePlayerStartsThenWatchesTheEnd) {
 TEST_F(ClipWizardTest, FilmEditingWaitsAndThenGrabsFromThePlayersSecond) {
     wizard.OnInitDialog();
     wizard.setFilmEditing(true);
-    ASSERT_TRUE(wizard.BeginCapture("/videos/clip.mpg"));
+    ASSERT_TRUE(wizard.beginCapture("/videos/clip.mpg"));
     EXPECT_TRUE(view.shown.m_strStatus.empty());  // no Step 3 status in film editing
     for (int i = 0; i < 101; ++i) {
         wizard.OnPollSource({"00:00", 0.1, 0.0, ""});
     }
     EXPECT_EQ(view.shown.m_strPosition, "Wait:1");  // the counter wraps at 100
-    wizard.StartFilmGrab(42);
+    wizard.startFilmGrab(42);
     EXPECT_EQ(wizard.startSecond(), 42);
     EXPECT_FALSE(wizard.filmEditing());
     EXPECT_FALSE(view.enabled[qaj::kIdFilmEditing]);

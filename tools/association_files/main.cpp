@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path share = argv[1];
     const std::filesystem::path files[] = {share / "mime" / "packages" / "sonoxa-acu.xml",
                                            share / "applications" / "sonoxa.desktop"};
-    const std::string texts[] = {sonoxa::AcuMimeDescription(), sonoxa::SonoxaDesktopEntry(argv[2])};
+    const std::string texts[] = {sonoxa::acuMimeDescription(), sonoxa::sonoxaDesktopEntry(argv[2])};
     for (int i = 0; i < 2; ++i) {
         std::error_code error;
         std::filesystem::create_directories(files[i].parent_path(), error);

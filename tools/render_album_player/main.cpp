@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     decoders.load(folder, "mp3");
     sonoxa::PreviewPlayer player([&](const std::string&) { return decoders.decoder(); }, [] {},
                                  sonoxa::PreviewPlayer::Use::Album);
-    player.UseOutput(output::outputDescriptor());
+    player.useOutput(output::outputDescriptor());
     melbrix::AlbumPlayback playback(player, folder, songs);
     melbrix::AlbumWindow window(QStringLiteral("Summer Album"), playback, player);
     window.resize(360, 300);

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         Scene scene(app, scratch, {});
         ok &= save(shaped(scene.window), out, "sonoxa-window-empty.png");
         scene.window.logic().OnDrop(songs);
-        scene.window.logic().RunQueuedAdds();
+        scene.window.logic().runQueuedAdds();
         scene.window.logic().lists().songList().selectAndFocus(1);
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         }
         Scene scene(app, scratch, {1, loaded});
         scene.window.logic().OnDrop(songs);
-        scene.window.logic().RunQueuedAdds();
+        scene.window.logic().runQueuedAdds();
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu-chinese.png");
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         }
     }
     for (int language : {0, 1}) {
-        if (const auto picture = sonoxa::SplashPicture(app, language)) {
+        if (const auto picture = sonoxa::splashPicture(app, language)) {
             ok &= save(QImage(QString::fromStdString(picture->string())), out,
                        language == 0 ? "sonoxa-splash-en.png" : "sonoxa-splash-cn.png");
         }

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto rendering =
-            skinrender::renderSkin(argv[1], sonoxa::SkinIniName(language), state);
+            skinrender::renderSkin(argv[1], sonoxa::skinIniName(language), state);
         if (!savePng(rendering.window, argv[2]) ||
             (!sheet.empty() && !savePng(rendering.sheet, sheet))) {
             return 1;

@@ -48,7 +48,7 @@ void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
         throw MediaError("cannot read " + quoted(source) + ": it holds no sound");
     }
     if (!decoder.durationIsEstimate() &&
-        !platform::media::ReachesDeclaredLength(decoded, duration)) {
+        !platform::media::reachesDeclaredLength(decoded, duration)) {
         throw MediaError("cannot read " + quoted(source) + ": the file is cut short, " +
                          std::to_string(static_cast<int>(decoded)) + " of " +
                          std::to_string(static_cast<int>(duration)) + " seconds are there");
@@ -59,7 +59,7 @@ void checkDecodedWhole(const platform::media::AudioTrackDecoder& decoder,
 
 void transcode(const JobSettings& job, std::FILE* progress) {
     checkSourceIsWhole(job.sourcePath);
-    const auto song = withRowTexts(songTagsFrom(platform::media::ReadMediaTags(job.sourcePath)),
+    const auto song = withRowTexts(songTagsFrom(platform::media::readMediaTags(job.sourcePath)),
                                    rowTextsFromTagText(job.targetType, job.tagText));
     auto target = openTarget(job, song);
     platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());

@@ -52,9 +52,9 @@ class AlbumPlayTest : public ::testing::Test {
         const fs::path album = dir_ / "received" / "album";
         fs::create_directories(album.parent_path());
         const auto job =
-            sonoxa::MakeAlbumJob(rows, batch, testsupport::appFolder() / "Dav2idi", album);
+            sonoxa::makeAlbumJob(rows, batch, testsupport::appFolder() / "Dav2idi", album);
         const std::atomic<bool> stop{false};
-        const auto outcome = sonoxa::PackAlbum(job, stop);
+        const auto outcome = sonoxa::packAlbum(job, stop);
         EXPECT_EQ(outcome.result, sonoxa::AlbumOutcome::Result::Built) << outcome.detail;
         return album;
     }

@@ -155,9 +155,9 @@ class KalpoTest : public ::testing::Test {
         }
         job.playerFiles = {{"Melbrix", dir_ / "Melbrix"}};
         job.description =
-            sonoxa::AlbumDescription("mp3", static_cast<int>(songs.size()), described);
+            sonoxa::albumDescription("mp3", static_cast<int>(songs.size()), described);
         const std::atomic<bool> stop{false};
-        const auto outcome = sonoxa::PackAlbum(job, stop);
+        const auto outcome = sonoxa::packAlbum(job, stop);
         EXPECT_EQ(outcome.result, sonoxa::AlbumOutcome::Result::Built) << outcome.detail;
         return output;
     }

@@ -115,7 +115,7 @@ TEST_F(EngineTags, TheRowsEditedTextsWinButACopyCutToThirtyBytesDoesNot) {
         const auto bytes = testsupport::readFileBytes(lastTarget_);
         std::array<char, 128> block{};
         std::copy(bytes.end() - 128, bytes.end(), block.begin());
-        return sonoxa::ParseId3v1Tag(block, false);
+        return sonoxa::parseId3v1Tag(block, false);
     };
     EXPECT_FALSE(lastBlock());
     const std::string shortTitle = " " + sep + "Short" + sep + "New Artist";

@@ -8,27 +8,27 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-TEST(AlbumDescription, ReadsWhatThePackerWrites) {
+TEST(albumDescription, ReadsWhatThePackerWrites) {
     const std::string written =
-        sonoxa::AlbumDescription("dac", 4, {{0, "a.dac"}, {2, "一二三.dac"}, {3, "a (2).dac"}});
-    const auto songs = ReadAlbumDescription(written);
+        sonoxa::albumDescription("dac", 4, {{0, "a.dac"}, {2, "一二三.dac"}, {3, "a (2).dac"}});
+    const auto songs = readAlbumDescription(written);
     ASSERT_TRUE(songs);
     EXPECT_EQ(songs->type, "dac");
     EXPECT_EQ(songs->files, (Files{"a.dac", "一二三.dac", "a (2).dac"}));
 
     // The packer's names of awkward files read back exactly.
-    const Files names = sonoxa::AlbumRecordNames({" a.mp3", "b\t.mp3", "c.mp3 ", "d\r\n.mp3"}, {});
+    const Files names = sonoxa::albumRecordNames({" a.mp3", "b\t.mp3", "c.mp3 ", "d\r\n.mp3"}, {});
     std::vector<sonoxa::AlbumSong> described;
     for (std::size_t i = 0; i < names.size(); ++i) {
         described.push_back({static_cast<int>(i), names[i]});
     }
-    const auto awkward = ReadAlbumDescription(
-        sonoxa::AlbumDescription("mp3", static_cast<int>(names.size()), described));
+    const auto awkward = readAlbumDescription(
+        sonoxa::albumDescription("mp3", static_cast<int>(names.size()), described));
     ASSERT_TRUE(awkward);
     EXPECT_EQ(awkward->files, names);
 }
 
-TEST(AlbumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
+TEST(albumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
     const struct {
         const char* text;
         std::optional<Files> files;
@@ -50,7 +50,7 @@ TEST(AlbumDescription, TakesOnlyNamesOfTheAlbumsOwnFolder) {
         {"", std::nullopt},
     };
     for (const auto& row : cases) {
-        const auto songs = ReadAlbumDescription(row.text);
+        const auto songs = readAlbumDescription(row.text);
         ASSERT_EQ(songs.has_value(), row.files.has_value()) << row.text;
         if (songs) {
             EXPECT_EQ(songs->files, *row.files) << row.text;

@@ -29,7 +29,7 @@ class AlbumWindowTest : public ::testing::Test {
             writer.finish();
         }
         EXPECT_TRUE(decoders_.load(dir_.path(), "wav"));
-        EXPECT_TRUE(player_.UseOutput(output::outputDescriptor()));
+        EXPECT_TRUE(player_.useOutput(output::outputDescriptor()));
         window_.show();
     }
     ~AlbumWindowTest() override { player_.StopSong(); }

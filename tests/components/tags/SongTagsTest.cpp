@@ -53,10 +53,10 @@ TEST(Utf8Text, Utf16AndCutsKeepWholeCharacters) {
     EXPECT_EQ(tags::ToUtf16("a\xFF"
                             "b"),
               u"ab");  // an invalid byte is dropped
-    EXPECT_EQ(tags::CutAtCharacter("夜の", 4), "夜");
-    EXPECT_EQ(tags::CutAtCharacter("夜の", 6), "夜の");
-    EXPECT_FALSE(tags::ToLatin1("夜"));
-    EXPECT_EQ(tags::ToLatin1("Zoë"), "Zo\xEB");
+    EXPECT_EQ(tags::cutAtCharacter("夜の", 4), "夜");
+    EXPECT_EQ(tags::cutAtCharacter("夜の", 6), "夜の");
+    EXPECT_FALSE(tags::toLatin1("夜"));
+    EXPECT_EQ(tags::toLatin1("Zoë"), "Zo\xEB");
 }
 
 TEST(SourceTags, CommonNamesWinAndTotalsJoinTheirNumbers) {

@@ -16,7 +16,7 @@ TEST(Encoders, AnAudioEncoderIsFoundByNameAndNothingElse) {
         {nullptr, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::media::HasAudioEncoder(c.name), c.available)
+        EXPECT_EQ(platform::media::hasAudioEncoder(c.name), c.available)
             << (c.name != nullptr ? c.name : "null");
     }
 }

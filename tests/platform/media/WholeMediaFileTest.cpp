@@ -36,7 +36,7 @@ TEST(WholeMediaFile, AWholeFileReadsToItsEndAndACutOneDoesNot) {
     for (const auto& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         const fs::path whole = testsupport::copyOfTestMedia(kind.media, dir.path(), kind.name);
-        EXPECT_TRUE(platform::media::PacketsReachDeclaredEnd(whole));
+        EXPECT_TRUE(platform::media::packetsReachDeclaredEnd(whole));
 
         const auto bytes = testsupport::readFileBytes(whole);
         // Cut in the middle, and cut inside the last packet or near the end of the sound.
@@ -46,7 +46,7 @@ TEST(WholeMediaFile, AWholeFileReadsToItsEndAndACutOneDoesNot) {
             const fs::path cut = dir.path() / (std::string("cut-") + kind.name);
             testsupport::writeFileBytes(
                 cut, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept)});
-            EXPECT_FALSE(platform::media::PacketsReachDeclaredEnd(cut));
+            EXPECT_FALSE(platform::media::packetsReachDeclaredEnd(cut));
         }
     }
 }
@@ -55,9 +55,9 @@ TEST(WholeMediaFile, WhatIsNoSoundIsNotWhole) {
     testsupport::TempDir dir;
     testsupport::writeFileBytes(dir.path() / "noise.mp3", std::vector<std::uint8_t>(5000, 0x55));
     testsupport::writeFileBytes(dir.path() / "empty.wav", {});
-    EXPECT_FALSE(platform::media::PacketsReachDeclaredEnd(dir.path() / "noise.mp3"));
-    EXPECT_FALSE(platform::media::PacketsReachDeclaredEnd(dir.path() / "empty.wav"));
-    EXPECT_FALSE(platform::media::PacketsReachDeclaredEnd(dir.path() / "missing.wav"));
+    EXPECT_FALSE(platform::media::packetsReachDeclaredEnd(dir.path() / "noise.mp3"));
+    EXPECT_FALSE(platform::media::packetsReachDeclaredEnd(dir.path() / "empty.wav"));
+    EXPECT_FALSE(platform::media::packetsReachDeclaredEnd(dir.path() / "missing.wav"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(BatchEstimate, TenMinutesOfMp3At128GiveNinePointOneSixMegabytes) {
     preferences.outMp3Format = 4;  // 44100 Hz, 128 kbit/s, stereo
     preferences.outMp3Path = "/out";
     preferences.isMultiThread = false;
-    const auto estimate = sonoxa::EstimateBatch(pathsOf(files), TargetType::Mp3, preferences,
+    const auto estimate = sonoxa::estimateBatch(pathsOf(files), TargetType::Mp3, preferences,
                                                 std::vector<double>(10, 60.0));
     EXPECT_EQ(estimate.finalSize, "9.16 MB");
     EXPECT_EQ(estimate.songs, "10");
@@ -46,7 +46,7 @@ TEST(BatchEstimate, TenMinutesOfMp3At128GiveNinePointOneSixMegabytes) {
     EXPECT_EQ(estimate.outputPath, "/out");
     EXPECT_EQ(estimate.quality, "44100Hz, 128 kbps, Stereo");
     EXPECT_EQ(estimate.originalSize, "0.00KB");  // the files are not there
-    const long seconds = static_cast<long>(9.1553 / sonoxa::EngineSpeed(TargetType::Mp3));
+    const long seconds = static_cast<long>(9.1553 / sonoxa::engineSpeed(TargetType::Mp3));
     char time[64];
     std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld   h:m:s", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
@@ -72,7 +72,7 @@ TEST(BatchEstimate, TheBitRateIsWhatTheEngineWrites) {
         {TargetType::Dac, {48000, 2, 16, 140}, "", 280},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::TargetBitRate(c.target, c.format, c.profile), c.bitRate)
+        EXPECT_EQ(sonoxa::targetBitRate(c.target, c.format, c.profile), c.bitRate)
             << static_cast<int>(c.target) << " " << c.format.sampleRate;
     }
 }
@@ -141,7 +141,7 @@ TEST_F(EstimateAgainstTheEngine, TheFinalSizeIsWithinThreePercentOfTheOutputs) {
         }
         sonoxa::Preferences preferences;
         preferences.formatIndex(c.target) = c.format;
-        const auto estimate = sonoxa::EstimateBatch(songs, c.target, preferences, durations);
+        const auto estimate = sonoxa::estimateBatch(songs, c.target, preferences, durations);
         const double estimated = megabytes(estimate.finalSize) * 1048576;
         EXPECT_NEAR(estimated / written, 1.0, c.tolerance)
             << c.name << " entry " << c.format << ": estimated " << estimate.finalSize

@@ -15,7 +15,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
-    const auto parsed = sonoxa::ParseBatchOptions({"--convert", "dac", "--format-index", "7",
+    const auto parsed = sonoxa::parseBatchOptions({"--convert", "dac", "--format-index", "7",
                                                    "--out", "o", "--jobs", "2", "--album", "Al",
                                                    "--existing", "skip", "--recursive", "--report",
                                                    "-", "--quiet", "a.mp3", "--", "--odd.wav"});
@@ -33,8 +33,8 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_EQ(options->report, "-");
     EXPECT_TRUE(options->quiet);
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
-    EXPECT_FALSE(sonoxa::ParseBatchOptions({}));
-    EXPECT_FALSE(sonoxa::ParseBatchOptions({"song.acu"}));
+    EXPECT_FALSE(sonoxa::parseBatchOptions({}));
+    EXPECT_FALSE(sonoxa::parseBatchOptions({"song.acu"}));
 }
 
 TEST(BatchOptions, RefusesWhatCannotRun) {
@@ -60,7 +60,7 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert", "wav", "a", "--report"}, "--report needs a value"},
     };
     for (const auto& c : cases) {
-        const auto parsed = sonoxa::ParseBatchOptions(c.arguments);
+        const auto parsed = sonoxa::parseBatchOptions(c.arguments);
         ASSERT_TRUE(parsed);
         const auto* error = std::get_if<sonoxa::BatchUsageError>(&*parsed);
         ASSERT_NE(error, nullptr) << c.message;
@@ -116,8 +116,8 @@ TEST(BatchProgressView, OutcomesAreColouredOnlyOnATerminalThatAllowsIt) {
 }
 
 TEST(BatchReport, TextsAreEscapedAndStrayBytesMarked) {
-    EXPECT_EQ(sonoxa::JsonString("a\"b\\c\n\x01夜\xFF"), "\"a\\\"b\\\\c\\u000a\\u0001夜\\ufffd\"");
-    const std::string json = sonoxa::BatchReportJson(
+    EXPECT_EQ(sonoxa::jsonString("a\"b\\c\n\x01夜\xFF"), "\"a\\\"b\\\\c\\u000a\\u0001夜\\ufffd\"");
+    const std::string json = sonoxa::batchReportJson(
         "mp3", "/out", false,
         {{"/in/a.wav", std::nullopt, sonoxa::SongOutcome::Failed, "no such file", 0, 0, 0}});
     EXPECT_NE(json.find("\"target\": null, \"outcome\": \"failed\", \"reason\": \"no such file\", "

@@ -57,7 +57,7 @@ class AlbumTest : public ::testing::Test {
 
     AlbumOutcome pack(const AlbumJob& job) {
         const std::atomic<bool> stop{false};
-        return PackAlbum(job, stop);
+        return packAlbum(job, stop);
     }
 
     testsupport::TempDir dir_;
@@ -75,7 +75,7 @@ TEST_F(AlbumTest, TwoSongsPackAsTheStubReadsThem) {
     job.output = dir_ / "out" / "Album";
     job.songs = {{"a.mp3", file("c/a.mp3", a)}, {"b.mp3", file("c/b.mp3", b)}};
     job.playerFiles = {{"Melbrix", file("app/Melbrix", player)}};
-    job.description = AlbumDescription("mp3", 2, {{0, "a.mp3"}, {1, "b.mp3"}});
+    job.description = albumDescription("mp3", 2, {{0, "a.mp3"}, {1, "b.mp3"}});
     fs::create_directories(dir_ / "out");
 
     const AlbumOutcome outcome = pack(job);
@@ -105,7 +105,7 @@ TEST_F(AlbumTest, TwoSongsPackAsTheStubReadsThem) {
 TEST_F(AlbumTest, PlayerFilesFollowTheTarget) {
     const auto names = [](TargetType target) {
         std::vector<std::string> found;
-        for (const auto& path : AlbumPlayerFiles(target)) {
+        for (const auto& path : albumPlayerFiles(target)) {
             found.push_back(path.string());
         }
         return found;
@@ -139,10 +139,10 @@ TEST_F(AlbumTest, RecordNamesAreTheConvertedFilesCutWholeAndDistinct) {
          {std::string(30, 'x'), "_", "__", "_ (2)"}},
     };
     for (const auto& row : cases) {
-        const auto names = AlbumRecordNames(row.files, {"Melbrix", "_Melbrix_.ma"});
+        const auto names = albumRecordNames(row.files, {"Melbrix", "_Melbrix_.ma"});
         EXPECT_EQ(names, row.names) << row.files.front();
         for (const auto& name : names) {
-            EXPECT_TRUE(album::IsRecordName(name)) << name;
+            EXPECT_TRUE(album::isRecordName(name)) << name;
         }
     }
 }
@@ -159,20 +159,20 @@ TEST_F(AlbumTest, OutputNamesByStyleNeverReplaceAnEarlierAlbum) {
     int counter = 0;
 
     preferences.fileNameStyle = 2;
-    EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), out / "Album  0");
-    EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), out / "Album  1");
+    EXPECT_EQ(albumOutputPath(preferences, documents, counter), out / "Album  0");
+    EXPECT_EQ(albumOutputPath(preferences, documents, counter), out / "Album  1");
     // A new run starts counting again and passes over what the last one made.
     file("out/Album  0", {});
     counter = 0;
-    EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), out / "Album  1");
+    EXPECT_EQ(albumOutputPath(preferences, documents, counter), out / "Album  1");
 
     preferences.fileNameStyle = 1;
-    EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), out / "Mine");
+    EXPECT_EQ(albumOutputPath(preferences, documents, counter), out / "Mine");
     preferences.outputPath = (dir_ / "nowhere").string();
-    EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), documents / "Mine");
+    EXPECT_EQ(albumOutputPath(preferences, documents, counter), documents / "Mine");
     for (const int style : {0, 3, -1}) {
         preferences.fileNameStyle = style;
-        EXPECT_EQ(AlbumOutputPath(preferences, documents, counter), std::nullopt) << style;
+        EXPECT_EQ(albumOutputPath(preferences, documents, counter), std::nullopt) << style;
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(AlbumTest, AFailedBuildSaysWhyAndLeavesAnOlderAlbumAsItWas) {
     good.output = file("out/Album", older);
     good.songs = {{"a.mp3", file("c/a.mp3", bytesOf("song"))}};
     good.playerFiles = {{"Melbrix", file("app/Melbrix", bytesOf("player"))}};
-    good.description = AlbumDescription("mp3", 1, {{0, "a.mp3"}});
+    good.description = albumDescription("mp3", 1, {{0, "a.mp3"}});
     ::mkfifo((dir_ / "c" / "pipe.mp3").c_str(), 0600);
 
     const struct {

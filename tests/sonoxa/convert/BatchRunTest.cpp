@@ -55,7 +55,7 @@ TEST(BatchRun, EachRowGetsItsRecordAndTheHostHearsTheEnd) {
     int ends = 0;
     sonoxa::BatchRun run(preferences, dir.path(), mounts, calls, converting, [&] { ++ends; });
 
-    ASSERT_EQ(run.Prepare(sonoxa::cmd::kToWav, lists), 1);
+    ASSERT_EQ(run.prepare(sonoxa::cmd::kToWav, lists), 1);
     EXPECT_EQ(run.queuedJobs(), 3);
     EXPECT_EQ(run.record(3).state, sonoxa::JobState::Failed);
     EXPECT_EQ(run.record(3).reason, "not a file on a drive");

@@ -118,13 +118,13 @@ TEST_F(ConversionWorkersTest, PoolWorkersTakeSongsInListOrderUpToTheirNumber) {
     for (int row = 0; row < 10; ++row) {
         pool_.Push(job(makeWav("song" + std::to_string(row) + ".wav", 0.5), row));
     }
-    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::TerminateEngineServers,
+    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                       kQuick);
     workers.PendingJobs.store(10);
     ASSERT_EQ(workers.StartWorkers(3), 1);
     EXPECT_EQ(workers.WorkerCount(), 3);
     ASSERT_TRUE(runToEnd(workers));
-    host_.calls.pumpUntil([&] { return workers.RunningWorkers() == 0; },
+    host_.calls.pumpUntil([&] { return workers.runningWorkers() == 0; },
                           std::chrono::steady_clock::now() + 10s);
     host_.calls.pumpPending();
 
@@ -156,7 +156,7 @@ TEST_F(ConversionWorkersTest, FailedSongIsMarkedAndTheOthersGoOn) {
     pool_.Push(job(good, 1));
     serial_.Push(job(bad, 2, 2));
     serial_.Push(job(makeWav("disc.wav", 0.5), 3, 2));
-    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::TerminateEngineServers,
+    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                       kQuick);
     workers.PendingJobs.store(4);
     ASSERT_EQ(workers.StartWorkers(5), 1);
@@ -181,7 +181,7 @@ TEST_F(ConversionWorkersTest, StopEndsRunningJobsAtOnceAndLeavesNothingBehind) {
     for (int row = 0; row < 4; ++row) {
         pool_.Push(job(longSong, row, 2));
     }
-    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::TerminateEngineServers,
+    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                       kQuick);
     workers.PendingJobs.store(4);
     ASSERT_EQ(workers.StartWorkers(2), 1);
@@ -193,7 +193,7 @@ TEST_F(ConversionWorkersTest, StopEndsRunningJobsAtOnceAndLeavesNothingBehind) {
     host_.converting.store(false);
     workers.StopConversion();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    EXPECT_EQ(workers.RunningWorkers(), 0);
+    EXPECT_EQ(workers.runningWorkers(), 0);
     EXPECT_EQ(workers.WorkerCount(), 0);
     EXPECT_EQ(workers.EngineCount(), 0);
     EXPECT_EQ(workers.PendingJobs.load(), 0);
@@ -211,14 +211,14 @@ TEST_F(ConversionWorkersTest, ExitDuringABatchEndsEveryWorkerAndServer) {
     pool_.Push(job(longSong, 0, 2));
     serial_.Push(job(longSong, 1, 3));
     {
-        sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::TerminateEngineServers,
+        sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                           kQuick);
         workers.PendingJobs.store(2);
         ASSERT_EQ(workers.StartWorkers(5), 1);
         host_.calls.pumpUntil([] { return platform::childProcessesNamed("XevoSvr").size() == 2; },
                               std::chrono::steady_clock::now() + 20s);
         workers.ShutdownConversion();
-        EXPECT_EQ(workers.RunningWorkers(), 0);
+        EXPECT_EQ(workers.runningWorkers(), 0);
     }
     EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty());
     EXPECT_TRUE(leftovers().empty());
@@ -227,7 +227,7 @@ TEST_F(ConversionWorkersTest, ExitDuringABatchEndsEveryWorkerAndServer) {
 // Many short jobs, started and stopped over and over: for the thread checker.
 TEST_F(ConversionWorkersTest, StressStartAndStopRepeatedly) {
     const std::string song = makeWav("short.wav", 0.2);
-    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::TerminateEngineServers,
+    sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                       kQuick);
     for (int round = 0; round < 12; ++round) {
         pool_.Clear();
@@ -256,7 +256,7 @@ TEST_F(ConversionWorkersTest, StressStartAndStopRepeatedly) {
         EXPECT_GE(workers.EngineCount(), 0);
     }
     workers.ShutdownConversion();
-    EXPECT_EQ(workers.RunningWorkers(), 0);
+    EXPECT_EQ(workers.runningWorkers(), 0);
     EXPECT_TRUE(platform::childProcessesNamed("XevoSvr").empty());
     EXPECT_TRUE(leftovers().empty());
 }

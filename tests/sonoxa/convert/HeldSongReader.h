@@ -43,7 +43,7 @@ class HeldSongReader {
                 changed_.wait(lock, [this] { return released_; });
             }
         }
-        return sonoxa::SongSeconds(path);
+        return sonoxa::songSeconds(path);
     }
 
     const std::size_t holdAt_;

@@ -248,7 +248,7 @@ TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOnlyPathsBeyondPathMaxFail) {
     // Deep trees are common on Linux: only what no path can hold fails.
     addSong("/music/" + std::string(1000, 'x') + "/", "b.mp3");
     addSong("/music/" + std::string(4100, 'x') + "/", "c.mp3");
-    lists_.SetProgressAt(0, 100);
+    lists_.setProgressAt(0, 100);
     ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
     EXPECT_EQ(lists_.SongProgress(0), 1);
     EXPECT_EQ(lists_.songList().text(0, songcol::kStatus), " ");

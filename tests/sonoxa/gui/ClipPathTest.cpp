@@ -44,7 +44,7 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
 
         // What start-up reads: the language the patch set, on a machine of any locale.
         const int setting = platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, ini);
-        const sonoxa::StartupLanguage language{sonoxa::UiLanguageFor(setting, false), false};
+        const sonoxa::StartupLanguage language{sonoxa::uiLanguageFor(setting, false), false};
         EXPECT_EQ(language.uiLanguage, 1);
         sonoxa::gui::SkinnedWindow window(dir.folders(), language);
         std::vector<sonoxa::MessageBoxRequest> boxes;

@@ -33,7 +33,7 @@ TEST(SongPropertyDialog, TabAndEnterInTheCommentMoveOnAndConfirmAsInEveryField) 
                 {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
-        SongPropertyDialog dialog(nullptr, fields, sonoxa::GenreChoicesFor(""), true);
+        SongPropertyDialog dialog(nullptr, fields, sonoxa::genreChoicesFor(""), true);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QPlainTextEdit& comment = dialog.commentEdit();

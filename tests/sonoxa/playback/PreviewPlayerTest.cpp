@@ -354,7 +354,7 @@ class HeardPositionTest : public ::testing::Test {
         handDevices.folder = dir_.path();
         handDevices.captures.clear();
         plugins_.EnumeratePlugins(testsupport::appFolder() / "Dav2idi");
-        EXPECT_TRUE(player_.UseOutput(output::descriptorOver<handStream>()));
+        EXPECT_TRUE(player_.useOutput(output::descriptorOver<handStream>()));
     }
     ~HeardPositionTest() override {
         creeping([&] { player_.StopSong(); });

@@ -82,7 +82,7 @@ class DiskWalk : public sonoxatest::StagedPluginsTest {
     }
     std::vector<std::string> walk(const std::string& pattern, std::uint64_t used = 0) {
         const SearchRequest request{{dir_ / "tree"}, used, pattern};
-        EXPECT_TRUE(sonoxa::WalkForSongs(request, *plugins_, 1, host_, stop_));
+        EXPECT_TRUE(sonoxa::walkForSongs(request, *plugins_, 1, host_, stop_));
         std::vector<std::string> names;
         for (const auto& path : host_.found()) {
             names.push_back(fs::relative(path, dir_ / "tree").string());
@@ -185,7 +185,7 @@ TEST_F(DiskWalk, SearchAllListsSongsButNeitherSystemFilesNorTheDesktopsTrash) {
 
     const DataHome data(tree / "data");
     ListingHost host(*plugins_);
-    ASSERT_TRUE(sonoxa::WalkForSongs(SearchRequest{{tree}, 0, "*.*"}, *plugins_, 1, host, stop_));
+    ASSERT_TRUE(sonoxa::walkForSongs(SearchRequest{{tree}, 0, "*.*"}, *plugins_, 1, host, stop_));
     EXPECT_EQ(host.listed(), (std::vector<std::string>{(tree / "music/a.wav").string(),
                                                        (tree / "music/b.mp3").string()}));
 }

@@ -35,7 +35,7 @@ TEST(WildcardPattern, MatchesAsWindowsDoes) {
         {"*?曲.mp3", "歌曲.mp3", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::MatchesWildcard(c.pattern, c.name), c.matches)
+        EXPECT_EQ(sonoxa::matchesWildcard(c.pattern, c.name), c.matches)
             << c.pattern << " / " << c.name;
     }
 }
@@ -44,14 +44,14 @@ TEST(WildcardPattern, ManyStarsStayFast) {
     // Backtracking matchers take exponential time on this; ours takes a moment.
     const std::string pattern = std::string(60, '*') + "b";
     const std::string name(5000, 'a');
-    EXPECT_FALSE(sonoxa::MatchesWildcard(pattern, name));
-    EXPECT_TRUE(sonoxa::MatchesWildcard(pattern, name + "b"));
+    EXPECT_FALSE(sonoxa::matchesWildcard(pattern, name));
+    EXPECT_TRUE(sonoxa::matchesWildcard(pattern, name + "b"));
 }
 
 TEST(SearchPatterns, NameAndTypeMakeThePattern) {
-    EXPECT_EQ(sonoxa::SearchPatternFor("love", 0), "love.*");
-    EXPECT_EQ(sonoxa::SearchPatternFor("love", 6), "love.MP3");
-    EXPECT_EQ(sonoxa::SearchPatternFor("", 18), ".WMA");
+    EXPECT_EQ(sonoxa::searchPatternFor("love", 0), "love.*");
+    EXPECT_EQ(sonoxa::searchPatternFor("love", 6), "love.MP3");
+    EXPECT_EQ(sonoxa::searchPatternFor("", 18), ".WMA");
 }
 
 }  // namespace

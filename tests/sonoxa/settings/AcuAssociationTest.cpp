@@ -152,7 +152,7 @@ TEST(AcuDesktopEntry, ExecQuotesWhatTheDesktopWouldOtherwiseSplitOrExpand) {
         {"/back\\slash/Sonoxa", "Exec=\"/back\\\\\\\\slash/Sonoxa\" %F\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(sonoxa::SonoxaDesktopEntry(c.path).find(c.exec), std::string::npos) << c.path;
+        EXPECT_NE(sonoxa::sonoxaDesktopEntry(c.path).find(c.exec), std::string::npos) << c.path;
     }
 }
 

@@ -40,10 +40,10 @@ TEST(OptionPages, TheThreadChoiceGivesTheStoredThreadCount) {
         {true, 0, "0", "1"}, {true, 2, "1", "3"}, {true, 4, "1", "5"}, {false, 3, "0", "1"}};
     for (const auto& c : cases) {
         Preferences preferences;
-        auto page = sonoxa::OpenGeneralPage(preferences, true);
+        auto page = sonoxa::openGeneralPage(preferences, true);
         page.multiThread = c.ticked;
         page.threadItem = c.item;
-        const PreferenceWrites writes = sonoxa::SaveGeneralPage(page, preferences);
+        const PreferenceWrites writes = sonoxa::saveGeneralPage(page, preferences);
         EXPECT_EQ(writes.at(4),
                   (std::pair<std::string, std::string>{"ISMULTHREAD", c.isMultiThread}));
         EXPECT_EQ(writes.at(5), (std::pair<std::string, std::string>{"MULTHREADNUM", c.threads}));
@@ -54,19 +54,19 @@ TEST(OptionPages, FoldersAndFormatsAreWrittenOnlyWhenTheyChangedInAnyCase) {
     Preferences preferences;
     preferences.outMp3Path = "/home/me/Music";
     preferences.searchFavourFolder = "/home/me/Songs";
-    auto page = sonoxa::OpenFormatPage(preferences, sonoxa::TargetType::Mp3);
-    EXPECT_TRUE(sonoxa::SaveFormatPage(page, preferences).empty());
+    auto page = sonoxa::openFormatPage(preferences, sonoxa::TargetType::Mp3);
+    EXPECT_TRUE(sonoxa::saveFormatPage(page, preferences).empty());
     page.folder = "/home/me/music";  // another folder on Linux
     page.format = 7;
-    EXPECT_EQ(sonoxa::SaveFormatPage(page, preferences),
+    EXPECT_EQ(sonoxa::saveFormatPage(page, preferences),
               (PreferenceWrites{{"OUTMP3FORMAT", "7"}, {"OUTMP3PATH", "/home/me/music"}}));
     EXPECT_EQ(preferences.outMp3Path, "/home/me/music");
 
-    auto general = sonoxa::OpenGeneralPage(preferences, false);
+    auto general = sonoxa::openGeneralPage(preferences, false);
     EXPECT_FALSE(general.p4Available);
     general.p4 = true;  // without SSE2 it cannot be chosen
     general.favouriteFolder = "/home/me/songs";
-    const PreferenceWrites writes = sonoxa::SaveGeneralPage(general, preferences);
+    const PreferenceWrites writes = sonoxa::saveGeneralPage(general, preferences);
     EXPECT_EQ(writes.at(3).second, "0");
     EXPECT_EQ(writes.back(),
               (std::pair<std::string, std::string>{"SEARCHFAVOURFOLDER", "/home/me/songs"}));
@@ -85,16 +85,16 @@ TEST(OptionPages, ASavedFolderMeansWhatTheNextStartReads) {
     for (const auto& c : cases) {
         install.writeIni("[PREFERENCE]\r\n");
         Preferences saved;
-        auto general = sonoxa::OpenGeneralPage(saved, true);
+        auto general = sonoxa::openGeneralPage(saved, true);
         general.favouriteFolder = c.typed;
-        auto format = sonoxa::OpenFormatPage(saved, sonoxa::TargetType::Mp3);
+        auto format = sonoxa::openFormatPage(saved, sonoxa::TargetType::Mp3);
         format.folder = c.typed;
-        auto exeName = sonoxa::OpenExeName(saved);
+        auto exeName = sonoxa::openExeName(saved);
         exeName.outputPath = c.typed;
         for (const PreferenceWrites& writes :
-             {sonoxa::SaveGeneralPage(general, saved), sonoxa::SaveFormatPage(format, saved),
-              sonoxa::SaveExeName(exeName, saved)}) {
-            ASSERT_TRUE(sonoxa::WritePreferences(install.folders().iniPath, writes));
+             {sonoxa::saveGeneralPage(general, saved), sonoxa::saveFormatPage(format, saved),
+              sonoxa::saveExeName(exeName, saved)}) {
+            ASSERT_TRUE(sonoxa::writePreferences(install.folders().iniPath, writes));
         }
         sonoxa::RealCodecEnvironment real(install.folders());
         const Preferences loaded =
@@ -114,12 +114,12 @@ TEST(OptionPages, ASavedFolderMeansWhatTheNextStartReads) {
 TEST(OptionPages, RaAudiencesAreTheSumOfTheTickedBits) {
     Preferences preferences;
     preferences.raAudiences = 18 | 64;  // bits above 32 are not shown
-    auto page = sonoxa::OpenRaPage(preferences);
+    auto page = sonoxa::openRaPage(preferences);
     EXPECT_EQ(page.audiences, (std::array<bool, 6>{false, true, false, false, true, false}));
-    EXPECT_EQ(sonoxa::SaveRaPage(page, preferences).at(0).second, "18");
+    EXPECT_EQ(sonoxa::saveRaPage(page, preferences).at(0).second, "18");
     page.audiences = {};
     page.content = 7;
-    EXPECT_EQ(sonoxa::SaveRaPage(page, preferences),
+    EXPECT_EQ(sonoxa::saveRaPage(page, preferences),
               (PreferenceWrites{{"RATAUDIENCES", "0"}, {"RAADOCONTENT", "3"}}));
 }
 
@@ -137,21 +137,21 @@ TEST(OptionPages, WmaProfilesCarryTheirBitRates) {
                  {"(99999999999999)", 128},
                  {"", 128}};
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::WmaProfileBitRate(c.profile), c.bitRate) << c.profile;
+        EXPECT_EQ(sonoxa::wmaProfileBitRate(c.profile), c.bitRate) << c.profile;
     }
     std::vector<int> rates;
-    for (const auto& profile : sonoxa::WmaProfiles()) {
-        rates.push_back(sonoxa::WmaProfileBitRate(profile));
+    for (const auto& profile : sonoxa::wmaProfiles()) {
+        rates.push_back(sonoxa::wmaProfileBitRate(profile));
     }
     EXPECT_EQ(rates, (std::vector<int>{28, 32, 64, 96, 128}));
-    const auto profiles = sonoxa::WmaProfiles();
-    EXPECT_EQ(sonoxa::WmaProfileIndex(profiles, "cd QUALITY audio (128 kbps)"), 4);
-    EXPECT_EQ(sonoxa::WmaProfileIndex(profiles, "unknown"), 0);
+    const auto profiles = sonoxa::wmaProfiles();
+    EXPECT_EQ(sonoxa::wmaProfileIndex(profiles, "cd QUALITY audio (128 kbps)"), 4);
+    EXPECT_EQ(sonoxa::wmaProfileIndex(profiles, "unknown"), 0);
     Preferences preferences;
     preferences.outWmaProfile = profiles[4];
-    EXPECT_TRUE(sonoxa::SaveWmaProfile("CD QUALITY AUDIO (128 KBPS)", preferences).empty());
-    EXPECT_TRUE(sonoxa::SaveWmaProfile("", preferences).empty());
-    EXPECT_EQ(sonoxa::SaveWmaProfile(profiles[1], preferences).size(), 1U);
+    EXPECT_TRUE(sonoxa::saveWmaProfile("CD QUALITY AUDIO (128 KBPS)", preferences).empty());
+    EXPECT_TRUE(sonoxa::saveWmaProfile("", preferences).empty());
+    EXPECT_EQ(sonoxa::saveWmaProfile(profiles[1], preferences).size(), 1U);
 }
 
 TEST(OptionPages, AnExeNameIsStoredOnlyOnceItsChecksPass) {
@@ -165,13 +165,13 @@ TEST(OptionPages, AnExeNameIsStoredOnlyOnceItsChecksPass) {
         {{2, "n", "", "/new"}, "Please specify an auto name prefix"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::CheckExeName(c.choice), c.refusal);
+        EXPECT_EQ(sonoxa::checkExeName(c.choice), c.refusal);
     }
     // The refused choices changed nothing: the caller stores only what passed.
     EXPECT_EQ(preferences.outputPath, "/old");
     const sonoxa::ExeNameChoice fixed{1, "Album", "", "/new"};
-    ASSERT_FALSE(sonoxa::CheckExeName(fixed));
-    EXPECT_EQ(sonoxa::SaveExeName(fixed, preferences), (PreferenceWrites{{"FILENAMESTYLE", "1"},
+    ASSERT_FALSE(sonoxa::checkExeName(fixed));
+    EXPECT_EQ(sonoxa::saveExeName(fixed, preferences), (PreferenceWrites{{"FILENAMESTYLE", "1"},
                                                                          {"FIXEDNAME", "Album"},
                                                                          {"AUTOPREFINAME", ""},
                                                                          {"OUTPUTPATH", "/new"}}));
@@ -184,17 +184,17 @@ TEST(OptionPages, ASaveIsOneWriteThatKeepsEveryOtherByte) {
         "[CONFIG_INFO]\r\nLANGUAGE =0\r\n; kept\r\n[PREFERENCE]\r\nOUTMP3FORMAT=4\r\n"
         "ISMULTHREAD=1\r\n[HELP]\r\nTARGET=help/index.html\r\n";
     ASSERT_TRUE(platform::replaceFileContents(ini, before));
-    ASSERT_TRUE(sonoxa::WritePreferences(
+    ASSERT_TRUE(sonoxa::writePreferences(
         ini, {{"OUTMP3FORMAT", "7"}, {"ISMULTHREAD", "0"}, {"OUTMP3PATH", "/x"}}));
     EXPECT_EQ(platform::readFileContents(ini),
               "[CONFIG_INFO]\r\nLANGUAGE =0\r\n; kept\r\n[PREFERENCE]\r\nOUTMP3FORMAT=7\r\n"
               "ISMULTHREAD=0\r\nOUTMP3PATH=/x\r\n[HELP]\r\nTARGET=help/index.html\r\n");
     // A folder with an outer blank reads back whole.
-    ASSERT_TRUE(sonoxa::WritePreferences(ini, {{"OUTMP3PATH", "/data/Music "}}));
+    ASSERT_TRUE(sonoxa::writePreferences(ini, {{"OUTMP3PATH", "/data/Music "}}));
     EXPECT_EQ(platform::getPrivateProfileString("PREFERENCE", "OUTMP3PATH", "", 260, ini),
               "/data/Music ");
     // A file that cannot be written fails the save.
-    EXPECT_FALSE(sonoxa::WritePreferences(dir / "missing" / "sonoxa.ini", {{"ISP4", "1"}}));
+    EXPECT_FALSE(sonoxa::writePreferences(dir / "missing" / "sonoxa.ini", {{"ISP4", "1"}}));
 }
 
 }  // namespace

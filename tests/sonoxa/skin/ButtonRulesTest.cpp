@@ -111,12 +111,12 @@ TEST(ButtonRules, TheStateIsReadThroughTheWindowsQueries) {
     EXPECT_EQ(s.songRows, 7);
     EXPECT_EQ(s.urlRows, 3);
     EXPECT_EQ(s.outputFormat, 6);
-    EXPECT_EQ(sonoxa::ConversionButton(2), 50057);
-    EXPECT_EQ(sonoxa::ConversionButton(3), 50056);
-    EXPECT_EQ(sonoxa::ConversionButton(4), 50059);
-    EXPECT_EQ(sonoxa::ConversionButton(5), 50058);
-    EXPECT_EQ(sonoxa::ConversionButton(6), 50060);
-    EXPECT_EQ(sonoxa::ConversionButton(1), 0);
+    EXPECT_EQ(sonoxa::conversionButton(2), 50057);
+    EXPECT_EQ(sonoxa::conversionButton(3), 50056);
+    EXPECT_EQ(sonoxa::conversionButton(4), 50059);
+    EXPECT_EQ(sonoxa::conversionButton(5), 50058);
+    EXPECT_EQ(sonoxa::conversionButton(6), 50060);
+    EXPECT_EQ(sonoxa::conversionButton(1), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using sonoxa::Skin;
 class DefaultSkin : public testing::TestWithParam<int> {
   protected:
     DefaultSkin() {
-        const std::string ini = sonoxa::SkinIniName(GetParam());
+        const std::string ini = sonoxa::skinIniName(GetParam());
         skin_.LoadFaces(ini);
         skin_.LoadButtons(ini);
         skin_.LoadListViewPlaces(ini);
@@ -67,7 +67,7 @@ TEST_P(DefaultSkin, EveryLookOfEveryButtonIsDistinct) {
         if (box.isEmpty()) {
             continue;
         }
-        const auto& face = skin_.faceBitmaps(skin_.FaceIndexAt(sonoxa::boxCentre(box)));
+        const auto& face = skin_.faceBitmaps(skin_.faceIndexAt(sonoxa::boxCentre(box)));
         const QRect source(QPoint(b.imageLeft, b.imageTop), box.size());
         const QImage looks[] = {face.face.copy(source), face.back.copy(source),
                                 face.over.copy(source), face.gray.copy(source)};
@@ -122,12 +122,12 @@ TEST(DefaultSkinFiles, TheChineseSkinPaintsItsOwnWords) {
     RecordingHost host;
     Skin english(host, testsupport::appFolder() / "Dav2idi");
     Skin chinese(host, testsupport::appFolder() / "Dav2idi");
-    english.LoadFaces(sonoxa::SkinIniName(0));
-    english.LoadButtons(sonoxa::SkinIniName(0));
-    chinese.LoadFaces(sonoxa::SkinIniName(1));
+    english.LoadFaces(sonoxa::skinIniName(0));
+    english.LoadButtons(sonoxa::skinIniName(0));
+    chinese.LoadFaces(sonoxa::skinIniName(1));
     const auto picture = [](Skin& skin, const sonoxa::SkinButton& b) {
         const QRect box = b.region.boundingRect();
-        const auto& face = skin.faceBitmaps(skin.FaceIndexAt(sonoxa::boxCentre(box)));
+        const auto& face = skin.faceBitmaps(skin.faceIndexAt(sonoxa::boxCentre(box)));
         return face.face.copy(QRect(QPoint(b.imageLeft, b.imageTop), box.size()));
     };
     for (const auto& b : english.buttons().records()) {
@@ -150,7 +150,7 @@ TEST(DefaultSkinFiles, TheChineseSkinPaintsItsOwnWords) {
 TEST(DefaultSkinFiles, SplashPicturesShipWithTheSkin) {
     const auto folder = testsupport::appFolder() / "Dav2idi" / "SKINS";
     for (const char* name : {"splash_en.bmp", "splash_cn.bmp"}) {
-        EXPECT_FALSE(sonoxa::LoadSkinBitmap(folder, name).isNull()) << name;
+        EXPECT_FALSE(sonoxa::loadSkinBitmap(folder, name).isNull()) << name;
     }
 }
 

@@ -210,7 +210,7 @@ TEST_F(SkinMouse, ARunningConversionsButtonStaysHighlightedWhenTheMouseLeaves) {
 class SkinKeyboard : public testing::Test {
   protected:
     SkinKeyboard() {
-        const std::string ini = sonoxa::SkinIniName(0);
+        const std::string ini = sonoxa::skinIniName(0);
         skin_.LoadFaces(ini);
         skin_.LoadButtons(ini);
         skin_.LoadSliders(ini);
@@ -261,8 +261,8 @@ TEST_F(SkinKeyboard, ArrowsWalkTheEnabledButtonsRoundInEitherDirection) {
         host.state[sonoxa::kStateConverting] = c.converting ? 1 : 0;
         host.state[sonoxa::kStateSongRows] = c.songRows;
         Skin skin{host, testsupport::appFolder() / "Dav2idi"};
-        skin.LoadFaces(sonoxa::SkinIniName(0));
-        skin.LoadButtons(sonoxa::SkinIniName(0));
+        skin.LoadFaces(sonoxa::skinIniName(0));
+        skin.LoadButtons(sonoxa::skinIniName(0));
         RecordingInputHost window;
         SkinInput input{skin, window};
         std::vector<int> visited;

@@ -148,15 +148,15 @@ TEST(SkinLoad, WithoutAnIniTheDefaultBitmapNamesAreUsed) {
 }
 
 TEST(SkinLoad, ChineseReadsSkin936AndFallsBackToDefaultsWithoutIt) {
-    EXPECT_EQ(sonoxa::SkinIniName(1), "SKIN936.ini");
-    EXPECT_EQ(sonoxa::SkinIniName(0), "skin.ini");
+    EXPECT_EQ(sonoxa::skinIniName(1), "SKIN936.ini");
+    EXPECT_EQ(sonoxa::skinIniName(0), "skin.ini");
     testsupport::TempDir app;
     const auto folder = skintest::makeSkinsFolder(app.path());
     skintest::writeLabSkin(folder);
     RecordingHost host;
     {
         Skin skin(host, app.path());
-        loadAll(skin, sonoxa::SkinIniName(1));
+        loadAll(skin, sonoxa::skinIniName(1));
         EXPECT_EQ(skin.buttons().count(), 0);
         EXPECT_TRUE(skin.mainFace().face.isNull());  // "Facebm.bmp" is not there
     }
@@ -166,7 +166,7 @@ TEST(SkinLoad, ChineseReadsSkin936AndFallsBackToDefaultsWithoutIt) {
         "BUTTON0=50050,1,1,9,9,0,0,一二三四五六七八九十一二三四五六七八九十一二三四五"
         "六七八九十一,,RECT\n");
     Skin skin(host, app.path());
-    loadAll(skin, sonoxa::SkinIniName(1));
+    loadAll(skin, sonoxa::skinIniName(1));
     ASSERT_EQ(skin.buttons().count(), 1);
     // A tip of 31 characters is kept whole: it fills the field exactly.
     EXPECT_EQ(skin.buttons().records()[0].tip,

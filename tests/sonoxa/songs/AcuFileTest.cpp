@@ -131,7 +131,7 @@ TEST(AcuFile, OtherProgramsFilesReadAsTheirSongs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AcuList list = sonoxa::ParseAcu(c.text, c.chinese);
+        const AcuList list = sonoxa::parseAcu(c.text, c.chinese);
         EXPECT_EQ(list.kind, c.kind);
         EXPECT_EQ(namesOf(list), c.names);
         if (!list.entries.empty()) {
@@ -157,18 +157,18 @@ TEST(AcuFile, Utf16ListsWithABomReadAsTheirUtf8TwinAndABrokenOneIsRefused) {
     const std::string utf8 =
         "!ACU\r\n[Song0]\r\nNAME=/música/歌.mp3\r\nTITLE=Überschrift 中\r\n"
         "ARTIST=Band 𝄞\r\n[Song1]\r\nNAME=/b.wav\r\n";
-    const AcuList expected = sonoxa::ParseAcu(*sonoxa::AcuTextOf(utf8), true);
+    const AcuList expected = sonoxa::parseAcu(*sonoxa::acuTextOf(utf8), true);
     ASSERT_EQ(namesOf(expected), (std::vector<std::string>{"/música/歌.mp3", "/b.wav"}));
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
-        const auto decoded = sonoxa::AcuTextOf(utf16(bigEndian));
+        const auto decoded = sonoxa::acuTextOf(utf16(bigEndian));
         ASSERT_TRUE(decoded);
-        const AcuList list = sonoxa::ParseAcu(*decoded, true);
+        const AcuList list = sonoxa::parseAcu(*decoded, true);
         EXPECT_EQ(namesOf(list), namesOf(expected));
         EXPECT_EQ(list.entries.at(0).texts, expected.entries.at(0).texts);
         EXPECT_EQ(list.entries.at(0).texts[0], "Überschrift 中");
         // Cut by one byte, or with half a surrogate pair: no list rather than an empty one.
-        EXPECT_FALSE(sonoxa::AcuTextOf(utf16(bigEndian).substr(0, utf16(bigEndian).size() - 1)));
+        EXPECT_FALSE(sonoxa::acuTextOf(utf16(bigEndian).substr(0, utf16(bigEndian).size() - 1)));
         const std::string lone = bigEndian ? std::string(
                                                  "\xFE\xFF\xD8\x34\x00"
                                                  "A",
@@ -177,7 +177,7 @@ TEST(AcuFile, Utf16ListsWithABomReadAsTheirUtf8TwinAndABrokenOneIsRefused) {
                                                  "\xFF\xFE\x34\xD8"
                                                  "A\x00",
                                                  6);
-        EXPECT_FALSE(sonoxa::AcuTextOf(lone));
+        EXPECT_FALSE(sonoxa::acuTextOf(lone));
     }
 }
 
@@ -187,7 +187,7 @@ TEST(AcuFile, TextsAreCutToTheirReadLengthsButTheNameIsKeptWhole) {
     for (const auto key : sonoxa::kAcuTextKeys) {
         text += std::string(key) + "=" + std::string(600, 'v') + "\n";
     }
-    const AcuList list = sonoxa::ParseAcu(text, false);
+    const AcuList list = sonoxa::parseAcu(text, false);
     ASSERT_EQ(list.entries.size(), 1U);
     EXPECT_EQ(list.entries[0].name, longName);
     const std::size_t lengths[] = {259, 259, 259, 259, 259, 127, 511};
@@ -195,7 +195,7 @@ TEST(AcuFile, TextsAreCutToTheirReadLengthsButTheNameIsKeptWhole) {
         EXPECT_EQ(list.entries[0].texts[key].size(), lengths[key]) << sonoxa::kAcuTextKeys[key];
     }
     // Characters, not bytes: a CJK text is cut at a whole character.
-    const AcuList cjk = sonoxa::ParseAcu(
+    const AcuList cjk = sonoxa::parseAcu(
         "[Song0]\nNAME=/a\nCOPYRIGHT=" +
             [] {
                 std::string s;
@@ -231,9 +231,9 @@ TEST(AcuFile, EveryValueReadsBackAsItWasWritten) {
             entry.texts.fill(value);
             list.entries.push_back(entry);
         }
-        const std::string text = sonoxa::AcuText(list);
+        const std::string text = sonoxa::acuText(list);
         EXPECT_TRUE(text.starts_with("!ACU\r\n[Song0]\r\nNAME="));
-        const AcuList back = sonoxa::ParseAcu(text, false);
+        const AcuList back = sonoxa::parseAcu(text, false);
         EXPECT_EQ(back.kind, kind);
         ASSERT_EQ(back.entries.size(), list.entries.size());
         for (std::size_t i = 0; i < list.entries.size(); ++i) {
@@ -249,7 +249,7 @@ TEST(AcuFile, LineBreaksInValuesBecomeBlanksAndInjectNothing) {
     entry.name = "/a.mp3";
     entry.texts[6] = "line one\r\nURL=1\n[Song1]\rNAME=/etc/passwd";
     list.entries.push_back(entry);
-    const AcuList back = sonoxa::ParseAcu(sonoxa::AcuText(list), false);
+    const AcuList back = sonoxa::parseAcu(sonoxa::acuText(list), false);
     EXPECT_EQ(back.kind, AcuKind::Songs);
     ASSERT_EQ(back.entries.size(), 1U);
     EXPECT_EQ(back.entries[0].texts[6], "line one  URL=1 [Song1] NAME=/etc/passwd");
@@ -274,10 +274,10 @@ class AcuListsTest : public sonoxatest::StagedPluginsTest {
     }
     int open(sonoxa::SongLists& lists, const fs::path& file) {
         const AcuList list =
-            sonoxa::ParseAcu(platform::readFileContents(file).value_or(std::string()), false);
+            sonoxa::parseAcu(platform::readFileContents(file).value_or(std::string()), false);
         int added = 0;
         for (const auto& entry : list.entries) {
-            added += sonoxa::AddAcuEntry(lists, list.kind, entry, false);
+            added += sonoxa::addAcuEntry(lists, list.kind, entry, false);
         }
         return added;
     }
@@ -295,14 +295,14 @@ TEST_F(AcuListsTest, SavedListsOpenWithEveryColumn) {
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         songs.setText(0, songcol::kTitle + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "songs.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(songs, dir_ / "songs.acu", false));
 
     ASSERT_EQ(lists_.AddUrl("rtsp://media.example.com/a.rm"), 1);
     SongRows& urls = *lists_.urlList();
     for (int key = 0; key < sonoxa::kAcuTextCount; ++key) {
         urls.setText(0, urlcol::kWebsite + key, values[key]);
     }
-    ASSERT_TRUE(sonoxa::SaveAcuList(urls, dir_ / "urls.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(urls, dir_ / "urls.acu", false));
     const std::string urlText = *platform::readFileContents(dir_ / "urls.acu");
     // The website name goes under TITLE.
     EXPECT_NE(urlText.find("\r\nTITLE=Title = x\r\n"), std::string::npos) << urlText;
@@ -326,7 +326,7 @@ TEST_F(AcuListsTest, NamesThatAreNotUtf8AreKeptAndAnotherSystemsListIsDecoded) {
     // A file whose name is Latin-1 bytes, as Linux allows: saved and opened, it is the same file.
     const std::string latin1 = makeWav("caf\xE9.wav");
     ASSERT_EQ(add(lists_, latin1), 1);
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "latin1.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(lists_.songList(), dir_ / "latin1.acu", false));
     sonoxa::SongLists reopened{*plugins_, [](int) {}};
     EXPECT_EQ(open(reopened, dir_ / "latin1.acu"), 1);
     EXPECT_EQ(reopened.songList().songPath(0), latin1);
@@ -373,8 +373,8 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
     const auto wavBytes = testsupport::readFileBytes(wav);
     const auto mp3Size = fs::file_size(mp3);
 
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs, dir_ / "list.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(songs, dir_ / "list.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(songs, dir_ / "list.acu", false));
     EXPECT_EQ(fs::file_size(mp3), mp3Size);
     EXPECT_EQ(testsupport::readFileBytes(wav), wavBytes);
     sonoxa::TagFields tag;
@@ -388,7 +388,7 @@ TEST_F(AcuListsTest, SavingTagsTheMp3SongsOnlyAndKeepsWhatTheRowsDoNotName) {
 TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
     ASSERT_EQ(add(lists_, makeWav("a.wav")), 1);
     const fs::path file = dir_ / "list.acu";
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), file, false));
+    ASSERT_TRUE(sonoxa::saveAcuList(lists_.songList(), file, false));
     const auto before = testsupport::readFileBytes(file);
     ASSERT_EQ(add(lists_, makeWav("b.wav")), 1);
     const pid_t child = fork();
@@ -397,7 +397,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(sonoxa::SaveAcuList(lists_.songList(), file, false) ? 1 : 0);
+        _exit(sonoxa::saveAcuList(lists_.songList(), file, false) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -408,7 +408,7 @@ TEST_F(AcuListsTest, AFailedSaveLeavesTheOldListWhole) {
 }
 
 TEST_F(AcuListsTest, AnEmptyListWritesTheFirstLineOnly) {
-    ASSERT_TRUE(sonoxa::SaveAcuList(lists_.songList(), dir_ / "empty.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(lists_.songList(), dir_ / "empty.acu", false));
     EXPECT_EQ(platform::readFileContents(dir_ / "empty.acu"), "!ACU\r\n");
 }
 

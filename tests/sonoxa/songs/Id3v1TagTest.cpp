@@ -102,7 +102,7 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
         ASSERT_TRUE(probe.opened);
         // FFmpeg hands ID3v1 texts on as their bytes: Latin-1 here.
         const auto latin1 = [](const std::string& text) {
-            const auto bytes = sonoxa::EncodeTagText(text, 30, false);
+            const auto bytes = sonoxa::encodeTagText(text, 30, false);
             return std::string(bytes.begin(), bytes.end());
         };
         if (c.ffmpegReadsTheTexts) {
@@ -114,7 +114,7 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
             EXPECT_EQ(probe.tags.at("track"), std::to_string(*c.read.track));
         }
         if (c.read.genre && *c.read.genre != sonoxa::kNoGenre) {
-            EXPECT_EQ(probe.tags.at("genre"), tags::Id3v1GenreName(*c.read.genre));
+            EXPECT_EQ(probe.tags.at("genre"), tags::id3v1GenreName(*c.read.genre));
         }
 
         // TagLib reads ID3v1 texts as Latin-1 too.
@@ -261,9 +261,9 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
         // FFmpeg corrects two of Winamp's spellings, which the song dialog keeps.
         const std::string expected = number == 85    ? "Bebop"
                                      : number == 146 ? "Jpop"
-                                                     : std::string(tags::Id3v1GenreName(number));
+                                                     : std::string(tags::id3v1GenreName(number));
         EXPECT_EQ(probe.tags.count("genre") ? probe.tags.at("genre") : "", expected) << number;
-        EXPECT_EQ(tags::Id3v1GenreNumber(tags::Id3v1GenreName(number)), number);
+        EXPECT_EQ(tags::id3v1GenreNumber(tags::id3v1GenreName(number)), number);
     }
     const struct {
         const char* name;
@@ -272,7 +272,7 @@ TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
                  {"Trip-Ho ", 27}, {"Psychedelic", 67}, {"Ethnic", 48},
                  {"Bebop", 85},    {"", std::nullopt},  {"Nonesuch", std::nullopt}};
     for (const auto& n : names) {
-        EXPECT_EQ(tags::Id3v1GenreNumber(n.name), n.number) << n.name;
+        EXPECT_EQ(tags::id3v1GenreNumber(n.name), n.number) << n.name;
     }
 }
 
@@ -293,7 +293,7 @@ TEST(TagText, TextsReadAsUtf8ElseGbkInAChineseLocaleElseLatin1) {
         {std::string("ab\0cd", 5), false, "ab"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::DecodeTagText({c.bytes.data(), c.bytes.size()}, c.chinese), c.expected)
+        EXPECT_EQ(sonoxa::decodeTagText({c.bytes.data(), c.bytes.size()}, c.chinese), c.expected)
             << c.expected;
     }
 }

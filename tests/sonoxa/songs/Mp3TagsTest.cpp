@@ -161,10 +161,10 @@ TEST_F(Mp3Tags, UneditedFieldsKeepTheirBytesAndEditsReachBothTagsAsTheirReadersE
         const fs::path file = makeMp3("case" + std::to_string(++number) + ".mp3", c.id3v2);
         const auto before = testsupport::readFileBytes(file);
         const auto song = songBytesOf(file);
-        EXPECT_EQ(sonoxa::WriteSongTags(file, c.fields, c.chinese), c.written);
+        EXPECT_EQ(sonoxa::writeSongTags(file, c.fields, c.chinese), c.written);
         // Saved again: nothing is rewritten.
         const auto after = testsupport::readFileBytes(file);
-        EXPECT_EQ(sonoxa::WriteSongTags(file, c.fields, c.chinese), TagWrite::Unchanged);
+        EXPECT_EQ(sonoxa::writeSongTags(file, c.fields, c.chinese), TagWrite::Unchanged);
         EXPECT_EQ(testsupport::readFileBytes(file), after);
         EXPECT_EQ(songBytesOf(file), song);
 
@@ -203,8 +203,8 @@ TEST_F(Mp3Tags, FilesThatMustNotChangeDoNotEvenWhenTheirId3v2TagWould) {
     fs::create_symlink(target, link);
     const auto lockedBytes = testsupport::readFileBytes(locked);
     const auto targetBytes = testsupport::readFileBytes(target);
-    EXPECT_EQ(sonoxa::WriteSongTags(locked, edit, false), TagWrite::NotWritable);
-    EXPECT_EQ(sonoxa::WriteSongTags(link, edit, false), TagWrite::NotWritable);
+    EXPECT_EQ(sonoxa::writeSongTags(locked, edit, false), TagWrite::NotWritable);
+    EXPECT_EQ(sonoxa::writeSongTags(link, edit, false), TagWrite::NotWritable);
     EXPECT_EQ(testsupport::readFileBytes(locked), lockedBytes);
     EXPECT_EQ(testsupport::readFileBytes(target), targetBytes);
     EXPECT_TRUE(fs::is_symlink(link));
@@ -222,7 +222,7 @@ TEST_F(Mp3Tags, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
         const pid_t child = fork();
         if (child == 0) {
             for (int i = 0;; ++i) {
-                sonoxa::WriteSongTags(file, i % 2 == 0 ? first : second, false);
+                sonoxa::writeSongTags(file, i % 2 == 0 ? first : second, false);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
@@ -237,7 +237,7 @@ TEST_F(Mp3Tags, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
             << "round " << round;
     }
     // The next save sweeps what the killed ones left.
-    ASSERT_EQ(sonoxa::WriteSongTags(file, {"Last", "", "", "", "", {}, {}}, false),
+    ASSERT_EQ(sonoxa::writeSongTags(file, {"Last", "", "", "", "", {}, {}}, false),
               TagWrite::Written);
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)

@@ -73,9 +73,9 @@ TEST(SongFileInfo, SizeTextsFollowTheThresholds) {
                  {1048576, "1.00 MB"},
                  {1572864, "1.50 MB"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::SizeText(c.size), c.text) << c.size;
+        EXPECT_EQ(sonoxa::sizeText(c.size), c.text) << c.size;
     }
-    EXPECT_EQ(sonoxa::BitrateText(128999), "128 kbps");
+    EXPECT_EQ(sonoxa::bitrateText(128999), "128 kbps");
 }
 
 TEST_F(SongListsTest, AddedSongFillsItsColumnsFromTheFileAndItsDecoder) {

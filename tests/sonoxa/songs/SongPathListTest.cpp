@@ -48,14 +48,14 @@ TEST(SongPathList, FurtherNamesLieInTheFirstOnesFolder) {
          {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::ParseSongPathList(c.text, c.refuseShortFirst), c.expected) << c.text;
+        EXPECT_EQ(sonoxa::parseSongPathList(c.text, c.refuseShortFirst), c.expected) << c.text;
     }
 }
 
 TEST(SongPathList, PathsGoOverOneListPerFolderAndComeBackTheSame) {
     const Paths paths{"/m/a.mp3", "/n/x.flac", "/m/b c.mp3", "/n/y.ogg", "/m/sub/z.wav"};
     Paths unlisted;
-    const Paths lists = sonoxa::SongPathListsByFolder(paths, unlisted);
+    const Paths lists = sonoxa::songPathListsByFolder(paths, unlisted);
     EXPECT_EQ(lists, (Paths{"/m/a.mp3\x01"
                             "b c.mp3",
                             "/n/x.flac\x01"
@@ -64,7 +64,7 @@ TEST(SongPathList, PathsGoOverOneListPerFolderAndComeBackTheSame) {
     EXPECT_TRUE(unlisted.empty());
     Paths back;
     for (const auto& list : lists) {
-        const Paths some = sonoxa::ParseSongPathList(list, true);
+        const Paths some = sonoxa::parseSongPathList(list, true);
         back.insert(back.end(), some.begin(), some.end());
     }
     std::sort(back.begin(), back.end());
@@ -77,7 +77,7 @@ TEST(SongPathList, PathsGoOverOneListPerFolderAndComeBackTheSame) {
         "/m/a\x01"
         "b.mp3",
         "/m/", "/m/ok.mp3"};
-    const Paths oddLists = sonoxa::SongPathListsByFolder(odd, unlisted);
+    const Paths oddLists = sonoxa::songPathListsByFolder(odd, unlisted);
     EXPECT_EQ(oddLists, Paths{"/m/ok.mp3"});
     EXPECT_EQ(unlisted, (Paths{"/m/a\x01"
                                "b.mp3",

@@ -62,7 +62,7 @@ TEST_F(SongProperties, AnMp3sTagFillsOnlyTheEmptyTitleArtistAlbumAndYear) {
         songs_.deleteAll();
         const int row = addRow(c.name);
         songs_.setText(row, songcol::kTitle, c.titleColumn);
-        const auto edit = sonoxa::SongPropertiesFor(songs_, false);
+        const auto edit = sonoxa::songPropertiesFor(songs_, false);
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->path, file.string());
         EXPECT_EQ(edit->fields.title, c.expected.title);
@@ -72,19 +72,19 @@ TEST_F(SongProperties, AnMp3sTagFillsOnlyTheEmptyTitleArtistAlbumAndYear) {
         EXPECT_EQ(edit->fields.comment, "");  // never the tag's
     }
     songs_.setSelected(0, false);
-    EXPECT_FALSE(sonoxa::SongPropertiesFor(songs_, false));
+    EXPECT_FALSE(sonoxa::songPropertiesFor(songs_, false));
 }
 
 TEST_F(SongProperties, OkWritesTheRowNowHoldingTheSongOrNone) {
     addRow("first.wav");
     addRow("second.wav");
     songs_.setSelected(0, false);
-    auto edit = sonoxa::SongPropertiesFor(songs_, false);
+    auto edit = sonoxa::songPropertiesFor(songs_, false);
     ASSERT_TRUE(edit);
     edit->fields = {"T", "A", "B", "2001", "Rock ", "C", std::string(300, 'x')};
     // Rows changed under the dialog: one added before the song.
     songs_.reorder({1, 0});
-    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    ASSERT_TRUE(sonoxa::applySongProperties(songs_, *edit));
     EXPECT_EQ(songs_.text(0, songcol::kTitle), "T");
     EXPECT_EQ(songs_.text(0, songcol::kAcquisitionTime), "2001");
     EXPECT_EQ(songs_.text(0, songcol::kGenre), "Rock ");
@@ -92,7 +92,7 @@ TEST_F(SongProperties, OkWritesTheRowNowHoldingTheSongOrNone) {
     EXPECT_EQ(songs_.text(1, songcol::kTitle), "");
     // The song removed meanwhile: nothing is written anywhere.
     songs_.deleteRow(0);
-    EXPECT_FALSE(sonoxa::ApplySongProperties(songs_, *edit));
+    EXPECT_FALSE(sonoxa::applySongProperties(songs_, *edit));
     EXPECT_EQ(songs_.text(0, songcol::kTitle), "");
 }
 
@@ -100,17 +100,17 @@ TEST_F(SongProperties, OkWritesTheRowNowHoldingTheSongOrNone) {
 TEST_F(SongProperties, AFieldEmptiedInTheDialogClearsTheTagWhenTheListIsSavedAndNoOtherDoes) {
     const fs::path file = taggedMp3("a.mp3");
     addRow("a.mp3");
-    auto edit = sonoxa::SongPropertiesFor(songs_, false);
+    auto edit = sonoxa::songPropertiesFor(songs_, false);
     ASSERT_TRUE(edit);
     ASSERT_EQ(edit->fields.artist, "Band B");
     edit->fields.artist.clear();
     edit->fields.genre.clear();
     edit->fields.edited = {sonoxa::SongPropertyField::kArtist, sonoxa::SongPropertyField::kGenre};
-    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    ASSERT_TRUE(sonoxa::applySongProperties(songs_, *edit));
     EXPECT_TRUE(songs_.cleared(0, songcol::kArtist));
     // Empty, but nobody emptied it: the tag keeps its comment.
     EXPECT_FALSE(songs_.cleared(0, songcol::kComment));
-    ASSERT_TRUE(sonoxa::SaveAcuList(songs_, dir_ / "list.acu", false));
+    ASSERT_TRUE(sonoxa::saveAcuList(songs_, dir_ / "list.acu", false));
     sonoxa::TagFields tag;
     ASSERT_EQ(sonoxa::ReadId3v1Tag(file, tag, false), 1);
     EXPECT_EQ(tag.title, "Song A");
@@ -122,7 +122,7 @@ TEST_F(SongProperties, AFieldEmptiedInTheDialogClearsTheTagWhenTheListIsSavedAnd
     // A text given again takes the mark away.
     edit->fields.artist = "Band D";
     edit->fields.edited = {sonoxa::SongPropertyField::kArtist};
-    ASSERT_TRUE(sonoxa::ApplySongProperties(songs_, *edit));
+    ASSERT_TRUE(sonoxa::applySongProperties(songs_, *edit));
     EXPECT_FALSE(songs_.cleared(0, songcol::kArtist));
     EXPECT_TRUE(songs_.cleared(0, songcol::kGenre));
 }
@@ -133,13 +133,13 @@ TEST_F(SongProperties, TheUrlListHasNoYear) {
     urls.setText(row, urlcol::kUrl, "rtsp://h/a.rm");
     urls.setText(row, urlcol::kTitle, "Show");
     urls.setSelected(row, true);
-    auto edit = sonoxa::SongPropertiesFor(urls, false);
+    auto edit = sonoxa::songPropertiesFor(urls, false);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->fields.title, "Show");
     EXPECT_EQ(edit->fields.year, "");
     const sonoxa::SongPropertyEdit changed{
         edit->kind, edit->path, {"Show", "", "", "2001", "", "c", ""}};
-    ASSERT_TRUE(sonoxa::ApplySongProperties(urls, changed));
+    ASSERT_TRUE(sonoxa::applySongProperties(urls, changed));
     EXPECT_EQ(urls.text(row, urlcol::kComment), "c");
     for (int column = 0; column < urlcol::kCount; ++column) {
         EXPECT_NE(urls.text(row, column), "2001") << column;
@@ -159,12 +159,12 @@ TEST(SongPropertyGenres, NoGenreIsChosenForTheUserAndUnknownOnesAreKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
-        const auto choices = sonoxa::GenreChoicesFor(c.current);
+        const auto choices = sonoxa::genreChoicesFor(c.current);
         EXPECT_EQ(choices.entries.front(), "");
         EXPECT_TRUE(std::is_sorted(choices.entries.begin() + 1, choices.entries.begin() + 116));
         EXPECT_EQ(choices.entries.at(static_cast<std::size_t>(choices.selected)), c.selected);
     }
-    EXPECT_EQ(sonoxa::GenreChoicesFor("").entries.size(), 116U);
+    EXPECT_EQ(sonoxa::genreChoicesFor("").entries.size(), 116U);
 }
 
 }  // namespace

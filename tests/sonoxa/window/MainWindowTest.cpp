@@ -51,7 +51,7 @@ class MainWindowLogic : public ::testing::Test {
         mixer_ = mixer.get();
         sonoxa::WindowSeamSet seams{std::move(player), std::move(mixer), wmaEncoderAvailable_};
         window_ = std::make_unique<MainWindow>(view_, folders(), language, std::move(seams));
-        view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
+        view_.onScheduleAdd = [this] { window_->runQueuedAdds(); };
         EXPECT_TRUE(window_->OnCreate(files, acu));
         return *window_;
     }
@@ -86,13 +86,13 @@ class MainWindowLogic : public ::testing::Test {
     void runBatch(bool ticking = true) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (window_->flags().converting.load() && std::chrono::steady_clock::now() < deadline) {
-            window_->PumpWorkerCalls();
+            window_->pumpWorkerCalls();
             if (ticking) {
                 window_->OnTimer();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        window_->PumpWorkerCalls();
+        window_->pumpWorkerCalls();
         runPosted();
     }
 
@@ -557,7 +557,7 @@ TEST_F(MainWindowLogic, AListsSongsThatCannotBeListedAreSaidAndKeptBySaving) {
 
     view_.fileName = list;
     window.OnCommand(cmd::kSaveList);
-    const auto saved = sonoxa::ParseAcu(*platform::readFileContents(list), false);
+    const auto saved = sonoxa::parseAcu(*platform::readFileContents(list), false);
     ASSERT_EQ(saved.entries.size(), 3U);
     EXPECT_EQ(saved.entries[0].name, first);
     EXPECT_EQ(saved.entries[1].name, second);
@@ -567,7 +567,7 @@ TEST_F(MainWindowLogic, AListsSongsThatCannotBeListedAreSaidAndKeptBySaving) {
     // Emptied by the user, the list lets them go.
     window.lists().ClearSongs(songs());
     window.OnCommand(cmd::kSaveList);
-    EXPECT_TRUE(sonoxa::ParseAcu(*platform::readFileContents(list), false).entries.empty());
+    EXPECT_TRUE(sonoxa::parseAcu(*platform::readFileContents(list), false).entries.empty());
 }
 
 // The disk search over the favourite folder, run to its end or stopped half way.
@@ -592,7 +592,7 @@ class MainWindowSearch : public MainWindowLogic {
     void pumpUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            window_->PumpWorkerCalls();
+            window_->pumpWorkerCalls();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -646,7 +646,7 @@ TEST_F(MainWindowSearch, AStoppedSearchKeepsItsSongsReportsNothingAndANewOneCanS
     EXPECT_LT(kept, 1500);
     // Nothing arrives any more, and no report.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window.PumpWorkerCalls();
+    window.pumpWorkerCalls();
     EXPECT_EQ(songs().rowCount(), kept);
     EXPECT_TRUE(view_.notices.empty());
 
@@ -712,7 +712,7 @@ TEST_F(MainWindowLogic, AWindowWithoutItsListStaysHarmless) {
     fs::remove(ini);
     testsupport::writeFileBytes(ini, {text.begin(), text.end()});
     window_ = std::make_unique<MainWindow>(view_, folders(), sonoxa::StartupLanguage{});
-    view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
+    view_.onScheduleAdd = [this] { window_->runQueuedAdds(); };
     EXPECT_FALSE(window_->OnCreate({makeWav("a.wav")}));
     EXPECT_TRUE(view_.listsMade.empty());
     window_->OnDrop({makeWav("b.wav")});
@@ -731,7 +731,7 @@ TEST_F(MainWindowLogic, WithoutAMixerTheSoundButtonMutesThePreviewThatPlaysTheLi
     const fs::path heardFile = dir_.path() / "heard.pcm";
     ::setenv("QAJ_AUDIO_CAPTURE", heardFile.c_str(), 1);
     window_ = std::make_unique<MainWindow>(view_, folders(), sonoxa::StartupLanguage{});
-    view_.onScheduleAdd = [this] { window_->RunQueuedAdds(); };
+    view_.onScheduleAdd = [this] { window_->runQueuedAdds(); };
     ASSERT_TRUE(window_->OnCreate({makeWav("a.wav"), makeWav("b.wav")}));
     const auto heard = [&] {
         return fs::exists(heardFile) ? testsupport::readFileBytes(heardFile)
@@ -740,7 +740,7 @@ TEST_F(MainWindowLogic, WithoutAMixerTheSoundButtonMutesThePreviewThatPlaysTheLi
     const auto playUntilHeard = [&](std::size_t bytes) {
         const auto start = std::chrono::steady_clock::now();
         while (heard().size() < bytes && std::chrono::steady_clock::now() - start < 20s) {
-            window_->PumpWorkerCalls();
+            window_->pumpWorkerCalls();
             std::this_thread::sleep_for(5ms);
         }
         return heard().size() >= bytes;

@@ -20,7 +20,7 @@ class ScriptedPlayer : public sonoxa::PreviewPlayerSeam {
     void SeekBack() override { ++seeksBack; }
     void SeekForward() override { ++seeksForward; }
     double GetPercent() override { return percent; }
-    void SeekToPercent(int to) override { seekedTo = to; }
+    void seekToPercent(int to) override { seekedTo = to; }
 
     std::set<std::string> refused;
     std::vector<std::string> played;

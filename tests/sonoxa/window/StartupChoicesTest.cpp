@@ -27,26 +27,26 @@ TEST(StartupChoices, OnlyASimplifiedChineseLocaleTurnsAnotherLanguageIntoChinese
         {"zha_CN", false},
     };
     for (const auto& l : locales) {
-        EXPECT_EQ(sonoxa::IsSimplifiedChineseLocale(l.locale), l.simplified) << l.locale;
+        EXPECT_EQ(sonoxa::isSimplifiedChineseLocale(l.locale), l.simplified) << l.locale;
     }
     // The setting, the locale, the language.
-    EXPECT_EQ(sonoxa::UiLanguageFor(0, true), 0);
-    EXPECT_EQ(sonoxa::UiLanguageFor(1, true), 1);
-    EXPECT_EQ(sonoxa::UiLanguageFor(2, true), 1);
-    EXPECT_EQ(sonoxa::UiLanguageFor(1, false), 1);
-    EXPECT_EQ(sonoxa::UiLanguageFor(2, false), 2);
+    EXPECT_EQ(sonoxa::uiLanguageFor(0, true), 0);
+    EXPECT_EQ(sonoxa::uiLanguageFor(1, true), 1);
+    EXPECT_EQ(sonoxa::uiLanguageFor(2, true), 1);
+    EXPECT_EQ(sonoxa::uiLanguageFor(1, false), 1);
+    EXPECT_EQ(sonoxa::uiLanguageFor(2, false), 2);
 }
 
 TEST(StartupChoices, TheSplashIsFoundWhateverTheLetterCaseAndOnlyForTheTwoLanguages) {
     testsupport::TempDir app;
-    EXPECT_FALSE(sonoxa::SplashPicture(app.path(), 0));  // no skins folder
+    EXPECT_FALSE(sonoxa::splashPicture(app.path(), 0));  // no skins folder
     fs::create_directories(app / "SKINS");
     testsupport::writeFileBytes(app / "SKINS" / "Splash_EN.bmp", {'B', 'M'});
-    EXPECT_EQ(sonoxa::SplashPicture(app.path(), 0), app / "SKINS" / "Splash_EN.bmp");
-    EXPECT_FALSE(sonoxa::SplashPicture(app.path(), 1));  // no Chinese picture
+    EXPECT_EQ(sonoxa::splashPicture(app.path(), 0), app / "SKINS" / "Splash_EN.bmp");
+    EXPECT_FALSE(sonoxa::splashPicture(app.path(), 1));  // no Chinese picture
     testsupport::writeFileBytes(app / "SKINS" / "splash_cn.bmp", {'B', 'M'});
-    EXPECT_EQ(sonoxa::SplashPicture(app.path(), 1), app / "SKINS" / "splash_cn.bmp");
-    EXPECT_FALSE(sonoxa::SplashPicture(app.path(), 2));
+    EXPECT_EQ(sonoxa::splashPicture(app.path(), 1), app / "SKINS" / "splash_cn.bmp");
+    EXPECT_FALSE(sonoxa::splashPicture(app.path(), 2));
 }
 
 }  // namespace

@@ -45,30 +45,30 @@ class WindowLogic : public sonoxatest::StagedPluginsTest {
 
 TEST_F(WindowLogic, BatchProgressCountsTheRowsBeforeItsWindowAsDone) {
     // A batch of the URL list leaves the song list empty: the bar stays at its start.
-    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 3), 0);
+    EXPECT_EQ(sonoxa::batchProgressPercent(lists_, 3), 0);
 
     addRows(1);
     lists_.SetSongProgress(lists_.songList().songPath(0), 40);
-    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 1), 40);
+    EXPECT_EQ(sonoxa::batchProgressPercent(lists_, 1), 40);
 
     addRows(19);  // 20 rows
     for (int row = 0; row < 20; ++row) {
-        lists_.SetProgressAt(row, row < 10 ? 100 : 0);
+        lists_.setProgressAt(row, row < 10 ? 100 : 0);
     }
-    lists_.SetProgressAt(10, 50);
+    lists_.setProgressAt(10, 50);
     // 10 done, the 11th at half: rows 5 ... 14 are summed, 0 ... 4 count as done.
-    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 10), (5 * 100 + 5 * 100 + 50) / 20);
+    EXPECT_EQ(sonoxa::batchProgressPercent(lists_, 10), (5 * 100 + 5 * 100 + 50) / 20);
     // A failed song counts 1000.
-    lists_.SetProgressAt(9, 1000);
-    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 10), (5 * 100 + 4 * 100 + 1000 + 50) / 20);
+    lists_.setProgressAt(9, 1000);
+    EXPECT_EQ(sonoxa::batchProgressPercent(lists_, 10), (5 * 100 + 4 * 100 + 1000 + 50) / 20);
     // At the end only the last five rows are summed; those before count as done.
-    EXPECT_EQ(sonoxa::BatchProgressPercent(lists_, 0), 15 * 100 / 20);
+    EXPECT_EQ(sonoxa::batchProgressPercent(lists_, 0), 15 * 100 / 20);
 }
 
 // Delivers another process's message and adds the songs it names; the number added.
 int deliver(const platform::CopyData& message, bool converting, SongLists& lists) {
     int added = 0;
-    for (const auto& path : sonoxa::HandleIncomingMessage(message, converting, lists).songs) {
+    for (const auto& path : sonoxa::handleIncomingMessage(message, converting, lists).songs) {
         added += lists.AddSong(path);
     }
     return added;
@@ -122,7 +122,7 @@ TEST(CommandLine, TheFirstSongListIsOpenedAndEverythingElseIsASong) {
               (std::vector<std::string>{"/home/me/Music", "/"}));
 }
 
-TEST(FileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
+TEST(fileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
     const struct {
         std::string filter;
         std::vector<std::string> expected;
@@ -134,17 +134,17 @@ TEST(FileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
         {"Cut@", {}},  // a name without patterns is no entry
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::FileDialogFilters(c.filter), c.expected) << c.filter;
+        EXPECT_EQ(sonoxa::fileDialogFilters(c.filter), c.expected) << c.filter;
     }
 }
 
 TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
-    using sonoxa::ContextMenuFor;
+    using sonoxa::contextMenuFor;
     using sonoxa::kAutoSearchSubmenu;
-    EXPECT_FALSE(ContextMenuFor({.listShown = true, .insideList = false, .rows = 3}).shown);
-    EXPECT_FALSE(ContextMenuFor({.listShown = false, .insideList = true}).shown);
+    EXPECT_FALSE(contextMenuFor({.listShown = true, .insideList = false, .rows = 3}).shown);
+    EXPECT_FALSE(contextMenuFor({.listShown = false, .insideList = true}).shown);
 
-    const auto empty = ContextMenuFor({.listShown = true, .insideList = true, .rows = 0});
+    const auto empty = contextMenuFor({.listShown = true, .insideList = true, .rows = 0});
     ASSERT_TRUE(empty.shown);
     for (const int command : {cmd::kSaveList, cmd::kPlaySelected, cmd::kEditSong,
                               cmd::kDeleteSelected, cmd::kContinuePlay, cmd::kClearList}) {
@@ -164,7 +164,7 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
         {0, true, false, true, false, false, false, false, false, true},
     };
     for (const auto& c : cases) {
-        const auto looks = ContextMenuFor({.listShown = true,
+        const auto looks = contextMenuFor({.listShown = true,
                                            .insideList = true,
                                            .rows = 4,
                                            .selectedRows = c.selected,
@@ -219,13 +219,13 @@ TEST(WindowFlags, StateQueriesAnswerByKind) {
 }
 
 TEST(WindowFlags, ThePlayButtonsTipSaysWhatAClickWillDo) {
-    using sonoxa::ButtonTipText;
-    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", false, 0), "Play");
-    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", true, 0), "Pause");
-    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", false, 1), "播放");
-    EXPECT_EQ(ButtonTipText(cmd::kPlayPause, "Play", true, 2), "暂停");
-    EXPECT_EQ(ButtonTipText(cmd::kAddFiles, "Add files", true, 1), "Add files");
-    EXPECT_EQ(ButtonTipText(0, "", false, 0), "");
+    using sonoxa::buttonTipText;
+    EXPECT_EQ(buttonTipText(cmd::kPlayPause, "Play", false, 0), "Play");
+    EXPECT_EQ(buttonTipText(cmd::kPlayPause, "Play", true, 0), "Pause");
+    EXPECT_EQ(buttonTipText(cmd::kPlayPause, "Play", false, 1), "播放");
+    EXPECT_EQ(buttonTipText(cmd::kPlayPause, "Play", true, 2), "暂停");
+    EXPECT_EQ(buttonTipText(cmd::kAddFiles, "Add files", true, 1), "Add files");
+    EXPECT_EQ(buttonTipText(0, "", false, 0), "");
 }
 
 }  // namespace
