@@ -11,6 +11,7 @@
 #include "qajtools/cli/HeadlessClipMaker.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -91,12 +92,8 @@ class ClipMakerPaths : public testing::Test {
     }
     void TearDown() override { unsetenv("TMPDIR"); }
 
-    fs::path video(const std::string& name, const std::vector<std::string>& ffmpegArgs) {
-        const fs::path file = dir / name;
-        std::vector<std::string> args = ffmpegArgs;
-        args.push_back(file.string());
-        EXPECT_TRUE(testsupport::runFfmpeg(args));
-        return file;
+    fs::path video(const std::string& name, const std::string& media) {
+        return testsupport::copyOfTestMedia(media, dir.path(), name);
     }
 
     struct Made {
@@ -120,13 +117,8 @@ class ClipMakerPaths : public testing::Test {
 };
 
 TEST_F(ClipMakerPaths, ConcurrentPathsMakeTheClipsOfEitherSerialOrder) {
-    const fs::path tone = video(
-        "tone.mpg", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4", "-f", "lavfi",
-                     "-i", "sine=frequency=700:duration=4", "-c:v", "mpeg1video", "-c:a", "mp2"});
-    const fs::path noise =
-        video("noise.mp4", {"-f", "lavfi", "-i", "testsrc=size=200x112:rate=24000/1001:duration=5",
-                            "-f", "lavfi", "-i", "anoisesrc=d=5:c=pink", "-c:v", "libx264",
-                            "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    const fs::path tone = video("tone.mpg", "testsrc2-sine700-4s.mpg");
+    const fs::path noise = video("noise.mp4", "testsrc-pink-5s.mp4");
     qaj::cli::MakeClipOptions plain;
     plain.video = tone.string();
     qaj::cli::MakeClipOptions odd;
@@ -156,14 +148,9 @@ TEST_F(ClipMakerPaths, ConcurrentPathsMakeTheClipsOfEitherSerialOrder) {
 }
 
 TEST_F(ClipMakerPaths, AFailingPathEndsTheRunWithItsReasonAndLeavesNothing) {
-    const fs::path good =
-        video("good.mpg", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=30", "-f",
-                           "lavfi", "-i", "sine=duration=30", "-c:v", "mpeg1video", "-c:a", "mp2"});
-    const fs::path silent = video(
-        "silent.mpg",
-        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=30", "-c:v", "mpeg1video"});
-    const fs::path blind =
-        video("blind.wav", {"-f", "lavfi", "-i", "sine=duration=30", "-c:a", "pcm_s16le"});
+    const fs::path good = video("good.mpg", "testsrc2-sine440-30s.mpg");
+    const fs::path silent = video("silent.mpg", "testsrc2-30s-silent.mpg");
+    const fs::path blind = video("blind.wav", "sine440-30s.wav");
     const fs::path noEncoder = dir / "no-encoder";
     fs::create_directories(noEncoder);
 

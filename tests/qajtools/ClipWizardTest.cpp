@@ -14,6 +14,8 @@
 #include "tests/qajtools/RecordingView.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace {
 
@@ -54,10 +56,7 @@ class ClipWizardTest : public testing::Test {
 
     fs::path makeMp3(const std::string& name, int kbps, int seconds) {
         fs::create_directories(work);
-        const auto wav = root / "tone.wav";
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=300:duration=" + std::to_string(seconds), "-ar",
-             "11025", "-ac", "2", wav.string()}));
+        const auto wav = testsupport::testMedia(testsupport::clipSoundWav(seconds));
         const auto mp3 = work / name;
         EXPECT_EQ(platform::runAndWait({"/usr/bin/lame",
                                         {"--quiet", "--cbr", "-t", "-b", std::to_string(kbps),

@@ -16,6 +16,7 @@
 #include "qajtools/core/PixelConversion.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -47,18 +48,7 @@ class HeadlessClip : public testing::Test {
 
     // Red, green, blue and white two seconds each, 96 x 64, with a tone.
     fs::path colourVideo() {
-        const auto video = dir / "colours.mpg";
-        std::vector<std::string> args;
-        for (const char* c : {"red", "lime", "blue", "white"}) {
-            args.insert(args.end(),
-                        {"-f", "lavfi", "-i", std::string("color=c=") + c + ":s=96x64:r=25:d=2"});
-        }
-        args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=500:duration=8",
-                                 "-filter_complex", "[0:v][1:v][2:v][3:v]concat=n=4:v=1:a=0[v]",
-                                 "-map", "[v]", "-map", "4:a", "-c:v", "mpeg1video", "-q:v", "2",
-                                 "-c:a", "mp2", "-ar", "44100", video.string()});
-        EXPECT_TRUE(testsupport::runFfmpeg(args));
-        return video;
+        return testsupport::copyOfTestMedia("colours4-sine500.mpg", dir.path(), "colours.mpg");
     }
 
     // The MP3 the pipeline makes of the video's sound, made again the same way.
@@ -168,10 +158,8 @@ TEST_F(HeadlessClip, ColourOptionAndMonoSound) {
 
 TEST_F(HeadlessClip, PicturesMatchTheVideoAsFFmpegDecodesIt) {
     // A busy picture with square pixels, 3:2, so it fills the frame exactly without margins.
-    const auto video = dir / "pattern.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "testsrc=size=192x128:rate=25:duration=5", "-f", "lavfi", "-i",
-         "sine=duration=5", "-c:v", "mpeg1video", "-q:v", "2", "-c:a", "mp2", video.string()}));
+    const auto video =
+        testsupport::copyOfTestMedia("testsrc-192x128-5s.mpg", dir.path(), "pattern.mpg");
     const auto out = dir / "pattern.QAJ";
     const auto run =
         qajtools({"--make-clip", video.string(), "--margins", "0,0,0,0", "-o", out.string()});
@@ -215,9 +203,7 @@ TEST_F(HeadlessClip, PicturesMatchTheVideoAsFFmpegDecodesIt) {
 
 TEST_F(HeadlessClip, BadInputFailsClearlyAndLeavesNothing) {
     std::ofstream(dir / "noise.mpg") << std::string(50000, '\x5a');
-    const auto silent = dir / "silent.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=2", "-c:v",
-                                        "mpeg1video", silent.string()}));
+    const auto silent = testsupport::copyOfTestMedia("red-2s-silent.mpg", dir.path(), "silent.mpg");
     const auto good = colourVideo();
     testsupport::writeFileBytes(dir / "notafolder", {});
 
@@ -335,10 +321,7 @@ TEST_F(HeadlessClip, InspectOutputsArePublishedWholeOrNotAtAll) {
 // eight minutes of video) and the encoder writing into it. A signal now ends both and removes
 // the folder; after a kill the encoder ends with its parent and the next run clears the folder.
 TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
-    const auto video = dir / "long.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "testsrc=s=96x64:r=25:d=600", "-f",
-                                        "lavfi", "-i", "sine=frequency=500:duration=600", "-c:v",
-                                        "mpeg1video", "-c:a", "mp2", video.string()}));
+    const auto video = testsupport::testMedia("testsrc-sine500-600s.mpg");
     const auto clipFile = dir / "c.QAJ";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         const pid_t maker =
@@ -356,7 +339,12 @@ TEST_F(HeadlessClip, AStopOrAKillLeavesNoScratchNoClipAndNoEncoder) {
         ::kill(maker, signal);
         int status = 0;
         ASSERT_EQ(waitpid(maker, &status, 0), maker);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The encoder ends within a second of its parent.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (platform::processRunning(encoders.front()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_FALSE(platform::processRunning(encoders.front()))
             << "signal " << signal << ": encoder runs on";
         EXPECT_FALSE(fs::exists(clipFile));

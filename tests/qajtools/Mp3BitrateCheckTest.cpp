@@ -7,6 +7,8 @@
 #include "qajtools/core/Mp3BitrateCheck.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace {
 
@@ -26,24 +28,17 @@ class Mp3FromPeers : public testing::TestWithParam<PeerCase> {};
 TEST_P(Mp3FromPeers, BitrateOfTheFirstConfirmedHeader) {
     const PeerCase& c = GetParam();
     testsupport::TempDir dir;
-    const auto out = dir / "sound.mp3";
-    const std::string rate = std::to_string(c.sampleRate);
-    const std::string channels = std::to_string(c.channels);
-    const std::string kbps = std::to_string(c.bitrate);
+    auto out = dir / "sound.mp3";
     if (c.withLameCli) {
-        const auto wav = dir / "tone.wav";
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                                            "-ar", rate, "-ac", channels, wav.string()}));
-        ASSERT_EQ(
-            platform::runAndWait({"/usr/bin/lame",
-                                  {"--quiet", "--cbr", "-b", kbps, wav.string(), out.string()},
-                                  {}}),
-            0);
+        const auto wav = testsupport::testMedia(testsupport::sineWav(c.sampleRate, c.channels));
+        ASSERT_EQ(platform::runAndWait({"/usr/bin/lame",
+                                        {"--quiet", "--cbr", "-b", std::to_string(c.bitrate),
+                                         wav.string(), out.string()},
+                                        {}}),
+                  0);
     } else {
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-ar", rate, "-ac", channels,
-             "-c:a", c.codec, "-b:a", kbps + "k", "-f",
-             c.codec == std::string("mp2") ? "mp2" : "mp3", out.string()}));
+        out = testsupport::testMedia(
+            testsupport::sineMpegAudio(c.codec, c.sampleRate, c.channels, c.bitrate));
     }
     const auto result = qaj::CheckMp3Bitrate(out);
     EXPECT_EQ(result.error, Mp3CheckError::None);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 #include "tests/support/MediaFixtures.h"
 
@@ -96,6 +95,18 @@ fs::path committedFixture(const std::string& name) {
     return fs::path(TEST_SOURCE_DIR) / "tests" / "fixtures" / name;
 }
 
+std::optional<MediaRecipe> recipeOf(const SourceFormat& format) {
+    if (format.name == "tones.ape" || format.name == "layer1.mp1") {
+        return std::nullopt;
+    }
+    std::vector<std::string> args{"-f", "lavfi", "-i", tones(format.channels, format.sampleRate)};
+    if (format.withVideo) {
+        args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=2"});
+    }
+    args.insert(args.end(), format.encoding.begin(), format.encoding.end());
+    return MediaRecipe{format.name, args};
+}
+
 fs::path makeSource(const fs::path& folder, const SourceFormat& format) {
     const fs::path file = folder / format.name;
     if (format.name == "tones.ape") {
@@ -106,16 +117,7 @@ fs::path makeSource(const fs::path& folder, const SourceFormat& format) {
         writeLayerOne(file);
         return file;
     }
-    std::vector<std::string> args{"-f", "lavfi", "-i", tones(format.channels, format.sampleRate)};
-    if (format.withVideo) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=2"});
-    }
-    args.insert(args.end(), format.encoding.begin(), format.encoding.end());
-    args.push_back(file.string());
-    if (!runFfmpeg(args)) {
-        throw std::runtime_error("ffmpeg could not make " + file.string());
-    }
-    return file;
+    return copyOfTestMedia(format.name, folder);
 }
 
 }  // namespace testsupport

@@ -211,8 +211,8 @@ TEST_F(PreviewPlayerTest, APausedSeekResumesAtTheAskedTime) {
     PreviewPlayer& preview = player();
     for (const double percent : {0.0, 37.5, 99.9, -5.0}) {
         ASSERT_TRUE(preview.PlaySong((dir_ / "song.wav").string()));
+        // The pause closes the output: what it has heard is all it hears before the resume.
         ASSERT_TRUE(preview.TogglePause());
-        std::this_thread::sleep_for(50ms);
         const std::size_t before = heard().size();
         ASSERT_TRUE(preview.SeekPercent(percent));
         ASSERT_TRUE(preview.TogglePause());

@@ -21,6 +21,8 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace {
 
@@ -32,13 +34,8 @@ class AlbumPlayTest : public ::testing::Test {
   protected:
     // A WAV song of `seconds` under `name` in the songs folder.
     fs::path song(const std::string& name, double seconds) {
-        const fs::path file = dir_ / "songs" / name;
-        fs::create_directories(file.parent_path());
-        std::string tone = "sine=frequency=523:duration=";
-        tone.append(std::to_string(seconds));
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-y", "-f", "lavfi", "-i", tone, "-ar", "22050", "-f", "wav", file.string()}));
-        return file;
+        return testsupport::copyOfTestMedia(testsupport::albumSongWav(seconds), dir_ / "songs",
+                                            name);
     }
 
     // Packs the songs as a WAV batch's album.

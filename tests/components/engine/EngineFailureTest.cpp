@@ -12,17 +12,19 @@
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace xevo::test {
 namespace {
 
 class EngineFailures : public ::testing::Test {
   protected:
+    // Three seconds of stereo tone, in the kinds of file the cases need.
     void SetUp() override {
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=d=3", "-ac", "2", (dir_ / "good.wav").string()}));
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=3", "-ac", "2", "-c:a",
-                                            "libmp3lame", (dir_ / "good.mp3").string()}));
+        for (const char* kind : {"wav", "mp3", "flac", "ogg", "opus", "m4a"}) {
+            testsupport::copyOfTestMedia(std::string("sine440-3s-stereo.") + kind, dir_.path(),
+                                         std::string("good.") + kind);
+        }
         std::filesystem::create_directory(out_);
     }
 
@@ -66,13 +68,6 @@ TEST_F(EngineFailures, BadInputFailsWithAReasonAndLeavesNothing) {
     testsupport::writeFileBytes(dir_ / "lying.wav", lying);
     // Compressed songs cut at three fifths: FLAC and Ogg are played up to the cut by FFmpeg, an
     // M4A loses its index.
-    for (const auto& [name, codec] : {std::pair{"good.flac", "flac"},
-                                      {"good.ogg", "libvorbis"},
-                                      {"good.opus", "libopus"},
-                                      {"good.m4a", "aac"}}) {
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=d=3", "-ac", "2", "-c:a", codec, (dir_ / name).string()}));
-    }
     const auto threeFifths = [this](const char* name) {
         return cut(name, std::filesystem::file_size(dir_ / name) * 3 / 5);
     };

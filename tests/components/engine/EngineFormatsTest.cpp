@@ -10,20 +10,20 @@
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace xevo::test {
 namespace {
 
 constexpr double kSourceSeconds = 3;
 
-// One 3-second stereo tone for every case, made once.
+// One 3-second stereo tone for every case.
 class EngineFormats : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder_ = new testsupport::TempDir;
-        ASSERT_TRUE(
-            testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:d=3", "-ac", "2",
-                                    "-c:a", "libmp3lame", "-b:a", "192k", source().string()}));
+        testsupport::copyOfTestMedia("sine440-3s-stereo-192k.mp3", folder_->path(),
+                                     source().filename().string());
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -100,9 +100,7 @@ long aacStereoCeiling(int sampleRate) {
 }
 
 TEST_F(EngineFormats, EveryDacEntryGivesWhatItAsksUpToTheEncodersCeiling) {
-    const auto noise = *folder_ / "noise.wav";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "anoisesrc=color=white:duration=3",
-                                        "-ac", "2", "-ar", "48000", noise.string()}));
+    const auto noise = testsupport::testMedia("white-3s-48000-stereo.wav");
     const auto entries = sonoxa::formatTable(sonoxa::TargetType::Dac);
     ASSERT_EQ(entries.size(), 8U);
     for (std::size_t i = 0; i < entries.size(); ++i) {

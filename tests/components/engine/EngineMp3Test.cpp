@@ -11,6 +11,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace xevo::test {
 namespace {
@@ -70,12 +71,10 @@ TEST(EngineMp3, SongsDecodeToTheirExactLengthAndJoinWithoutAGap) {
     testsupport::TempDir dir;
     const fs::path whole = dir / "whole.wav";
     wav2mp3::test::makeToneWav(whole, kRate, 1, "pcm_s16le", 3);
-    ASSERT_TRUE(testsupport::runFfmpeg({"-i", whole.string(), "-af",
-                                        "atrim=end_sample=" + std::to_string(kCut),
-                                        (dir / "first.wav").string()}));
-    ASSERT_TRUE(testsupport::runFfmpeg({"-i", whole.string(), "-af",
-                                        "atrim=start_sample=" + std::to_string(kCut),
-                                        (dir / "second.wav").string()}));
+    // The ffmpeg tool's cuts of the same tone.
+    const std::string cut = std::to_string(kCut) + ".wav";
+    testsupport::copyOfTestMedia("tones-44100-mono-3s-to" + cut, dir.path(), "first.wav");
+    testsupport::copyOfTestMedia("tones-44100-mono-3s-from" + cut, dir.path(), "second.wav");
     std::vector<std::int16_t> joined;
     for (const char* part : {"first", "second"}) {
         const fs::path mp3 = dir / (std::string(part) + ".mp3");

@@ -12,6 +12,8 @@
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace xevo::test {
 namespace {
@@ -60,9 +62,7 @@ struct KillServersOnExit {
 TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
     testsupport::TempDir dir;
     // Ten minutes from a small file, upsampled and encoded: many seconds of work.
-    const auto source = dir / "long.wav";
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "sine=sample_rate=11025:d=600", "-c:a", "pcm_u8", source.string()}));
+    const auto source = testsupport::testMedia("sine440-600s-11025-u8.wav");
     const auto out = dir / "out";
     std::filesystem::create_directory(out);
     const ReportLog log;
@@ -80,7 +80,19 @@ TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
         servers = platform::childProcessesNamed("XevoSvr");
     }
     ASSERT_EQ(servers.size(), 2u);
-    std::this_thread::sleep_for(300ms);  // let them write part of their targets
+    // Killed while both write their targets.
+    const auto bothWriting = [&] {
+        int writing = 0;
+        std::error_code gone;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            writing += entry.file_size(gone) > 0 && !gone ? 1 : 0;
+        }
+        return writing == 2;
+    };
+    for (auto waited = 0ms; !bothWriting() && waited < 10s; waited += 5ms) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(bothWriting());
     for (const int server : servers) {
         EXPECT_EQ(strayPipes(server), 0);
         ASSERT_TRUE(platform::killProcess(server));
@@ -103,9 +115,8 @@ TEST(EngineStop, KilledServersEndRunPromptlyWithoutTargetOrTemporaryFile) {
 
 TEST(EngineStop, EnginesOnSeveralThreadsConvertAtOnce) {
     testsupport::TempDir dir;
-    const auto source = dir / "tone.wav";
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=4", "-ac", "2", source.string()}));
+    const auto source =
+        testsupport::copyOfTestMedia(testsupport::stereoToneWav(4), dir.path(), "tone.wav");
     struct Target {
         const char* name;
         int type;
@@ -131,9 +142,8 @@ TEST(EngineStop, EnginesOnSeveralThreadsConvertAtOnce) {
 
 TEST(EngineStop, OneServerCarriesOutJobAfterJobAndIsReplacedWhenEnded) {
     testsupport::TempDir dir;
-    const auto source = dir / "tone.wav";
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", "-ac", "2", source.string()}));
+    const auto source =
+        testsupport::copyOfTestMedia(testsupport::stereoToneWav(1), dir.path(), "tone.wav");
     XevoObj* made = nullptr;
     ASSERT_NE(CreateXevoObj(&made), 0);
     const std::unique_ptr<XevoObj, decltype(&DeleteXevoObj)> owner(made, &DeleteXevoObj);

@@ -11,22 +11,15 @@
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/TaggedSources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace xevo::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Tags = std::map<std::string, std::string>;
-
-// Accented and CJK texts, a track and disc with totals: what a tagged library holds.
-const Tags kSongTags = {
-    {"title", "Ça va 夜の歌"}, {"artist", "Zoë Ünter"},
-    {"album", "专辑 One"},     {"album_artist", "Various Ärtists"},
-    {"track", "3/12"},         {"disc", "1/2"},
-    {"date", "1999"},          {"genre", "Synthpop"},
-    {"comment", "Live 東京"},
-};
+using Tags = testsupport::TagFields;
 
 struct TargetFormat {
     int type;
@@ -66,35 +59,8 @@ Tags expectedIn(const TargetFormat& target, const Tags& source) {
     return expected;
 }
 
-std::vector<std::string> metadataArguments(const Tags& tags) {
-    std::vector<std::string> arguments;
-    for (const auto& [key, value] : tags) {
-        arguments.insert(arguments.end(), {"-metadata", key + "=" + value});
-    }
-    return arguments;
-}
-
 class EngineTags : public ::testing::Test {
   protected:
-    // Half a second of tone in `name`, tagged by the ffmpeg tool with `tags`.
-    static fs::path makeSource(const std::string& name, const Tags& tags,
-                               const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> arguments = {"-f", "lavfi", "-i", "sine=frequency=440:d=0.5"};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const auto metadata = metadataArguments(tags);
-        arguments.insert(arguments.end(), metadata.begin(), metadata.end());
-        const fs::path source = *folder_ / name;
-        arguments.push_back(source.string());
-        EXPECT_TRUE(testsupport::runFfmpeg(arguments)) << name;
-        return source;
-    }
-
-    static void SetUpTestSuite() { folder_ = new testsupport::TempDir; }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-
     Tags convertAndProbe(const fs::path& source, const TargetFormat& target,
                          const std::string& tagText = {}) {
         const fs::path out = out_ / (source.stem().string() + "." + target.extension);
@@ -103,46 +69,23 @@ class EngineTags : public ::testing::Test {
         return testsupport::probeAudio(out).tags;
     }
 
-    static testsupport::TempDir* folder_;
     testsupport::TempDir out_;
     fs::path lastTarget_;
 };
-testsupport::TempDir* EngineTags::folder_ = nullptr;
 
+// No encoder names either: the ffmpeg tool's own "encoder" tag is not the song's.
 TEST_F(EngineTags, EveryCommonSourcesTagsReachEveryTarget) {
-    // No encoder names either: the ffmpeg tool's own "encoder" tag is not the song's.
-    const Tags wavSource = [] {
-        Tags tags = kSongTags;
-        tags.erase("album_artist");
-        tags.erase("disc");
-        return tags;
-    }();
-    struct Source {
-        const char* name;
-        std::vector<std::string> extra;
-        Tags tags;
-    };
-    const Source sources[] = {
-        {"id3v24.mp3", {"-id3v2_version", "4", "-write_id3v1", "1"}, kSongTags},
-        {"vorbis.flac", {}, kSongTags},
-        {"vorbis.ogg", {"-c:a", "libvorbis"}, kSongTags},
-        {"itunes.m4a", {}, kSongTags},
-        {"asf.wma", {}, kSongTags},
-        // RIFF INFO has no album artist or disc.
-        {"info.wav", {}, wavSource},
-    };
-    for (const auto& source : sources) {
-        const fs::path file = makeSource(source.name, source.tags, source.extra);
+    for (const auto& source : testsupport::commonTaggedSources()) {
+        const fs::path file = testsupport::testMedia(source.name);
         for (const auto& target : kTargets) {
-            SCOPED_TRACE(std::string(source.name) + " to " + target.extension);
+            SCOPED_TRACE(source.name + " to " + target.extension);
             EXPECT_EQ(convertAndProbe(file, target), expectedIn(target, source.tags));
         }
     }
 }
 
 TEST_F(EngineTags, ASourceWithoutTagsGivesTargetsWithoutTags) {
-    const fs::path file =
-        makeSource("bare.wav", {}, {"-fflags", "+bitexact", "-map_metadata", "-1"});
+    const fs::path file = testsupport::testMedia("tagged-bare.wav");
     for (const auto& target : kTargets) {
         SCOPED_TRACE(target.extension);
         EXPECT_EQ(convertAndProbe(file, target), Tags{});
@@ -154,23 +97,17 @@ TEST_F(EngineTags, ASourceWithoutTagsGivesTargetsWithoutTags) {
 }
 
 TEST_F(EngineTags, TheRowsEditedTextsWinButACopyCutToThirtyBytesDoesNot) {
-    const std::string longTitle = "A Title Longer Than Thirty Bytes Of ID3v1";
-    const fs::path file = makeSource("edited.mp3",
-                                     {{"title", longTitle},
-                                      {"artist", "Old Artist"},
-                                      {"comment", "old comment"},
-                                      {"album", "Album"},
-                                      {"track", "7"},
-                                      {"genre", "Rock"}},
-                                     {"-id3v2_version", "3"});
+    const testsupport::TaggedSource& source = testsupport::longTitleSource();
+    const std::string& longTitle = source.tags.at("title");
+    const fs::path file = testsupport::testMedia(source.name);
     const std::string sep = "\x01";
     // The row holds the title as ID3v1 cut it, an edited artist and a new copyright and comment.
     const std::string tagText = " " + sep + longTitle.substr(0, 30) + sep + "New Artist" + sep +
                                 "(c) 2026" + sep + "new comment";
-    const Tags expected = {
-        {"title", longTitle},     {"artist", "New Artist"}, {"comment", "new comment"},
-        {"album", "Album"},       {"track", "7"},           {"genre", "Rock"},
-        {"copyright", "(c) 2026"}};
+    Tags expected = source.tags;
+    expected["artist"] = "New Artist";
+    expected["comment"] = "new comment";
+    expected["copyright"] = "(c) 2026";
     EXPECT_EQ(convertAndProbe(file, kTargets[0], tagText), expected);
 
     // The texts fit ID3v1 but for the title, so there is none; a shorter title gives one.
@@ -194,12 +131,8 @@ TEST_F(EngineTags, TheRowsEditedTextsWinButACopyCutToThirtyBytesDoesNot) {
 }
 
 TEST_F(EngineTags, ACoverTravelsIntoTheMp3) {
-    const fs::path cover = *folder_ / "cover.png";
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "testsrc=size=64x64:d=1", "-frames:v", "1", cover.string()}));
-    const fs::path file = makeSource("covered.flac", {{"title", "Covered"}},
-                                     {"-i", cover.string(), "-map", "0:a", "-map", "1:v", "-c:v",
-                                      "copy", "-disposition:v", "attached_pic"});
+    const fs::path cover = testsupport::testMedia("cover.png");
+    const fs::path file = testsupport::testMedia("tagged-covered.flac");
     convertAndProbe(file, kTargets[0]);
     const fs::path extracted = out_ / "extracted.png";
     ASSERT_TRUE(testsupport::runFfmpeg(

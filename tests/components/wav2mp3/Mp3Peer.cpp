@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -11,29 +10,15 @@
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace wav2mp3::test {
 
-namespace {
-constexpr std::array<int, 2> kToneHz{440, 660};
-}  // namespace
-
 void makeToneWav(const std::filesystem::path& wav, int sampleRate, int channels,
                  const std::string& codec, double seconds) {
-    constexpr std::array<const char*, 2> amplitudes{"0.5", "0.2"};
-    std::string tones = "aevalsrc=exprs=";
-    for (std::size_t channel = 0; channel < static_cast<std::size_t>(channels); ++channel) {
-        tones += channel == 0 ? "" : "|";
-        tones += amplitudes[channel];
-        tones += "*sin(2*PI*t*";
-        tones += std::to_string(kToneHz[channel]);
-        tones += ")";
-    }
-    tones += ":s=";
-    tones += std::to_string(sampleRate);
-    tones += ":d=";
-    tones += std::to_string(seconds);
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", tones, "-c:a", codec, wav.string()}));
+    testsupport::copyOfTestMedia(testsupport::tonePairWav(sampleRate, channels, codec, seconds),
+                                 wav.parent_path(), wav.filename().string());
 }
 
 bool encodeWithLame(const std::filesystem::path& wav, const std::filesystem::path& mp3,
@@ -107,7 +92,8 @@ std::vector<ChannelSound> channelSounds(const std::filesystem::path& wav) {
         // The DFT at the tone: a pure tone puts all of its energy there.
         double re = 0;
         double im = 0;
-        const double step = 2 * std::numbers::pi * kToneHz[channel] / format.sampleRate;
+        const double step =
+            2 * std::numbers::pi * testsupport::kTonePairHertz[channel] / format.sampleRate;
         for (std::size_t i = 0; i < x.size(); ++i) {
             energy += x[i] * x[i];
             re += x[i] * std::cos(step * static_cast<double>(i));

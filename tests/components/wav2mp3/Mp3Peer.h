@@ -8,8 +8,9 @@
 
 namespace wav2mp3::test {
 
-// A WAV made by ffmpeg: 440 Hz at half scale on the left (or only) channel, 660 Hz at a fifth
-// on the right, so a lost or swapped channel shows. codec: pcm_s16le or pcm_u8.
+// A WAV made by ffmpeg, copied from the shared test media: 440 Hz at half scale on the left (or
+// only) channel, 660 Hz at a fifth on the right, so a lost or swapped channel shows. codec:
+// pcm_s16le or pcm_u8.
 void makeToneWav(const std::filesystem::path& wav, int sampleRate, int channels,
                  const std::string& codec, double seconds);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <numbers>
 #include <set>
 #include <stdexcept>
@@ -12,35 +11,17 @@
 
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
-#include "tests/platform/media/FfmpegFixtures.h"
+#include "tests/platform/media/QuotedFile.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace platform::media {
 namespace {
 
-const std::string kTone440 = "sine=frequency=440:duration=1";
-
-// A second of tone in several containers and codecs, made on first use.
+// A second of tone in several containers and codecs, from the shared test media.
 std::string fixture(const std::string& name) {
-    static const std::map<std::string, std::vector<std::string>> recipes = {
-        {"tone.wav", {"-f", "lavfi", "-i", kTone440}},
-        {"tone.mp3",
-         {"-f", "lavfi", "-i", kTone440 + ":sample_rate=48000", "-ac", "2", "-c:a", "libmp3lame",
-          "-b:a", "128k"}},
-        // Left and right at different pitches, so swapped or mixed channels show.
-        {"pair.wav",
-         {"-f", "lavfi", "-i", kTone440, "-f", "lavfi", "-i", "sine=frequency=660:duration=1",
-          "-filter_complex", "[0:a][1:a]join=inputs=2:channel_layout=stereo"}},
-        {"movie.mpg",
-         {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1", "-f", "lavfi", "-i",
-          kTone440, "-c:v", "mpeg1video", "-c:a", "mp2", "-ac", "2"}},
-        {"long.mp2",
-         {"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "mp2", "-b:a", "128k"}},
-        {"silent.avi",
-         {"-f", "lavfi", "-i", "color=c=red:size=64x48:rate=25:duration=1", "-c:v", "mpeg4"}},
-    };
-    return ffmpegFixture(name, recipes.at(name));
+    return testsupport::testMedia(name).string();
 }
 
 struct Decoded {
@@ -128,17 +109,18 @@ TEST_P(AudioTrackDecoderToneTest, DeliversTheWholeToneInTheAskedFormat) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, AudioTrackDecoderToneTest,
-                         ::testing::Values(ToneCase{"tone.wav", {44100, 2, 16}, {440, 440}, 0.0},
-                                           ToneCase{"tone.wav", {22050, 1, 8}, {440}, 0.0},
-                                           ToneCase{"tone.wav", {8000, 1, 16}, {440}, 0.0},
-                                           ToneCase{"tone.wav", {48000, 2, 8}, {440, 440}, 0.0},
-                                           ToneCase{"tone.mp3", {44100, 1, 16}, {440}, 0.03},
-                                           ToneCase{"tone.mp3", {11025, 2, 8}, {440, 440}, 0.03},
-                                           ToneCase{"pair.wav", {44100, 2, 16}, {440, 660}, 0.0},
-                                           ToneCase{"pair.wav", {32000, 2, 8}, {440, 660}, 0.0},
-                                           ToneCase{"movie.mpg", {48000, 2, 16}, {440, 440}, 0.03},
-                                           ToneCase{"movie.mpg", {22050, 1, 8}, {440}, 0.03}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioTrackDecoderToneTest,
+    ::testing::Values(ToneCase{"sine440-1s.wav", {44100, 2, 16}, {440, 440}, 0.0},
+                      ToneCase{"sine440-1s.wav", {22050, 1, 8}, {440}, 0.0},
+                      ToneCase{"sine440-1s.wav", {8000, 1, 16}, {440}, 0.0},
+                      ToneCase{"sine440-1s.wav", {48000, 2, 8}, {440, 440}, 0.0},
+                      ToneCase{"sine440-1s-48k-stereo.mp3", {44100, 1, 16}, {440}, 0.03},
+                      ToneCase{"sine440-1s-48k-stereo.mp3", {11025, 2, 8}, {440, 440}, 0.03},
+                      ToneCase{"sine440-660-1s.wav", {44100, 2, 16}, {440, 660}, 0.0},
+                      ToneCase{"sine440-660-1s.wav", {32000, 2, 8}, {440, 660}, 0.0},
+                      ToneCase{"testsrc-sine440-1s.mpg", {48000, 2, 16}, {440, 440}, 0.03},
+                      ToneCase{"testsrc-sine440-1s.mpg", {22050, 1, 8}, {440}, 0.03}));
 
 struct DamageCase {
     const char* name;
@@ -151,7 +133,7 @@ class AudioTrackDecoderDamageTest : public ::testing::TestWithParam<DamageCase> 
 
 TEST_P(AudioTrackDecoderDamageTest, DecodesWhatIsIntact) {
     const DamageCase& c = GetParam();
-    auto bytes = testsupport::readFileBytes(fixture("long.mp2"));
+    auto bytes = testsupport::readFileBytes(fixture("sine440-2s-128k.mp2"));
     ASSERT_GT(bytes.size(), 1000u);
     c.damage(bytes);
     const testsupport::TempDir dir;
@@ -180,17 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // MP3 frames may change rate and channels midway, as two files glued together do.
 TEST(AudioTrackDecoderTest, FollowsAFormatChangeMidStream) {
-    const testsupport::TempDir dir;
-    auto half = [&](const std::string& name, const std::string& rate, const std::string& channels) {
-        const std::string file = (dir / name).string();
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.5:sample_rate=" + rate, "-ac",
-             channels, "-c:a", "libmp3lame", "-write_xing", "0", file}));
-        return testsupport::readFileBytes(file);
-    };
-    auto glued = half("mono.mp3", "44100", "1");
-    const auto stereo = half("stereo.mp3", "22050", "2");
+    auto glued = testsupport::readFileBytes(fixture("sine440-0.5s-44100-mono-noinfo.mp3"));
+    const auto stereo = testsupport::readFileBytes(fixture("sine440-0.5s-22050-stereo-noinfo.mp3"));
     glued.insert(glued.end(), stereo.begin(), stereo.end());
+    const testsupport::TempDir dir;
     const std::string file = (dir / "glued.mp3").string();
     testsupport::writeFileBytes(file, glued);
 
@@ -207,7 +182,7 @@ TEST(AudioTrackDecoderTest, FollowsAFormatChangeMidStream) {
 
 // 16-bit sound at its own rate and channels comes through untouched.
 TEST(AudioTrackDecoderTest, SixteenBitSoundInItsOwnFormatPassesBitForBit) {
-    const std::string file = fixture("pair.wav");
+    const std::string file = fixture("sine440-660-1s.wav");
     const auto wav = testsupport::readFileBytes(file);
     const Decoded pcm = decodeAll(file, {44100, 2, 16});
     ASSERT_GE(wav.size(), pcm.bytes.size());
@@ -220,9 +195,7 @@ TEST(AudioTrackDecoderTest, SixteenBitSoundInItsOwnFormatPassesBitForBit) {
 // wave of -1 and 0 (truncation); dither spreads it over a few steps and keeps it linear: the
 // tone comes through at its own height under the noise, as a mastering tool's reduction does.
 TEST(AudioTrackDecoderTest, DeeperSamplesAreDitheredDownToSixteenBits) {
-    const std::string file = ffmpegFixture(
-        "faint24.flac", {"-f", "lavfi", "-i", "aevalsrc=0.4/32768*sin(2*PI*1000*t):s=48000:d=1",
-                         "-c:a", "flac", "-sample_fmt", "s32"});
+    const std::string file = fixture("faint1000-48k-24bit.flac");
     const Decoded pcm = decodeAll(file, {48000, 1, 16});
     const std::size_t count = pcm.bytes.size() / 2;
     ASSERT_EQ(count, 48000u);
@@ -244,11 +217,7 @@ TEST(AudioTrackDecoderTest, DeeperSamplesAreDitheredDownToSixteenBits) {
 // (swresample's own filter lets a tenth of it through).
 TEST(AudioTrackDecoderTest, ResamplingKeepsThePassbandAndRemovesWhatTheNewRateCannotHold) {
     const auto rmsAt = [](int hertz) {
-        const std::string name = "tone" + std::to_string(hertz) + ".flac";
-        const std::string file = ffmpegFixture(
-            name, {"-f", "lavfi", "-i",
-                   "aevalsrc=0.9*sin(2*PI*" + std::to_string(hertz) + "*t):s=48000:d=1", "-c:a",
-                   "flac", "-sample_fmt", "s32"});
+        const std::string file = fixture("sine" + std::to_string(hertz) + "-48k-24bit.flac");
         const Decoded pcm = decodeAll(file, {44100, 1, 16});
         const std::size_t count = pcm.bytes.size() / 2;
         double power = 0;
@@ -285,7 +254,7 @@ TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
         {file("empty.wav"), quoted(file("empty.wav"))},
         {file("noise.mpg"), quoted(file("noise.mpg"))},
         {file("random.mpg"), quoted(file("random.mpg"))},
-        {fixture("silent.avi"), quoted(fixture("silent.avi")) + " has no sound track"},
+        {fixture("red-1s.avi"), quoted(fixture("red-1s.avi")) + " has no sound track"},
     };
     for (const Case& c : cases) {
         try {
@@ -302,7 +271,7 @@ TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
 TEST(AudioTrackDecoderTest, RefusesFormatsItCannotDeliver) {
     for (const PcmFormat format : {PcmFormat{0, 2, 16}, PcmFormat{44100, 3, 16},
                                    PcmFormat{44100, 0, 16}, PcmFormat{44100, 2, 24}}) {
-        EXPECT_THROW(AudioTrackDecoder(fixture("tone.wav"), format), std::invalid_argument)
+        EXPECT_THROW(AudioTrackDecoder(fixture("sine440-1s.wav"), format), std::invalid_argument)
             << format.sampleRate << " Hz, " << format.channels << " channels, "
             << format.bitsPerSample << " bits";
     }

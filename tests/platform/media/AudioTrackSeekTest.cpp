@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "platform/media/AudioTrackDecoder.h"
-#include "tests/platform/media/FfmpegFixtures.h"
-#include "tests/platform/media/TimedSources.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TimedSources.h"
 
 namespace platform::media {
 namespace {
 
+using testsupport::largestDifference;
+using testsupport::testMedia;
+
+constexpr int kTimedRate = testsupport::kTimedRate;
 constexpr PcmFormat kStereo{kTimedRate, 2, 16};
 
 void append(std::vector<std::int16_t>& samples, std::span<const std::uint8_t> bytes) {
@@ -40,9 +44,9 @@ std::vector<std::int16_t> decodeAll(const std::string& file, PcmFormat format) {
 // The sound after a seek is the sound a decode from the start has at the same time, to the
 // sample; the position says where it is.
 TEST(AudioTrackSeekTest, SeeksToTheSampleAtATime) {
-    for (const TimedSource& source : timedSources()) {
+    for (const testsupport::TimedSource& source : testsupport::timedSources()) {
         SCOPED_TRACE(source.name);
-        const std::string file = timedFile(source);
+        const std::string file = testMedia(source.name).string();
         const std::vector<std::int16_t> whole = decodeAll(file, kStereo);
         const double seconds = static_cast<double>(whole.size() / 2) / kTimedRate;
         ASSERT_GT(seconds, 3.9);
@@ -76,22 +80,14 @@ TEST(AudioTrackSeekTest, SeeksToTheSampleAtATime) {
 // only, and lands on the same sound a decode from the start has there.
 TEST(AudioTrackSeekTest, SeeksIntoALongFileWithoutDecodingWhatComesBefore) {
     constexpr PcmFormat kMono{8000, 1, 16};
-    const std::vector<std::string> tone = {"-f", "lavfi", "-i",
-                                           "aevalsrc=0.5*sin(2*PI*(300+0.5*t)*t):s=8000:d=600"};
     struct Case {
         std::string name;
-        std::vector<std::string> encoding;
         int tolerance;
     };
-    const Case cases[] = {
-        {"long.wav", {"-c:a", "pcm_s16le"}, 0},
-        {"long.mp3", {"-c:a", "libmp3lame", "-b:a", "32k"}, 3},
-    };
+    const Case cases[] = {{"glide-600s-8000.wav", 0}, {"glide-600s-8000.mp3", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> recipe = tone;
-        recipe.insert(recipe.end(), c.encoding.begin(), c.encoding.end());
-        const std::string file = ffmpegFixture(c.name, recipe);
+        const std::string file = testMedia(c.name).string();
 
         AudioTrackDecoder decoder(file, kMono);
         decoder.seek(540.0);
@@ -110,8 +106,7 @@ TEST(AudioTrackSeekTest, SeeksIntoALongFileWithoutDecodingWhatComesBefore) {
 // Converted sound comes out of the resampler later than it goes in: the position is that of
 // the sample handed out next, not of the last one decoded.
 TEST(AudioTrackSeekTest, PositionLeavesOutWhatTheResamplerHolds) {
-    const std::string file = ffmpegFixture(
-        "chirp48.wav", {"-f", "lavfi", "-i", chirp(2), "-ar", "48000", "-c:a", "pcm_s16le"});
+    const std::string file = testMedia("chirp-2s-48000.wav").string();
     constexpr PcmFormat kConverted{22050, 1, 16};
     AudioTrackDecoder decoder(file, kConverted);
     double handedOut = 0.0;
@@ -132,9 +127,7 @@ TEST(AudioTrackSeekTest, PositionLeavesOutWhatTheResamplerHolds) {
 // Timestamps that jump (here by a second from 2.02 s on) move the position with them; a seek
 // to a time after the jump finds the sound that is there.
 TEST(AudioTrackSeekTest, PositionFollowsTheTimestampsAcrossAGap) {
-    const std::string file = ffmpegFixture(
-        "gap.mka",
-        {"-f", "lavfi", "-i", chirp(4), "-af", "asetpts=PTS+gte(T\\,2)*SR", "-c:a", "pcm_s16le"});
+    const std::string file = testMedia("chirp-4s-gap.mka").string();
     // Matroska keeps milliseconds.
     constexpr double kStampPrecision = 0.001;
     AudioTrackDecoder decoder(file, kStereo);
@@ -158,8 +151,8 @@ TEST(AudioTrackSeekTest, PositionFollowsTheTimestampsAcrossAGap) {
     std::vector<std::int16_t> after;
     append(after, decoder.next());
     after.resize(std::min<std::size_t>(after.size(), 2000));
-    EXPECT_TRUE(foundNear(whole, after, 2, static_cast<long>(2.5 * kTimedRate),
-                          static_cast<long>(kStampPrecision * kTimedRate), 0))
+    EXPECT_TRUE(testsupport::foundNear(whole, after, 2, static_cast<long>(2.5 * kTimedRate),
+                                       static_cast<long>(kStampPrecision * kTimedRate), 0))
         << "a seek to 3.5 s lands on the sound 2.5 s into the decode";
 }
 

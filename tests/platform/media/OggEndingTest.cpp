@@ -6,6 +6,7 @@
 #include "platform/media/OggEnding.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ using platform::media::OggEnding;
 class OggEndingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=d=2", "-c:a", "libvorbis", (dir_ / "whole.ogg").string()}));
-        whole_ = testsupport::readFileBytes(dir_ / "whole.ogg");
+        whole_ = testsupport::readFileBytes(testsupport::testMedia("sine440-2s.ogg"));
     }
 
     OggEnding endingOf(const std::string& name, const std::vector<std::uint8_t>& bytes) const {

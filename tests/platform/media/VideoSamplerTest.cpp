@@ -3,57 +3,26 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoSampler.h"
-#include "tests/platform/media/FfmpegFixtures.h"
+#include "tests/platform/media/QuotedFile.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace platform::media {
 namespace {
 
 // Two seconds at 25 frames/s whose picture tells its frame number: the left half is grey
-// level (n mod 10), the right half level (n div 10), levels 20 luma steps apart.
-const std::string kCounterSource =
-    "color=c=black:size=64x48:rate=25:duration=2,format=yuv420p,"
-    "geq=lum='32+20*if(lt(X,W/2),mod(N,10),trunc(N/10))':cb=128:cr=128";
-
-// Red until 0.5 s, blue from then on.
-const std::string kRedThenBlueSource =
-    "color=c=red:size=64x48:rate=25:duration=1,drawbox=c=blue:t=fill:enable='gte(t,0.5)'";
-
-struct Container {
-    const char* name;
-    std::vector<std::string> encode;
-};
-
-// MPEG-1 in MPEG-PS starts its timestamps at 0.5 s; H.264 reorders frames (B-frames).
-const Container kContainers[] = {
-    {"counter.mpg", {"-c:v", "mpeg1video", "-q:v", "2", "-g", "6", "-bf", "2"}},
-    {"counter.mkv", {"-c:v", "libx264", "-crf", "12", "-g", "12"}},
-    {"counter.mp4", {"-c:v", "libx264", "-crf", "12", "-g", "12"}},
-};
+// level (n mod 10), the right half level (n div 10), levels 20 luma steps apart. MPEG-1 in
+// MPEG-PS starts its timestamps at 0.5 s; H.264 reorders frames (B-frames).
+const char* const kContainers[] = {"counter.mpg", "counter.mkv", "counter.mp4"};
 
 std::string fixture(const std::string& name) {
-    static const std::map<std::string, std::vector<std::string>> recipes = [] {
-        std::map<std::string, std::vector<std::string>> all = {
-            {"redblue.mpg",
-             {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "mpeg1video", "-q:v", "2"}},
-            {"redblue.mkv", {"-f", "lavfi", "-i", kRedThenBlueSource, "-c:v", "libx264"}},
-            {"sound.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}},
-        };
-        for (const Container& c : kContainers) {
-            std::vector<std::string> args{"-f", "lavfi", "-i", kCounterSource};
-            args.insert(args.end(), c.encode.begin(), c.encode.end());
-            all[c.name] = args;
-        }
-        return all;
-    }();
-    return ffmpegFixture(name, recipes.at(name));
+    return testsupport::testMedia(name).string();
 }
 
 int channel(std::uint32_t pixel, int shift) {
@@ -87,10 +56,10 @@ int counterOf(const RgbImage& image) {
     return units < 0 || tens < 0 ? -1 : tens * 10 + units;
 }
 
-class VideoSamplerContainerTest : public ::testing::TestWithParam<Container> {};
+class VideoSamplerContainerTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VideoSamplerContainerTest, ShowsTheFrameOnScreenAtEachTime) {
-    VideoSampler sampler(fixture(GetParam().name));
+    VideoSampler sampler(fixture(GetParam()));
     sampler.setOutputSize(32, 24);
     struct Step {
         double seconds;
@@ -113,7 +82,7 @@ TEST_P(VideoSamplerContainerTest, ShowsTheFrameOnScreenAtEachTime) {
 }
 
 TEST_P(VideoSamplerContainerTest, SeeksForwardAndBack) {
-    VideoSampler sampler(fixture(GetParam().name));
+    VideoSampler sampler(fixture(GetParam()));
     sampler.setOutputSize(64, 48);
     RgbImage image;
     struct Visit {
@@ -137,7 +106,7 @@ TEST_P(VideoSamplerContainerTest, SeeksForwardAndBack) {
 }
 
 TEST_P(VideoSamplerContainerTest, ReportsGeometry) {
-    VideoSampler sampler(fixture(GetParam().name));
+    VideoSampler sampler(fixture(GetParam()));
     EXPECT_EQ(sampler.codedWidth(), 64);
     EXPECT_EQ(sampler.codedHeight(), 48);
     EXPECT_NEAR(sampler.displayAspect(), 4.0 / 3.0, 1e-9);
@@ -147,39 +116,22 @@ TEST_P(VideoSamplerContainerTest, ReportsGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoSamplerContainerTest, ::testing::ValuesIn(kContainers),
                          [](const auto& p) {
-                             std::string name = p.param.name;
+                             const std::string name = p.param;
                              return name.substr(name.find('.') + 1);
                          });
 
+// A second of one colour, in the shared test media as "colour-" and the file's name.
 struct ColourCase {
     const char* file;
-    std::vector<std::string> encode;
     std::uint32_t rgb;
     int tolerance;
 };
-
-const std::vector<std::string> kFullRangeVp9 = {
-    "-vf",          "scale=out_range=full,format=yuv420p",
-    "-color_range", "pc",
-    "-c:v",         "libvpx-vp9",
-    "-crf",         "10",
-    "-b:v",         "0",
-    "-deadline",    "realtime",
-    "-cpu-used",    "8"};
 
 class VideoSamplerColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(VideoSamplerColourTest, KeepsTheColour) {
     const ColourCase& c = GetParam();
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "0x%06x", c.rgb);
-    std::vector<std::string> args{
-        "-f", "lavfi", "-i", std::string("color=c=") + colour + ":size=64x48:rate=25:duration=1"};
-    args.insert(args.end(), c.encode.begin(), c.encode.end());
-    const testsupport::TempDir dir;
-    const std::string file = (dir / c.file).string();
-    args.push_back(file);
-    ASSERT_TRUE(testsupport::runFfmpeg(args));
+    const std::string file = fixture(std::string("colour-") + c.file);
 
     VideoSampler sampler(file);
     sampler.setOutputSize(126, 94);
@@ -192,25 +144,23 @@ TEST_P(VideoSamplerColourTest, KeepsTheColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codecs, VideoSamplerColourTest,
-    ::testing::Values(ColourCase{"mpeg1.mpg", {"-c:v", "mpeg1video", "-q:v", "2"}, 0xd02818, 8},
-                      ColourCase{"mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "2"}, 0x18c040, 8},
-                      ColourCase{
-                          "h264.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, 0x2040e0, 8},
-                      // Full-range YUV: read as studio range, light grey would come out near white
-                      // and dark grey near black.
-                      ColourCase{"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "2"}, 0xe0e0e0, 6},
-                      ColourCase{"vp9-full.webm", kFullRangeVp9, 0xe0e0e0, 6},
-                      ColourCase{"vp9-full-dark.webm", kFullRangeVp9, 0x202020, 6},
-                      ColourCase{"png.mkv", {"-c:v", "png", "-pix_fmt", "rgb24"}, 0x5a3c8c, 1}),
-    [](const auto& p) {
-        std::string name = p.param.file;
-        for (char& ch : name) {
-            ch = ch == '.' || ch == '-' ? '_' : ch;
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoSamplerColourTest,
+                         ::testing::Values(ColourCase{"mpeg1.mpg", 0xd02818, 8},
+                                           ColourCase{"mpeg4.avi", 0x18c040, 8},
+                                           ColourCase{"h264.mkv", 0x2040e0, 8},
+                                           // Full-range YUV: read as studio range, light grey would
+                                           // come out near white and dark grey near black.
+                                           ColourCase{"mjpeg.avi", 0xe0e0e0, 6},
+                                           ColourCase{"vp9-full.webm", 0xe0e0e0, 6},
+                                           ColourCase{"vp9-full-dark.webm", 0x202020, 6},
+                                           ColourCase{"png.mkv", 0x5a3c8c, 1}),
+                         [](const auto& p) {
+                             std::string name = p.param.file;
+                             for (char& ch : name) {
+                                 ch = ch == '.' || ch == '-' ? '_' : ch;
+                             }
+                             return name;
+                         });
 
 TEST(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
     for (const char* name : {"redblue.mpg", "redblue.mkv"}) {
@@ -231,21 +181,15 @@ TEST(VideoSamplerTest, ChangesPictureWhenTheVideoDoes) {
 }
 
 TEST(VideoSamplerTest, AppliesThePixelAspect) {
-    const testsupport::TempDir dir;
     struct Case {
-        const char* sar;
+        const char* file;
         double aspect;
     };
-    for (const Case c :
-         {Case{"1/1", 64.0 / 48.0}, {"2/1", 128.0 / 48.0}, {"8/9", 64.0 * 8 / 9 / 48}}) {
-        const std::string out = (dir / (std::string("sar") + c.sar[0] + ".mkv")).string();
-        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i",
-                                            std::string("color=c=gray:size=64x48:rate=25:duration="
-                                                        "0.2,setsar=") +
-                                                c.sar,
-                                            "-c:v", "mpeg4", out}));
-        VideoSampler sampler(out);
-        EXPECT_NEAR(sampler.displayAspect(), c.aspect, 1e-6) << c.sar;
+    for (const Case c : {Case{"grey-sar1.mkv", 64.0 / 48.0},
+                         {"grey-sar2.mkv", 128.0 / 48.0},
+                         {"grey-sar8.mkv", 64.0 * 8 / 9 / 48}}) {
+        VideoSampler sampler(fixture(c.file));
+        EXPECT_NEAR(sampler.displayAspect(), c.aspect, 1e-6) << c.file;
         EXPECT_EQ(sampler.codedWidth(), 64);
     }
 }
@@ -298,7 +242,7 @@ TEST(VideoSamplerTest, UnusableFilesThrowSentencesNamingTheFile) {
         {file("missing.mpg"), "cannot open " + quoted(file("missing.mpg")) + ": No such file"},
         {file("empty.avi"), quoted(file("empty.avi"))},
         {file("noise.mpg"), quoted(file("noise.mpg"))},
-        {fixture("sound.wav"), quoted(fixture("sound.wav")) + " has no video track"},
+        {fixture("sine440-1s.wav"), quoted(fixture("sine440-1s.wav")) + " has no video track"},
     };
     for (const Case& c : cases) {
         try {

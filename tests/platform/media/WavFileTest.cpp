@@ -10,19 +10,17 @@
 #include "platform/media/WavFile.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace platform::media {
 namespace {
 
+using testsupport::copyOfTestMedia;
 using testsupport::readFileBytes;
 using testsupport::runFfmpeg;
 using testsupport::TempDir;
 using testsupport::writeFileBytes;
 using Bytes = std::vector<std::uint8_t>;
-
-// Two different tones, so a swapped or merged channel shows.
-const std::string kTwoTones =
-    "aevalsrc=exprs=0.8*sin(440*2*PI*t)|0.5*sin(660*2*PI*t):s=11025:d=0.3";
 
 // Reads to the end with a buffer that is not a multiple of the frame size, checking that every
 // read returns whole frames.
@@ -145,9 +143,10 @@ TEST(WavWriter, UncreatableFileIsAnErrorNamingIt) {
     }
 }
 
+// Two tones of the shared test media, 0.3 s at 11025 Hz, as the ffmpeg tool writes them.
 struct FfmpegWavCase {
     const char* name;
-    std::vector<std::string> outputArgs;
+    const char* media;
     PcmFormat format;
 };
 
@@ -156,11 +155,7 @@ class FfmpegWrittenWav : public ::testing::TestWithParam<FfmpegWavCase> {};
 TEST_P(FfmpegWrittenWav, ReadsFormatAndTheSamplesFfmpegDecodes) {
     const auto& c = GetParam();
     TempDir dir;
-    const auto file = dir / "peer.wav";
-    std::vector<std::string> args{"-f", "lavfi", "-i", kTwoTones};
-    args.insert(args.end(), c.outputArgs.begin(), c.outputArgs.end());
-    args.push_back(file.string());
-    ASSERT_TRUE(runFfmpeg(args));
+    const auto file = copyOfTestMedia(c.media, dir.path(), "peer.wav");
 
     WavReader reader(file);
     EXPECT_EQ(reader.format(), c.format);
@@ -173,25 +168,19 @@ TEST_P(FfmpegWrittenWav, ReadsFormatAndTheSamplesFfmpegDecodes) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FfmpegWrittenWav,
     ::testing::Values(
-        FfmpegWavCase{"s16_stereo", {"-c:a", "pcm_s16le"}, {11025, 2, 16}},
-        FfmpegWavCase{"s16_mono", {"-ac", "1", "-c:a", "pcm_s16le"}, {11025, 1, 16}},
-        FfmpegWavCase{
-            "u8_mono_with_list_chunk",
-            {"-ac", "1", "-c:a", "pcm_u8", "-metadata", "title=odd", "-metadata", "artist=someone"},
-            {11025, 1, 8}},
-        FfmpegWavCase{"u8_stereo_22050", {"-ar", "22050", "-c:a", "pcm_u8"}, {22050, 2, 8}},
+        FfmpegWavCase{"s16_stereo", "twotones-s16-stereo.wav", {11025, 2, 16}},
+        FfmpegWavCase{"s16_mono", "twotones-s16-mono.wav", {11025, 1, 16}},
+        FfmpegWavCase{"u8_mono_with_list_chunk", "twotones-u8-mono-list.wav", {11025, 1, 8}},
+        FfmpegWavCase{"u8_stereo_22050", "twotones-u8-22050.wav", {22050, 2, 8}},
         // A two-channel layout other than plain stereo makes ffmpeg write WAVE_FORMAT_EXTENSIBLE.
-        FfmpegWavCase{"extensible",
-                      {"-af", "aformat=channel_layouts=DL+DR", "-c:a", "pcm_s16le"},
-                      {11025, 2, 16}},
+        FfmpegWavCase{"extensible", "twotones-extensible.wav", {11025, 2, 16}},
         // Written as if to a pipe: the sizes stay 0xFFFFFFFF.
-        FfmpegWavCase{"streamed", {"-c:a", "pcm_s16le", "-seekable", "0"}, {11025, 2, 16}}),
+        FfmpegWavCase{"streamed", "twotones-streamed.wav", {11025, 2, 16}}),
     caseName<FfmpegWavCase>);
 
 TEST(WavReader, DataSizeBeyondTheFileIsCutToWholeFramesPresent) {
     TempDir dir;
-    const auto file = dir / "lying.wav";
-    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", kTwoTones, "-c:a", "pcm_s16le", file.string()}));
+    const auto file = copyOfTestMedia("twotones-s16-stereo.wav", dir.path(), "lying.wav");
     Bytes full;
     {
         WavReader reader(file);
@@ -307,7 +296,7 @@ TEST(WavReader, MissingFileIsACannotOpenSentence) {
 
 struct UnsupportedCase {
     const char* name;
-    std::vector<std::string> outputArgs;
+    const char* media;
     const char* message;
 };
 
@@ -315,11 +304,7 @@ class UnsupportedWav : public ::testing::TestWithParam<UnsupportedCase> {};
 
 TEST_P(UnsupportedWav, FfmpegWavIsRejectedWithTheReason) {
     TempDir dir;
-    const auto file = dir / "other.wav";
-    std::vector<std::string> args{"-f", "lavfi", "-i", kTwoTones};
-    args.insert(args.end(), GetParam().outputArgs.begin(), GetParam().outputArgs.end());
-    args.push_back(file.string());
-    ASSERT_TRUE(runFfmpeg(args));
+    const auto file = copyOfTestMedia(GetParam().media, dir.path(), "other.wav");
     try {
         WavReader reader(file);
         FAIL() << "read " << GetParam().name;
@@ -333,11 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
     Codecs, UnsupportedWav,
     ::testing::Values(
         // Float is written as WAVE_FORMAT_EXTENSIBLE with a float sub-format.
-        UnsupportedCase{"f32", {"-c:a", "pcm_f32le"}, "coded as format 3"},
-        UnsupportedCase{"ima_adpcm", {"-c:a", "adpcm_ima_wav"}, "coded as format 17"},
-        UnsupportedCase{"alaw", {"-c:a", "pcm_alaw"}, "coded as format 6"},
-        UnsupportedCase{"s24", {"-c:a", "pcm_s24le"}, "24-bit samples"},
-        UnsupportedCase{"six_channels", {"-ac", "6", "-c:a", "pcm_s16le"}, "6 channels"}),
+        UnsupportedCase{"f32", "twotones-f32.wav", "coded as format 3"},
+        UnsupportedCase{"ima_adpcm", "twotones-ima-adpcm.wav", "coded as format 17"},
+        UnsupportedCase{"alaw", "twotones-alaw.wav", "coded as format 6"},
+        UnsupportedCase{"s24", "twotones-s24.wav", "24-bit samples"},
+        UnsupportedCase{"six_channels", "twotones-six-channels.wav", "6 channels"}),
     caseName<UnsupportedCase>);
 
 }  // namespace

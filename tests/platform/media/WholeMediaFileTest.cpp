@@ -7,38 +7,35 @@
 #include "platform/media/WholeMediaFile.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The five kinds of file the converter writes, made by the ffmpeg tool as our engine makes them.
+// The five kinds of file the converter writes, made by the ffmpeg tool as our engine makes them:
+// four seconds of stereo tone from the shared test media.
 struct Kind {
     const char* name;
-    std::vector<std::string> encoding;
+    const char* media;
     // Its sound runs to the file's last byte, so a cut of three bytes cuts the sound; ASF and
     // RealMedia end with an index instead.
     bool soundToTheEnd;
 };
 
 const Kind kKinds[] = {
-    {"song.wav", {}, true},
-    {"song.mp3", {"-c:a", "libmp3lame", "-b:a", "128k"}, true},
-    {"song.wma", {"-c:a", "wmav2", "-b:a", "128k"}, false},
-    {"song.ra", {"-c:a", "ac3", "-b:a", "128k", "-f", "rm"}, false},
-    {"song.dac", {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, true},
+    {"song.wav", "sine440-4s-stereo.wav", true},
+    {"song.mp3", "sine440-4s-stereo-128k.mp3", true},
+    {"song.wma", "sine440-4s-stereo-128k.wma", false},
+    {"song.ra", "sine440-4s-stereo-128k.ra", false},
+    {"song.dac", "sine440-4s-stereo-128k.dac", true},
 };
 
 TEST(WholeMediaFile, AWholeFileReadsToItsEndAndACutOneDoesNot) {
     testsupport::TempDir dir;
     for (const auto& kind : kKinds) {
         SCOPED_TRACE(kind.name);
-        const fs::path whole = dir.path() / kind.name;
-        std::vector<std::string> arguments = {"-f",  "lavfi", "-i", "sine=frequency=440:d=4",
-                                              "-ac", "2"};
-        arguments.insert(arguments.end(), kind.encoding.begin(), kind.encoding.end());
-        arguments.push_back(whole.string());
-        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+        const fs::path whole = testsupport::copyOfTestMedia(kind.media, dir.path(), kind.name);
         EXPECT_TRUE(platform::media::packetsReachDeclaredEnd(whole));
 
         const auto bytes = testsupport::readFileBytes(whole);

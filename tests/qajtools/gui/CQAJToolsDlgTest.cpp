@@ -18,6 +18,7 @@
 #include "tests/qajtools/gui/RecordingPrompter.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -266,9 +267,7 @@ TEST_F(DialogTest, VideoThatCannotPlayKeepsCountingAndStep4CleansUp) {
 }
 
 TEST_F(DialogTest, FilmEditingSecondPressStartsGrabbingAtThePlayersSecond) {
-    const auto video = root / "red.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=6", "-c:v",
-                                        "mpeg1video", video.string()}));
+    const auto video = testsupport::copyOfTestMedia("red-6s-silent.mpg", root.path(), "red.mpg");
     prompter.openAnswers.push_back(video.string());
     QTest::mouseClick(button(qaj::kIdFilmEditing), Qt::LeftButton);
     ASSERT_TRUE(dialog->wizard().capturing());
@@ -311,9 +310,7 @@ TEST_F(DialogTest, FilmEditingSecondPressStartsGrabbingAtThePlayersSecond) {
 }
 
 TEST_F(DialogTest, FilmEditingPressCancelsACaptureStartedWithStep3) {
-    const auto video = root / "red.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=96x64:r=25:d=3", "-c:v",
-                                        "mpeg1video", video.string()}));
+    const auto video = testsupport::copyOfTestMedia("red-3s-silent.mpg", root.path(), "red.mpg");
     prompter.openAnswers.push_back(video.string());
     QTest::mouseClick(button(qaj::kIdStep3), Qt::LeftButton);
     ASSERT_TRUE(dialog->wizard().capturing());

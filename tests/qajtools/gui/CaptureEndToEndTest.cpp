@@ -14,6 +14,7 @@
 #include "tests/qajtools/gui/RecordingPrompter.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -24,31 +25,10 @@ TEST(CaptureEndToEnd, ColoursOfTheVideoAndTheMp3StretchMakeTheClip) {
     testsupport::TempDir root;
     const fs::path app = root / "app", work = root / "QAJ";
     fs::create_directories(work);
-    const auto video = root / "colours.mpg";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f",
-                                        "lavfi",
-                                        "-i",
-                                        "color=c=red:s=96x64:r=25:d=2",
-                                        "-f",
-                                        "lavfi",
-                                        "-i",
-                                        "color=c=lime:s=96x64:r=25:d=2",
-                                        "-f",
-                                        "lavfi",
-                                        "-i",
-                                        "color=c=blue:s=96x64:r=25:d=2",
-                                        "-filter_complex",
-                                        "[0:v][1:v][2:v]concat=n=3:v=1:a=0[v]",
-                                        "-map",
-                                        "[v]",
-                                        "-c:v",
-                                        "mpeg1video",
-                                        "-q:v",
-                                        "2",
-                                        video.string()}));
+    const auto video =
+        testsupport::copyOfTestMedia("colours3-silent.mpg", root.path(), "colours.mpg");
     // The sound track as Steps 1 and 2 would leave it: colours.mp3 at 48 kbit/s.
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=700:duration=6", "-ar",
-                                        "11025", "-ac", "2", (work / "colours.wav").string()}));
+    testsupport::copyOfTestMedia("sine700-6s-11025-stereo.wav", work, "colours.wav");
     const auto tools = testsupport::appFolder() / "wav2mp3";
     ASSERT_EQ(platform::runAndWait({tools / "Tools2", {(work / "colours.wav").string()}, tools}),
               0);

@@ -7,15 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/media/FfmpegFixtures.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace qaj::fixtures {
 
 namespace {
-
-const std::string kColours =
-    "color=c=0xff0000:size=64x48:rate=25:duration=3,"
-    "drawbox=c=0x00ff00:t=fill:enable='between(t,1,2)',drawbox=c=0x0000ff:t=fill:enable='gte(t,2)'";
 
 std::string noiseFile() {
     static const testsupport::TempDir folder;
@@ -39,27 +37,13 @@ std::string pipeFile() {
 }  // namespace
 
 std::string videoFile(Video video) {
-    using platform::media::ffmpegFixture;
-    const std::vector<std::string> h264{"-c:v", "libx264", "-crf", "10", "-pix_fmt", "yuv420p"};
     switch (video) {
-        case Video::ColoursWithSound: {
-            std::vector<std::string> args{"-f", "lavfi", "-i", kColours,
-                                          "-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
-            args.insert(args.end(), h264.begin(), h264.end());
-            args.insert(args.end(), {"-c:a", "aac", "-shortest"});
-            return ffmpegFixture("colours-sound.mkv", args);
-        }
-        case Video::ColoursSilent: {
-            std::vector<std::string> args{"-f", "lavfi", "-i", kColours};
-            args.insert(args.end(), h264.begin(), h264.end());
-            return ffmpegFixture("colours-silent.mkv", args);
-        }
-        case Video::WidePixels: {
-            std::vector<std::string> args{
-                "-f", "lavfi", "-i", "color=c=0xff0000:size=64x48:rate=25:duration=3,setsar=2"};
-            args.insert(args.end(), h264.begin(), h264.end());
-            return ffmpegFixture("wide-pixels.mkv", args);
-        }
+        case Video::ColoursWithSound:
+            return testsupport::testMedia("colours-sound.mkv").string();
+        case Video::ColoursSilent:
+            return testsupport::testMedia("colours-silent.mkv").string();
+        case Video::WidePixels:
+            return testsupport::testMedia("wide-pixels.mkv").string();
         case Video::Noise:
             return noiseFile();
         case Video::Pipe:

@@ -11,7 +11,7 @@
 
 namespace qaj::fixtures {
 
-// Made on first use by the ffmpeg tool, 64 x 48 at 25 frames/s, three seconds long:
+// From the shared test media, 64 x 48 at 25 frames/s, three seconds long:
 // red until 1 s, green until 2 s, blue after.
 enum class Video {
     ColoursWithSound,

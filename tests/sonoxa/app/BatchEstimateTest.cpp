@@ -13,6 +13,7 @@
 #include "sonoxa/settings/TargetBitRate.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -82,36 +83,17 @@ class EstimateAgainstTheEngine : public ::testing::Test {
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir;
         fs::create_directories(*dir_ / "in");
+        // Pink noise of the shared test media, the same in every run.
         const struct {
             const char* name;
-            int seconds;
-            std::vector<std::string> encoding;
+            const char* media;
         } sources[] = {
-            {"a.wav", 20, {"-ar", "44100"}},
-            {"b.mp3", 30, {"-c:a", "libmp3lame", "-b:a", "192k"}},
-            {"c.mp3", 25, {"-c:a", "libmp3lame", "-q:a", "4"}},
-            {"d.wma", 40, {"-c:a", "wmav2", "-b:a", "96k"}},
-            {"e.avi", 22, {"-c:a", "pcm_s16le", "-c:v", "mpeg4"}},
+            {"a.wav", "pink-20s.wav"},    {"b.mp3", "pink-30s-192k.mp3"},
+            {"c.mp3", "pink-25s-q4.mp3"}, {"d.wma", "pink-40s-96k.wma"},
+            {"e.avi", "pink-22s.avi"},
         };
         for (const auto& s : sources) {
-            std::vector<std::string> arguments = {
-                "-v",
-                "error",
-                "-f",
-                "lavfi",
-                "-i",
-                "anoisesrc=color=pink:amplitude=0.3:seed=5:duration=" + std::to_string(s.seconds),
-                "-ac",
-                "2"};
-            if (std::string(s.name).ends_with(".avi")) {
-                arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
-                                                   "testsrc=size=160x120:rate=10:duration=" +
-                                                       std::to_string(s.seconds)});
-            }
-            arguments.insert(arguments.end(), s.encoding.begin(), s.encoding.end());
-            arguments.push_back((*dir_ / "in" / s.name).string());
-            ASSERT_TRUE(testsupport::runFfmpeg(arguments));
-            files_.push_back(*dir_ / "in" / s.name);
+            files_.push_back(testsupport::copyOfTestMedia(s.media, *dir_ / "in", s.name));
         }
     }
     static void TearDownTestSuite() {

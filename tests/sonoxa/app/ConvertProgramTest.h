@@ -13,6 +13,7 @@
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace testsupport {
 
@@ -26,16 +27,15 @@ class ConvertProgramTest : public ::testing::Test {
         setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
         fs::create_directories(dir_ / "in");
     }
-    void makeSource(const std::string& name, const std::vector<std::string>& encoding) {
-        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
-        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
-        arguments.push_back((dir_ / "in" / name).string());
-        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
+    // The shared test media's file as a song of the input folder.
+    void makeSource(const std::string& name, const std::string& media) {
+        testsupport::copyOfTestMedia(media, dir_ / "in", name);
     }
+    // Three seconds of 440 Hz in three kinds of song.
     void makeMixedFolder() {
-        makeSource("tone.mp3", {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
-        makeSource("tone22.wav", {"-ar", "22050"});
-        makeSource("tone.wma", {"-c:a", "wmav2"});
+        makeSource("tone.mp3", "sine440-3s-stereo-192k.mp3");
+        makeSource("tone22.wav", "sine440-3s-22050.wav");
+        makeSource("tone.wma", "sine440-3s.wma");
     }
     platform::ProcessOutput convert(const std::vector<std::string>& arguments) {
         // Not an insert at the front: GCC 12 then warns wrongly of a null pointer in some

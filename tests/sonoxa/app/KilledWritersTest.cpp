@@ -26,6 +26,8 @@
 #include "platform/process/Process.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace {
 
@@ -216,20 +218,11 @@ class KilledWriters : public ::testing::Test {
     }
 
     fs::path tone(const std::string& name, int seconds) {
-        const fs::path file = dir_ / "in" / name;
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(seconds), "-ac",
-             "2", file.string()}));
-        return file;
+        return testsupport::copyOfTestMedia(testsupport::stereoToneWav(seconds), dir_ / "in", name);
     }
-    fs::path video(int seconds) {
-        const fs::path file = dir_ / "in" / "video.mpg";
-        const std::string length = std::to_string(seconds);
-        EXPECT_TRUE(
-            testsupport::runFfmpeg({"-f", "lavfi", "-i", "testsrc=s=96x64:r=25:d=" + length, "-f",
-                                    "lavfi", "-i", "sine=frequency=500:duration=" + length, "-c:v",
-                                    "mpeg1video", "-c:a", "mp2", file.string()}));
-        return file;
+    // A minute of a busy picture with a tone.
+    fs::path video() {
+        return testsupport::copyOfTestMedia("testsrc-sine500-60s.mpg", dir_ / "in", "video.mpg");
     }
 
     static constexpr int kKills = 6;
@@ -251,7 +244,7 @@ TEST_F(KilledWriters, TheConvertersBatchWithItsAlbumAndReport) {
 }
 
 TEST_F(KilledWriters, TheClipMakerTheInspectorAndTheEncoder) {
-    const auto film = video(60);
+    const auto film = video();
     const fs::path out = dir_ / "out";
     const std::string qajtools = (app_ / "QAJTools").string();
     killAtRandomMoments({"clip",

@@ -10,6 +10,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -25,20 +26,13 @@ class SonoxaAlbumProgram : public ::testing::Test {
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
         converter_ = testsupport::copyOfAppFolder("Dav2idi", dir_ / "app");
         // Same-named songs from two folders and a name longer than a record holds.
-        song("one/song.wav", {"-ac", "2", "-ar", "44100"}, 1.2);
-        song("two/song.wav", {"-ar", "22050"}, 0.8);
-        song("一二三四五六七八九十一二.wav", {"-ac", "2", "-ar", "48000"}, 0.6);
+        song("one/song.wav", "sine523-1.2s-stereo.wav");
+        song("two/song.wav", "sine523-0.8s-22050.wav");
+        song("一二三四五六七八九十一二.wav", "sine523-0.6s-48000-stereo.wav");
     }
 
-    void song(const std::string& name, const std::vector<std::string>& format, double seconds) {
-        fs::create_directories((dir_ / "in" / name).parent_path());
-        std::string tone = "sine=frequency=523:duration=";
-        tone.append(std::to_string(seconds));
-        std::vector<std::string> arguments{"-f", "lavfi", "-i", tone};
-        arguments.insert(arguments.end(), format.begin(), format.end());
-        arguments.push_back((dir_ / "in" / name).string());
-        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
-        songs_.push_back((dir_ / "in" / name).string());
+    void song(const std::string& name, const std::string& media) {
+        songs_.push_back(testsupport::copyOfTestMedia(media, dir_ / "in", name).string());
     }
 
     platform::ProcessOutput convert(const std::string& target, const fs::path& album) {

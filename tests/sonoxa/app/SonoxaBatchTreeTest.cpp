@@ -42,7 +42,7 @@ fs::path deepFolder(const fs::path& parent, std::size_t bytes) {
 
 TEST_F(SonoxaBatchTree, ATreeKeepsItsShapeBelowTheOutputFolderAndNothingLeavesIt) {
     const fs::path in = dir_ / "in";
-    makeSource("song.wav", {});
+    makeSource("song.wav", "sine440-3s.wav");
     for (const char* folder : {"Album/CD1", "Album/CD2", "Other"}) {
         fs::create_directories(in / folder);
         fs::copy_file(in / "song.wav", in / folder / "song.wav");
@@ -118,8 +118,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
-    makeSource("good.wav", {});
-    makeSource("second.wav", {});
+    makeSource("good.wav", "sine440-3s.wav");
+    makeSource("second.wav", "sine440-3s.wav");
     testsupport::writeFileBytes(dir_ / "in/broken.mp3", std::vector<std::uint8_t>(4000, 0x55));
     const fs::path out = dir_ / "out";
     const fs::path report = dir_ / "report.json";
@@ -153,9 +153,8 @@ TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
 // A recording converted while it was still being written gave a whole but short target, which
 // a later run took for converted.
 TEST_F(SonoxaBatchTree, SkipConvertsAgainATargetShorterThanItsSourceIsNow) {
+    makeSource("recording.wav", "sine300-8s.wav");
     const fs::path song = dir_ / "in/recording.wav";
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "sine=frequency=300:duration=8", song.string()}));
     const fs::path out = dir_ / "out";
     const auto run = [&] {
         return convert({"mp3", "--existing", "skip", "--out", out.string(), song.string()});
@@ -164,8 +163,7 @@ TEST_F(SonoxaBatchTree, SkipConvertsAgainATargetShorterThanItsSourceIsNow) {
     const auto unchanged = run();
     EXPECT_NE(unchanged.text.find("1 already converted"), std::string::npos) << unchanged.text;
 
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "sine=frequency=300:duration=20", song.string()}));
+    makeSource("recording.wav", "sine300-20s.wav");
     const auto grown = run();
     EXPECT_EQ(grown.exitCode, 0) << grown.text;
     EXPECT_NE(grown.text.find("1 of 1 file(s) converted\n"), std::string::npos) << grown.text;
@@ -173,9 +171,8 @@ TEST_F(SonoxaBatchTree, SkipConvertsAgainATargetShorterThanItsSourceIsNow) {
 }
 
 TEST_F(SonoxaBatchTree, AStoppedBatchStillReportsEverySongAndExitsWith130) {
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-f", "lavfi", "-i", "anoisesrc=duration=300", (dir_ / "in/long.wav").string()}));
-    makeSource("short.wav", {});
+    makeSource("long.wav", "noise-300s.wav");
+    makeSource("short.wav", "sine440-3s.wav");
     const fs::path out = dir_ / "out";
     const fs::path report = dir_ / "report.json";
     const pid_t pid = startConvert({"mp3", "--jobs", "1", "--report", report.string(), "--out",

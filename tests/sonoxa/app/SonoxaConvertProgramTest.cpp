@@ -22,6 +22,8 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SourceFormats.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestMediaTable.h"
 
 namespace {
 
@@ -98,11 +100,8 @@ TEST_F(SonoxaConvertProgram, TodaysSongFilesBecomeEveryTarget) {
 // link to their own folder: a.mp3's target once replaced the original a.wav.
 TEST_F(SonoxaConvertProgram, OutputFolderThroughALinkNeverReplacesASong) {
     const fs::path in = dir_ / "in";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=8", "-ac",
-                                        "2", "-ar", "44100", (in / "a.wav").string()}));
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=660:duration=7", "-ac", "1",
-                                "-ar", "11025", "-c:a", "libmp3lame", (in / "a.mp3").string()}));
+    makeSource("a.wav", testsupport::stereoToneWav(8));
+    makeSource("a.mp3", "sine660-7s-11025.mp3");
     const auto original = testsupport::readFileBytes(in / "a.wav");
     fs::create_directory_symlink(in, dir_ / "link");
     const auto run = convert({"wav", "--out", (dir_ / "link").string(), (in / "a.wav").string(),
@@ -117,8 +116,8 @@ TEST_F(SonoxaConvertProgram, OutputFolderThroughALinkNeverReplacesASong) {
 
 // A report or an album named like a song, a target or each other once replaced it and exited 0.
 TEST_F(SonoxaConvertProgram, AReportOrAlbumThatWouldReplaceASongOrATargetRefusesTheBatch) {
-    makeSource("a.wav", {"-ac", "2"});
-    makeSource("b.mp3", {"-c:a", "libmp3lame"});
+    makeSource("a.wav", testsupport::stereoToneWav(3));
+    makeSource("b.mp3", "sine440-3s.mp3");
     const fs::path in = dir_ / "in";
     const fs::path out = dir_ / "out";
     const auto songs = std::vector<std::string>{(in / "a.wav").string(), (in / "b.mp3").string()};
@@ -150,7 +149,7 @@ TEST_F(SonoxaConvertProgram, AReportOrAlbumThatWouldReplaceASongOrATargetRefuses
 
 // Some other file where the report goes is replaced, kept or passed over as targets are.
 TEST_F(SonoxaConvertProgram, AReportOverAnotherFileFollowsTheExistingChoice) {
-    makeSource("a.wav", {"-ac", "2"});
+    makeSource("a.wav", testsupport::stereoToneWav(3));
     const fs::path out = dir_ / "out";
     const struct {
         const char* existing;
@@ -183,7 +182,7 @@ TEST_F(SonoxaConvertProgram, AReportOverAnotherFileFollowsTheExistingChoice) {
 }
 
 TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
-    makeSource("good.mp3", {"-c:a", "libmp3lame"});
+    makeSource("good.mp3", "sine440-3s.mp3");
     testsupport::writeFileBytes(dir_ / "in" / "noise.mp3", std::vector<std::uint8_t>(4000, 0x33));
     testsupport::writeFileBytes(dir_ / "in" / "empty.wav", {});
     testsupport::writeFileBytes(dir_ / "in" / "notes.xyz", {1, 2, 3});
@@ -227,9 +226,8 @@ TEST_F(SonoxaConvertProgram, FullDiskFailsTheSongThatDoesNotFitAndGoesOn) {
             {"/bin/mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", out.string()}, {}}) != 0) {
         GTEST_SKIP() << "no tmpfs can be mounted here";
     }
-    makeSource("big.mp3", {"-c:a", "libmp3lame"});
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.1", "-ac", "2",
-                                        (dir_ / "in" / "small.wav").string()}));
+    makeSource("big.mp3", "sine440-3s.mp3");
+    makeSource("small.wav", "sine440-0.1s-stereo.wav");
     const auto result = convert({"wav", "--format-index", "4", "--jobs", "1", "--out", out.string(),
                                  (dir_ / "in").string()});
     const auto left = filesIn(out);
@@ -241,12 +239,10 @@ TEST_F(SonoxaConvertProgram, FullDiskFailsTheSongThatDoesNotFitAndGoesOn) {
 }
 
 TEST_F(SonoxaConvertProgram, InterruptStopsTheBatchAndItsServers) {
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "anoisesrc=duration=600:sample_rate=44100",
-                                "-ac", "2", (dir_ / "in" / "long.wav").string()}));
+    // Ten minutes of stereo noise, read where the shared test media keeps it.
+    const fs::path longSong = testsupport::testMedia("noise-600s-stereo.wav");
     const fs::path out = dir_ / "out";
-    const pid_t pid =
-        startConvert({"mp3", "--out", out.string(), (dir_ / "in" / "long.wav").string()});
+    const pid_t pid = startConvert({"mp3", "--out", out.string(), longSong.string()});
     ASSERT_GT(pid, 0);
     // Wait until the engine has started its temporary target, then interrupt.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -279,7 +275,7 @@ double decodedSeconds(const fs::path& file) {
 }
 
 TEST_F(SonoxaConvertProgram, BatchKilledAtRandomMomentsLeavesNothingBrokenAfterTheNextRun) {
-    makeSource("song00.wav", {"-ac", "2", "-ar", "44100"});
+    makeSource("song00.wav", testsupport::stereoToneWav(3));
     for (int i = 1; i < 16; ++i) {
         fs::copy_file(
             dir_ / "in" / "song00.wav",

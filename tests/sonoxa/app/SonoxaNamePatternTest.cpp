@@ -25,15 +25,10 @@ std::set<std::string> treeOf(const fs::path& folder) {
 }
 
 TEST_F(SonoxaNamePattern, TargetsLandWhereThePatternSaysAndNothingLeavesTheOutputFolder) {
-    // FLAC keeps its comments' names as written: they are read without regard to case.
-    makeSource("a.flac", {"-metadata", "ARTIST=Band", "-metadata", "TITLE=Intro", "-metadata",
-                          "TRACKNUMBER=3/12"});
-    makeSource("b.mp3", {"-c:a", "libmp3lame", "-metadata", "artist=Band", "-metadata",
-                         "title=Outro", "-metadata", "track=12"});
-    makeSource("c.wma", {"-c:a", "wmav2", "-metadata", "artist=Band", "-metadata", "title=Intro",
-                         "-metadata", "track=3"});
-    makeSource("d.mp3", {"-c:a", "libmp3lame", "-metadata", "artist=..", "-metadata",
-                         "title=../../x", "-metadata", "track=1"});
+    makeSource("a.flac", "band-intro-3of12.flac");
+    makeSource("b.mp3", "band-outro-12.mp3");
+    makeSource("c.wma", "band-intro-3.wma");
+    makeSource("d.mp3", "escaping-tags.mp3");
     const fs::path in = dir_ / "in";
     const fs::path out = dir_ / "out";
     const auto convertSongs = [&](std::vector<std::string> arguments) {
@@ -69,7 +64,7 @@ TEST_F(SonoxaNamePattern, TargetsLandWhereThePatternSaysAndNothingLeavesTheOutpu
 }
 
 TEST_F(SonoxaNamePattern, ABadPatternIsRefusedAtStartAndNothingIsConverted) {
-    makeSource("a.wav", {});
+    makeSource("a.wav", "sine440-3s.wav");
     const fs::path out = dir_ / "out";
     const auto result = convert({"wav", "--name", "{artist}/{titel}", "--out", out.string(),
                                  (dir_ / "in" / "a.wav").string()});

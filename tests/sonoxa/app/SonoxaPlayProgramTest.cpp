@@ -10,6 +10,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -21,31 +22,25 @@ TEST(SonoxaPlayProgram, EverySongFamilyIsHeardToItsEndAsFfmpegDecodesIt) {
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     const fs::path converter = testsupport::copyOfAppFolder("Dav2idi", dir / "app");
+    // 0.7 s of 523 Hz from the shared test media.
     const struct {
         const char* name;
-        std::vector<std::string> encoding;
+        const char* media;
     } families[] = {
-        {"tone.mp3", {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}},
-        {"tone8.wav", {"-ar", "11025", "-c:a", "pcm_u8"}},
-        {"tone16.wav", {"-ac", "2", "-ar", "44100"}},
-        {"tone.ac3", {"-ac", "2", "-c:a", "ac3"}},
+        {"tone.mp3", "sine523-0.7s-stereo-128k.mp3"},
+        {"tone8.wav", "sine523-0.7s-11025-u8.wav"},
+        {"tone16.wav", "sine523-0.7s-stereo.wav"},
+        {"tone.ac3", "sine523-0.7s-stereo.ac3"},
         // What the engine writes for RA and DAC.
-        {"tone.ra", {"-ar", "44100", "-c:a", "ac3", "-f", "rm"}},
-        {"tone.dac", {"-ac", "2", "-c:a", "aac", "-f", "adts"}},
-        {"clip.mpg", {"-f", "mpeg"}},
-        {"clip.mp4", {"-c:a", "aac"}},
+        {"tone.ra", "sine523-0.7s-ac3.ra"},
+        {"tone.dac", "sine523-0.7s-stereo.dac"},
+        {"clip.mpg", "testsrc-sine523-0.7s.mpg"},
+        {"clip.mp4", "testsrc-sine523-0.7s.mp4"},
     };
     std::vector<std::string> arguments{"--play"};
     Bytes expected;
     for (const auto& family : families) {
-        std::vector<std::string> make{"-f", "lavfi", "-i", "sine=frequency=523:duration=0.7"};
-        if (std::string(family.name).starts_with("clip")) {
-            make.insert(make.end(),
-                        {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=0.7"});
-        }
-        make.insert(make.end(), family.encoding.begin(), family.encoding.end());
-        make.push_back((dir / family.name).string());
-        ASSERT_TRUE(testsupport::runFfmpeg(make)) << family.name;
+        testsupport::copyOfTestMedia(family.media, dir.path(), family.name);
         arguments.push_back((dir / family.name).string());
         const fs::path pcm = dir / "decoded.pcm";
         ASSERT_TRUE(testsupport::runFfmpeg(

@@ -15,6 +15,7 @@
 #include "sonoxa/songs/SongLists.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -264,9 +265,7 @@ TEST_F(JobPreparationTest, QueuedSongsAreMarkedAndOnlyPathsBeyondPathMaxFail) {
 TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) {
     const fs::path out = dir_.path() / "out";
     fs::create_directories(out);
-    const fs::path whole = dir_.path() / "whole.wav";
-    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", whole.string()}));
-    const auto bytes = testsupport::readFileBytes(whole);
+    const auto bytes = testsupport::readFileBytes(testsupport::testMedia("sine440-1s.wav"));
     testsupport::writeFileBytes(out / "whole.wav", bytes);
     testsupport::writeFileBytes(
         out / "cut.wav",
@@ -306,8 +305,7 @@ TEST_F(JobPreparationTest, ExistingTargetsAreReplacedSkippedWhenWholeOrRenamed) 
 TEST_F(JobPreparationTest, SkippingEverySongStillClearsWhatKilledRunsLeft) {
     const fs::path out = dir_.path() / "out";
     fs::create_directories(out);
-    ASSERT_TRUE(
-        testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=d=1", (out / "a.wav").string()}));
+    testsupport::copyOfTestMedia("sine440-1s.wav", out, "a.wav");
     const pid_t ended = fork();
     if (ended == 0) {
         _exit(0);
@@ -348,17 +346,9 @@ TEST_F(JobPreparationTest, APatternNamesTargetsFromEachSongsTagsUnderTheBatchsRu
     const fs::path in = dir_.path() / "in";
     fs::create_directories(in / "Band");
     fs::create_directories(in / "Live");
-    const auto make = [&](const fs::path& file, std::vector<std::string> tags) {
-        std::vector<std::string> arguments{"-f", "lavfi", "-i", "sine=d=0.5"};
-        for (const auto& tag : tags) {
-            arguments.insert(arguments.end(), {"-metadata", tag});
-        }
-        arguments.push_back(file.string());
-        ASSERT_TRUE(testsupport::runFfmpeg(arguments));
-    };
-    make(in / "one.flac", {"ARTIST=Band", "TITLE=Intro"});
-    make(in / "Band" / "Intro.wav", {"artist=Band", "title=Intro"});
-    make(in / "Live" / "bare.mp3", {});
+    testsupport::copyOfTestMedia("band-intro-0.5s.flac", in, "one.flac");
+    testsupport::copyOfTestMedia("band-intro-0.5s.wav", in / "Band", "Intro.wav");
+    testsupport::copyOfTestMedia("untagged-0.5s.mp3", in / "Live", "bare.mp3");
     addSong((in / "").string(), "one.flac");
     addSong((in / "Band" / "").string(), "Intro.wav");
     addSong((in / "Live" / "").string(), "bare.mp3");

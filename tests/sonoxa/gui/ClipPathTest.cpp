@@ -16,6 +16,7 @@
 #include "sonoxa/window/StartupChoices.h"
 #include "tests/support/ConverterSandbox.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -38,12 +39,8 @@ TEST(ClipPath, TheClipMakersPatchedConverterWritesTheVideosSoundToQaj) {
         fs::copy_file(testsupport::shippedConverterSettings(), ini);
         ASSERT_NE(qaj::patchConverterSettingsFile(ini, c.mono), qaj::PatchResult::CannotOpen);
 
-        const fs::path video = dir / "videos" / "holiday clip.mp4";
-        fs::create_directories(video.parent_path());
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=3", "-f",
-             "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-ac", "2", "-c:v",
-             "mpeg4", "-c:a", "aac", "-shortest", video.string()}));
+        const fs::path video = testsupport::copyOfTestMedia("testsrc-sine440-3s.mp4",
+                                                            dir / "videos", "holiday clip.mp4");
 
         // What start-up reads: the language the patch set, on a machine of any locale.
         const int setting = platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, ini);

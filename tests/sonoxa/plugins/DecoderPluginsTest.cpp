@@ -12,10 +12,11 @@
 
 #include "common/decoding/DecoderSession.h"
 #include "sonoxa/plugins/PluginTable.h"
-#include "tests/platform/media/TimedSources.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SourceFormats.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TimedSources.h"
 
 namespace {
 
@@ -43,21 +44,9 @@ class DecoderPlugins : public ::testing::Test {
         return *decoder;
     }
 
-    // A sine of kSeconds at `rate` and `channels`, encoded by the ffmpeg tool.
-    fs::path make(const std::string& name, int rate, int channels,
-                  const std::vector<std::string>& encoding, bool withVideo = false) const {
-        const fs::path file = dir_ / name;
-        std::vector<std::string> args{
-            "-f", "lavfi", "-i",
-            "sine=frequency=440:duration=2:sample_rate=" + std::to_string(rate)};
-        if (withVideo) {
-            args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=2"});
-        }
-        args.insert(args.end(), {"-ac", std::to_string(channels)});
-        args.insert(args.end(), encoding.begin(), encoding.end());
-        args.push_back(file.string());
-        EXPECT_TRUE(testsupport::runFfmpeg(args)) << name;
-        return file;
+    // A sine of kSeconds at its rate and channels, encoded by the ffmpeg tool.
+    static fs::path family(const std::string& name) {
+        return testsupport::testMedia("family-" + name);
     }
 
     static std::vector<std::uint8_t> readAll(const DecoderSession& session) {
@@ -86,28 +75,21 @@ TEST_F(DecoderPlugins, DecodeEveryFamilyAtTheSourceFormat) {
         std::string name;
         int rate;
         int channels;
-        std::vector<std::string> encoding;
-        bool withVideo;
         std::int32_t bitRate;  // GetInfo(3); 0: only checked to be positive
     };
     const Case cases[] = {
-        {"tone.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "128k"}, false, 128000},
-        {"tone.wav", 22050, 1, {"-c:a", "pcm_s16le"}, false, 352800},
-        {"tone.ac3", 48000, 2, {"-c:a", "ac3", "-b:a", "192k"}, false, 192000},
-        {"tone.wma", 44100, 2, {"-c:a", "wmav2", "-b:a", "128k"}, false, 128000},
-        {"tone.dac", 44100, 2, {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, false, 0},
-        {"clip.mpg",
-         44100,
-         2,
-         {"-c:v", "mpeg1video", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"},
-         true,
-         192000},
+        {"44100-stereo-128k.mp3", 44100, 2, 128000},
+        {"22050-mono.wav", 22050, 1, 352800},
+        {"48000-stereo-192k.ac3", 48000, 2, 192000},
+        {"44100-stereo-128k.wma", 44100, 2, 128000},
+        {"44100-stereo-128k.dac", 44100, 2, 0},
+        {"44100-stereo.mpg", 44100, 2, 192000},
         // The song list multiplies an avi's rate by 100000: 1411200 bits/s is reported as 14.
-        {"clip.avi", 44100, 2, {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}, true, 14},
+        {"44100-stereo.avi", 44100, 2, 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = make(c.name, c.rate, c.channels, c.encoding, c.withVideo);
+        const fs::path file = family(c.name);
         DecoderSession session(decoderFor(file), file);
         ASSERT_TRUE(session.isOpen());
         EXPECT_EQ(session.info(0), c.rate);
@@ -145,7 +127,7 @@ TEST_F(DecoderPlugins, EveryCommonSourceIsReadByItsExtensionsDecoder) {
 }
 
 TEST_F(DecoderPlugins, SeeksInBytesOfTheEncodedFile) {
-    const fs::path file = make("tone.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "128k"});
+    const fs::path file = family("44100-stereo-128k.mp3");
     const auto size = static_cast<std::int32_t>(fs::file_size(file));
     DecoderSession session(decoderFor(file), file);
     ASSERT_TRUE(session.isOpen());
@@ -174,9 +156,9 @@ TEST_F(DecoderPlugins, SeeksInBytesOfTheEncodedFile) {
 // out: it grows with the reading, counted from where the sound starts, and ends at the file's
 // size and the length. A seek past the end ends the song.
 TEST_F(DecoderPlugins, LengthAndPositionFollowTheSound) {
-    for (const auto& source : platform::media::timedSources()) {
+    for (const auto& source : testsupport::timedSources()) {
         SCOPED_TRACE(source.name);
-        const fs::path file = platform::media::timedFile(source);
+        const fs::path file = testsupport::testMedia(source.name);
         const auto size = static_cast<std::int32_t>(fs::file_size(file));
         const DecoderSession session(decoderFor(file), file);
         ASSERT_TRUE(session.isOpen());
@@ -223,9 +205,9 @@ TEST_F(DecoderPlugins, LengthAndPositionFollowTheSound) {
 // lands on the sound a decode from the start has at that time, and a seek to the start gives
 // that decode again, bit for bit.
 TEST_F(DecoderPlugins, SeekGoesToTheTimeItsPositionStandsFor) {
-    for (const auto& source : platform::media::timedSources()) {
+    for (const auto& source : testsupport::timedSources()) {
         SCOPED_TRACE(source.name);
-        const fs::path file = platform::media::timedFile(source);
+        const fs::path file = testsupport::testMedia(source.name);
         const auto size = static_cast<std::int32_t>(fs::file_size(file));
         const DecoderSession session(decoderFor(file), file);
         ASSERT_TRUE(session.isOpen());
@@ -244,9 +226,9 @@ TEST_F(DecoderPlugins, SeekGoesToTheTimeItsPositionStandsFor) {
             std::vector<std::uint8_t> after(static_cast<std::size_t>(2000 * channels * 2));
             ASSERT_EQ(session.read(after.data(), static_cast<std::int32_t>(after.size())),
                       static_cast<std::int32_t>(after.size()));
-            EXPECT_TRUE(platform::media::foundNear(wholeSamples, samplesOf(after), channels,
-                                                   std::lround(ms * rate / 1000), rate / 1000 + 1,
-                                                   source.tolerance))
+            EXPECT_TRUE(testsupport::foundNear(wholeSamples, samplesOf(after), channels,
+                                               std::lround(ms * rate / 1000), rate / 1000 + 1,
+                                               source.tolerance))
                 << "the sound at " << ms << " ms";
         }
         EXPECT_EQ(session.seek(0, 0), 0);
@@ -269,8 +251,8 @@ TEST_F(DecoderPlugins, FilesThatDoNotDecodeFailToOpen) {
 }
 
 TEST_F(DecoderPlugins, OneOpenStreamPerDecoder) {
-    const fs::path first = make("a.wav", 8000, 1, {"-c:a", "pcm_s16le"});
-    const fs::path second = make("b.wav", 16000, 2, {"-c:a", "pcm_s16le"});
+    const fs::path first = family("8000-mono.wav");
+    const fs::path second = family("16000-stereo.wav");
     const AudioPluginDesc& wave = decoderFor(first);
     {
         const DecoderSession playing(wave, first);
@@ -286,7 +268,7 @@ TEST_F(DecoderPlugins, OneOpenStreamPerDecoder) {
         EXPECT_EQ(playing.read(pcm.data(), 100), 100);
 
         // Another decoder is free meanwhile.
-        const fs::path mp3 = make("c.mp3", 44100, 1, {"-c:a", "libmp3lame"});
+        const fs::path mp3 = family("44100-mono.mp3");
         EXPECT_TRUE(DecoderSession(decoderFor(mp3), mp3).isOpen());
     }
     const DecoderSession later(wave, second);

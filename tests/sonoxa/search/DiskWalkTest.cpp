@@ -23,6 +23,7 @@
 #include "tests/sonoxa/songs/StagedPluginsTest.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -172,9 +173,7 @@ TEST_F(DiskWalk, SearchAllListsSongsButNeitherSystemFilesNorTheDesktopsTrash) {
     wav("music/a.wav");
     wav("data/Trash/files/deleted.wav");
     wav("data/Trash/info/old.wav");
-    ASSERT_TRUE(testsupport::runFfmpeg({"-v", "error", "-f", "lavfi", "-i",
-                                        "sine=frequency=500:duration=0.5", "-c:a", "libmp3lame",
-                                        "-b:a", "64k", (tree / "music/b.mp3").string()}));
+    testsupport::copyOfTestMedia("sine500-0.5s-64k.mp3", tree / "music", "b.mp3");
     std::mt19937 random(7);
     std::vector<std::uint8_t> noise(64 * 1024);
     for (auto& byte : noise) {

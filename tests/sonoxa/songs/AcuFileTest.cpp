@@ -19,6 +19,7 @@
 #include "tests/sonoxa/songs/StagedPluginsTest.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -265,11 +266,8 @@ class AcuListsTest : public sonoxatest::StagedPluginsTest {
         return file.string();
     }
     std::string makeMp3(const std::string& name) {
-        const fs::path file = dir_ / name;
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.3", "-c:a",
-             "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", file.string()}));
-        return file.string();
+        return testsupport::copyOfTestMedia("sine500-0.3s-untagged.mp3", dir_.path(), name)
+            .string();
     }
     int add(sonoxa::SongLists& lists, const std::string& path) {
         return lists.AddSong(path, sonoxa::SongLists::AddMode::Bulk);

@@ -21,6 +21,7 @@
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ class Id3v1 : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder_ = new testsupport::TempDir;
-        ASSERT_TRUE(testsupport::runFfmpeg({"-v", "error", "-f", "lavfi", "-i",
-                                            "sine=frequency=500:duration=0.5", "-c:a", "libmp3lame",
-                                            "-b:a", "64k", "-id3v2_version", "0", "-write_id3v1",
-                                            "0", (*folder_ / "song.mp3").string()}));
+        testsupport::copyOfTestMedia("sine500-0.5s-64k-untagged.mp3", folder_->path(), "song.mp3");
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -251,9 +249,7 @@ TEST_F(Id3v1, AnAppendThatCannotCompleteLeavesTheFileAsItWas) {
 
 TEST(Id3v1Genres, NumbersAndNamesAgreeWithFfmpegsTableAndTheDialogsSpellings) {
     testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::runFfmpeg(
-        {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.2", "-c:a",
-         "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", (dir / "g.mp3").string()}));
+    testsupport::copyOfTestMedia("sine500-0.2s-untagged.mp3", dir.path(), "g.mp3");
     for (int number = 0; number < tags::kGenreCount; ++number) {
         std::string name = std::to_string(number);
         name += ".mp3";

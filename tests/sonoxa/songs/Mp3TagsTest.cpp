@@ -21,6 +21,7 @@
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -58,22 +59,13 @@ std::vector<std::uint8_t> songBytesOf(const fs::path& file) {
 
 class Mp3Tags : public ::testing::Test {
   protected:
-    // A short MP3; with an ID3v2.4 and an ID3v1 tag as FFmpeg writes them, or with the GBK tag.
+    // A short MP3; with an ID3v2.4 and an ID3v1 tag as FFmpeg writes them (title "Old v2
+    // title", artist "V2 Artist", comment "v2 comment", genre Jazz), or with the GBK tag.
     fs::path makeMp3(const std::string& name, bool id3v2, const std::string& seconds = "0.5") {
-        const fs::path file = dir_ / name;
-        std::vector<std::string> arguments = {
-            "-v",   "error",      "-f",   "lavfi", "-i", "sine=frequency=500:duration=" + seconds,
-            "-c:a", "libmp3lame", "-b:a", "64k"};
-        if (id3v2) {
-            arguments.insert(
-                arguments.end(),
-                {"-metadata", "title=Old v2 title", "-metadata", "artist=V2 Artist", "-metadata",
-                 "comment=v2 comment", "-metadata", "genre=Jazz", "-write_id3v1", "1"});
-        } else {
-            arguments.insert(arguments.end(), {"-id3v2_version", "0", "-write_id3v1", "0"});
-        }
-        arguments.push_back(file.string());
-        EXPECT_TRUE(testsupport::runFfmpeg(arguments));
+        const std::string media = std::string("sine500-")
+                                      .append(seconds)
+                                      .append(id3v2 ? "s-64k-v2.mp3" : "s-64k-untagged.mp3");
+        const fs::path file = testsupport::copyOfTestMedia(media, dir_.path(), name);
         if (!id3v2) {
             auto bytes = testsupport::readFileBytes(file);
             const auto tag = gbkTag();

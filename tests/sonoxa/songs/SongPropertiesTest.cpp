@@ -10,6 +10,7 @@
 #include "sonoxa/songs/SongRows.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ class SongProperties : public ::testing::Test {
         return row;
     }
     fs::path taggedMp3(const std::string& name) {
-        const fs::path file = dir_ / name;
-        EXPECT_TRUE(testsupport::runFfmpeg(
-            {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=500:duration=0.2", "-c:a",
-             "libmp3lame", "-id3v2_version", "0", "-write_id3v1", "0", file.string()}));
+        const fs::path file =
+            testsupport::copyOfTestMedia("sine500-0.2s-untagged.mp3", dir_.path(), name);
         EXPECT_EQ(sonoxa::WriteId3v1Tag(
                       file, {"Song A", "Band B", "Album C", "1999", "tag comment", 17, {}}, false),
                   sonoxa::TagWrite::Written);

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/media/FfmpegFixtures.h"
-
-namespace platform::media {
+namespace testsupport {
 
 inline constexpr int kTimedRate = 44100;
 
@@ -26,7 +24,7 @@ inline std::string chirp(double seconds, double silence = 0.0) {
 
 // A song whose positions are checked, and what its codec allows.
 struct TimedSource {
-    std::string name;
+    std::string name;                 // its file in the shared test media
     std::vector<std::string> recipe;  // the ffmpeg tool's arguments
     int frameSamples;  // samples per coded frame: how far a declared length may be off
     // Largest difference, in 16-bit steps, between sound decoded after a seek and the same
@@ -62,10 +60,6 @@ inline const std::vector<TimedSource>& timedSources() {
     return sources;
 }
 
-inline std::string timedFile(const TimedSource& source) {
-    return ffmpegFixture(source.name, source.recipe);
-}
-
 // Largest difference between `part` and `whole` from sample `from` on.
 inline int largestDifference(const std::vector<std::int16_t>& whole, std::size_t from,
                              const std::vector<std::int16_t>& part) {
@@ -90,4 +84,4 @@ inline bool foundNear(const std::vector<std::int16_t>& whole, const std::vector<
     return false;
 }
 
-}  // namespace platform::media
+}  // namespace testsupport

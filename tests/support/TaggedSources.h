@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A song's tags by FFmpeg's names for them.
+using TagFields = std::map<std::string, std::string>;
+
+// Accented and CJK texts, a track and disc with totals: what a tagged library holds.
+const TagFields& librarySongTags();
+
+// Half a second of tone in the shared test media, tagged by the ffmpeg tool.
+struct TaggedSource {
+    std::string name;                   // its file in the shared test media
+    std::vector<std::string> encoding;  // the tool's output options
+    TagFields tags;
+};
+
+// The library's tags in every common tagged container (RIFF INFO without the album artist and
+// the disc, which it cannot hold).
+const std::vector<TaggedSource>& commonTaggedSources();
+
+// An MP3 whose title is longer than ID3v1 holds, with an ID3v2.3 tag.
+const TaggedSource& longTitleSource();
+
+}  // namespace testsupport
