@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The five kinds of file the converter writes, made by the ffmpeg tool as our engine makes them.
+// The kinds of file the converter writes, made by the ffmpeg tool as our engine makes them.
 struct Kind {
     const char* name;
     std::vector<std::string> encoding;
@@ -27,6 +27,11 @@ const Kind kKinds[] = {
     {"song.wma", {"-c:a", "wmav2", "-b:a", "128k"}, false},
     {"song.ra", {"-c:a", "ac3", "-b:a", "128k", "-f", "rm"}, false},
     {"song.dac", {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, true},
+    {"song.flac", {"-c:a", "flac"}, true},
+    {"alac.m4a", {"-c:a", "alac", "-movflags", "+faststart"}, true},
+    {"aac.m4a", {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"}, true},
+    {"song.opus", {"-c:a", "libopus", "-b:a", "128k"}, true},
+    {"song.ogg", {"-c:a", "libvorbis", "-q:a", "5"}, true},
 };
 
 TEST(WholeMediaFile, AWholeFileReadsToItsEndAndACutOneDoesNot) {
