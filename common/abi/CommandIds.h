@@ -39,6 +39,13 @@ inline constexpr int kClearList = 40017;
 inline constexpr int kConversionEnded = 51007;
 inline constexpr int kSeekBack = 51008;
 inline constexpr int kSeekForward = 51009;
+// Targets beside the skin's five, from the right-click menu and the window menu's "More
+// formats".
+inline constexpr int kToFlac = 51010;
+inline constexpr int kToAlac = 51011;
+inline constexpr int kToOpus = 51012;
+inline constexpr int kToVorbis = 51013;
+inline constexpr int kToAac = 51014;
 
 // The keyboard walks 50050 ... 50068: the skin's BUTTON0 ... BUTTON18 carry them in order.
 inline constexpr int kFirstWalkedButton = kAddFiles;

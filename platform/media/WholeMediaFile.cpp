@@ -4,8 +4,13 @@
 #include <cstring>
 #include <optional>
 
+extern "C" {
+#include <libavutil/crc.h>
+}
+
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MpegAudioHeader.h"
+#include "platform/media/OggEnding.h"
 
 namespace platform::media {
 
@@ -33,6 +38,12 @@ bool wholeAdtsFrame(const AVPacket& packet) {
     const int length =
         ((packet.data[3] & 0x03) << 11) | (packet.data[4] << 3) | (packet.data[5] >> 5);
     return length == packet.size;
+}
+
+// A FLAC frame ends with the CRC-16 of what precedes it, so the CRC of the whole frame is 0.
+bool wholeFlacFrame(const AVPacket& packet) {
+    const AVCRC* table = av_crc_get_table(AV_CRC_16_ANSI);
+    return av_crc(table, 0, packet.data, static_cast<std::size_t>(packet.size)) == 0;
 }
 
 // An MPEG audio frame's length follows from its header: bit rate, sample rate, padding.
@@ -99,6 +110,7 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
     }
     const bool adts = std::strcmp(format->iformat->name, "aac") == 0;
     const bool mpegAudio = std::strcmp(format->iformat->name, "mp3") == 0;
+    const bool flac = std::strcmp(format->iformat->name, "flac") == 0;
     scan.selfDelimited = adts || mpegAudio;
     const auto packet = ffmpeg::allocatePacket();
     std::int64_t first = AV_NOPTS_VALUE;
@@ -110,7 +122,8 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
         if (packet->stream_index == stream->index) {
             const bool corrupt = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
             if (corrupt || (adts && !wholeAdtsFrame(*packet)) ||
-                (mpegAudio && !wholeMpegAudioFrame(*packet))) {
+                (mpegAudio && !wholeMpegAudioFrame(*packet)) ||
+                (flac && !wholeFlacFrame(*packet))) {
                 framesWhole = false;
             }
             const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -132,7 +145,8 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
 
 std::optional<double> wholeSoundSeconds(const std::filesystem::path& file) {
     const auto scan = scanPackets(file, false);
-    if (!scan || !scan->whole) {
+    // FFmpeg reads a cut Ogg stream to its last whole page and declares that length.
+    if (!scan || !scan->whole || oggEnding(file) == OggEnding::CutShort) {
         return std::nullopt;
     }
     // Nothing declared: frames that were each whole are all there is to go by. A container

@@ -61,6 +61,10 @@ Preferences BatchConversion::preferencesFor(const BatchOptions& options) const {
             preferences.outputFolder(each.target) = folder;
         }
     }
+    if (options.quality) {
+        TargetSettings* scaled = preferences.scaledSettings(options.target);
+        (scaled != nullptr ? scaled->quality : preferences.mp3Vbr.emplace()) = *options.quality;
+    }
     if (options.jobs) {
         preferences.multiThreadNum = *options.jobs;
     }

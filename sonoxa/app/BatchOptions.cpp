@@ -2,13 +2,20 @@
 
 #include <charconv>
 
+#include "sonoxa/convert/AlbumContents.h"
 #include "sonoxa/convert/JobPreparation.h"
+#include "sonoxa/settings/TargetQuality.h"
 
 namespace sonoxa {
 
 const char* const kBatchUsage =
-    "usage: Sonoxa --convert wav|mp3|ra|wma|dac [OPTION...] FILE|FOLDER...\n"
+    "usage: Sonoxa --convert wav|mp3|ra|wma|dac|flac|alac|opus|vorbis|aac [OPTION...]\n"
+    "              FILE|FOLDER...\n"
     "  --format-index N  entry N of the target's format list (default: sonoxa.ini)\n"
+    "  --quality Q       on the target's own scale (default: sonoxa.ini): flac compression\n"
+    "                    level 0 to 8 (5), opus 6 to 256 kbit/s (128), vorbis quality -1 to 10\n"
+    "                    (5), aac 32 to 320 kbit/s (192); mp3 VBR at -V Q, 0 to 9, instead of\n"
+    "                    the format's constant bit rate\n"
     "  --out DIR         output folder (default: sonoxa.ini, else \"My Musilc\")\n"
     "  --jobs N          pool workers, 1 to 5 (default: sonoxa.ini)\n"
     "  --existing WHAT   a target that exists: replace it, skip it when it is whole and as\n"
@@ -23,7 +30,8 @@ const char* const kBatchUsage =
     "                    last one a text, and / makes folders: \"{artist}/{track:02} {title}\"\n"
     "  --report FILE     write a JSON report of every song at the end (- for standard output)\n"
     "  --quiet           say only what failed\n"
-    "  --album FILE      pack the converted songs into a self-playing album (not for ra)\n"
+    "  --album FILE      pack the converted songs into a self-playing album (wav, mp3, wma\n"
+    "                    and dac: the album player plays no other)\n"
     "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments (a\n"
     "  report or album named like a song, a target or each other), 130 stopped\n";
 
@@ -38,6 +46,27 @@ std::optional<int> number(const std::string& text) {
     return value;
 }
 
+// "wav, mp3, ... or aac": the targets --convert takes.
+std::string targetChoices() {
+    std::string text;
+    const auto targets = targetCommands();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == targets.size() ? " or " : ", ");
+        text += targets[i].name;
+    }
+    return text;
+}
+
+std::optional<BatchUsageError> setQuality(const std::string& value, BatchOptions& options,
+                                          const char* targetName) {
+    const auto parsed = number(value);
+    if (const auto fault = qualityFault(options.target, parsed)) {
+        return BatchUsageError{std::string("--quality for ") + targetName + " " + *fault};
+    }
+    options.quality = parsed;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
@@ -46,19 +75,18 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
         return std::nullopt;
     }
     if (arguments.size() < 2) {
-        return BatchUsageError{"--convert needs a target: wav, mp3, ra, wma or dac"};
+        return BatchUsageError{"--convert needs a target: " + targetChoices()};
     }
     BatchOptions options;
     // The targets are named by the extensions of their files.
     const TargetCommand* target = nullptr;
     for (const auto& each : targetCommands()) {
-        if (arguments[1] == each.extension) {
+        if (arguments[1] == each.name) {
             target = &each;
         }
     }
     if (target == nullptr) {
-        return BatchUsageError{"unknown target '" + arguments[1] +
-                               "': choose wav, mp3, ra, wma or dac"};
+        return BatchUsageError{"unknown target '" + arguments[1] + "': choose " + targetChoices()};
     }
     options.command = target->command;
     options.target = target->target;
@@ -80,7 +108,7 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
         }
         if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&
             argument != "--album" && argument != "--existing" && argument != "--report" &&
-            argument != "--name") {
+            argument != "--name" && argument != "--quality") {
             return BatchUsageError{"unknown option '" + argument + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -118,10 +146,16 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
             }
             continue;
         }
+        if (argument == "--quality") {
+            if (auto refusal = setQuality(value, options, target->name)) {
+                return refusal;
+            }
+            continue;
+        }
         if (argument == "--album") {
-            // RA albums are never made: their player files have no RA decoder to carry.
-            if (options.target == TargetType::Ra) {
-                return BatchUsageError{"--album makes albums of wav, mp3, wma or dac"};
+            if (!albumPlayerPlays(options.target)) {
+                return BatchUsageError{std::string("--album: the album player cannot play ") +
+                                       target->name + "; it plays wav, mp3, wma and dac"};
             }
             options.album = value;
             continue;
@@ -130,7 +164,7 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
         if (argument == "--format-index") {
             if (!parsed || *parsed < 0 || *parsed >= tableSize) {
                 return BatchUsageError{"--format-index must be 0 to " +
-                                       std::to_string(tableSize - 1) + " for " + target->extension};
+                                       std::to_string(tableSize - 1) + " for " + target->name};
             }
             options.formatIndex = parsed;
         } else {

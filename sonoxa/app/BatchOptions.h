@@ -11,11 +11,13 @@
 
 namespace sonoxa {
 
-// Sonoxa --convert wav|mp3|ra|wma|dac [OPTION...] FILE|FOLDER...
+// Sonoxa --convert wav|mp3|ra|wma|dac|flac|alac|opus|vorbis|aac [OPTION...] FILE|FOLDER...
 struct BatchOptions {
     int command = 0;  // the window's conversion command for the target
     TargetType target = TargetType::Wav;
     std::optional<int> formatIndex;
+    // On the target's own scale (qualityScale); for MP3 VBR at LAME's -V.
+    std::optional<int> quality;
     std::optional<std::string> outFolder;
     std::optional<int> jobs;
     // Where the converted songs are packed into a self-playing album.

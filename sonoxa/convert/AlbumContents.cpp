@@ -51,6 +51,11 @@ bool isTaken(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
+bool albumPlayerPlays(TargetType target) {
+    return target == TargetType::Wav || target == TargetType::Mp3 || target == TargetType::Wma ||
+           target == TargetType::Dac;
+}
+
 std::vector<std::filesystem::path> albumPlayerFiles(TargetType target) {
     using namespace platform::layout;
     const std::filesystem::path player = kAlbumPlayer;
@@ -65,6 +70,12 @@ std::vector<std::filesystem::path> albumPlayerFiles(TargetType target) {
         case TargetType::Dac:
             return {player, output, std::filesystem::path(kPluginFolder) / kDacAlbumLibrary,
                     kDacDecoderLibrary};
+        case TargetType::Flac:
+        case TargetType::Alac:
+        case TargetType::Opus:
+        case TargetType::Vorbis:
+        case TargetType::Aac:
+            break;
     }
     return {};
 }

@@ -18,6 +18,11 @@ struct AlbumFile {
     std::filesystem::path source;
 };
 
+// Whether the album player plays the target's files: WAV, MP3 and WMA by its own decoder, DAC
+// by the one an album carries. RA albums are never made (no RA decoder to carry), nor are
+// albums of the targets beside the first five, which no album decoder reads.
+bool albumPlayerPlays(TargetType target);
+
 // The album player's files for a target, relative to the application folder, in packing
 // order; empty for a target no album carries.
 std::vector<std::filesystem::path> albumPlayerFiles(TargetType target);

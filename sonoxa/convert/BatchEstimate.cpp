@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/Preferences.h"
 #include "sonoxa/settings/TargetBitRate.h"
+#include "sonoxa/settings/TargetQuality.h"
 
 namespace sonoxa {
 
@@ -36,6 +38,16 @@ const char* typeName(TargetType target) {
             return "Wma";
         case TargetType::Dac:
             return "Dac";
+        case TargetType::Flac:
+            return "Flac";
+        case TargetType::Alac:
+            return "Alac";
+        case TargetType::Opus:
+            return "Opus";
+        case TargetType::Vorbis:
+            return "Vorbis";
+        case TargetType::Aac:
+            return "Aac";
     }
     return "";
 }
@@ -44,6 +56,37 @@ const char* typeName(TargetType target) {
 std::size_t formatEntry(TargetType target, const Preferences& preferences) {
     const int entries = static_cast<int>(formatTable(target).size());
     return static_cast<std::size_t>(std::clamp(preferences.formatIndex(target), 0, entries - 1));
+}
+
+// The quality on the target's own scale a batch asks for; none for a format entry's.
+std::optional<int> scaledQuality(TargetType target, const Preferences& preferences) {
+    if (const TargetSettings* scaled = preferences.scaledSettings(target)) {
+        return qualityScale(target) ? std::optional(scaled->quality) : std::nullopt;
+    }
+    return target == TargetType::Mp3 ? preferences.mp3Vbr : std::nullopt;
+}
+
+// "level 5", "128 kbit/s", "q 5", "VBR -V 2".
+std::string qualityText(TargetType target, int quality) {
+    const std::string number = std::to_string(quality);
+    switch (target) {
+        case TargetType::Flac:
+            return "level " + number;
+        case TargetType::Vorbis:
+            return "q " + number;
+        case TargetType::Mp3:
+            return "VBR -V " + number;
+        default:
+            return number + " kbit/s";
+    }
+}
+
+int batchBitRate(TargetType target, const AudioFormat& format, const Preferences& preferences) {
+    const auto quality = scaledQuality(target, preferences);
+    if (quality || isScaledTarget(target)) {
+        return scaledBitRate(target, format, quality.value_or(0));
+    }
+    return targetBitRate(target, format, preferences.outWmaProfile);
 }
 
 }  // namespace
@@ -60,6 +103,17 @@ double engineSpeed(TargetType target) {
             return 2.0;
         case TargetType::Dac:
             return 0.7;
+        // FFmpeg's encoders one at a time (libFLAC-like flac, alac, libopus, libvorbis, aac),
+        // slowed by what the engine's decoding and publishing cost MP3 against them.
+        case TargetType::Flac:
+        case TargetType::Alac:
+            return 3.8;
+        case TargetType::Opus:
+            return 0.9;
+        case TargetType::Vorbis:
+            return 1.0;
+        case TargetType::Aac:
+            return 1.1;
     }
     return 1.0;
 }
@@ -74,6 +128,9 @@ BatchEstimate describeBatch(std::size_t songs, TargetType target, const Preferen
     estimate.quality = target == TargetType::Wma && !preferences.outWmaProfile.empty()
                            ? preferences.outWmaProfile
                            : entries[formatEntry(target, preferences)];
+    if (const auto quality = scaledQuality(target, preferences)) {
+        estimate.quality += ", " + qualityText(target, *quality);
+    }
     return estimate;
 }
 
@@ -95,7 +152,7 @@ BatchEstimate estimateBatch(const std::vector<std::string>& songs, TargetType ta
 
     const AudioFormat format =
         parseFormat(target, formatTable(target)[formatEntry(target, preferences)]);
-    const double bytes = targetBitRate(target, format, preferences.outWmaProfile) * 125.0 * seconds;
+    const double bytes = batchBitRate(target, format, preferences) * 125.0 * seconds;
     estimate.finalSize = twoDecimals(bytes / kMegabyte, " MB");
     const auto wholeSeconds = static_cast<long>(bytes / kMegabyte / engineSpeed(target));
     char time[64];

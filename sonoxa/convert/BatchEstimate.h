@@ -16,8 +16,8 @@ struct BatchEstimate {
     std::string songs;         // how many songs the batch converts
     std::string originalSize;  // "12.34KB" or "1.23MB"
     std::string outputPath;    // the target's folder setting as stored
-    std::string type;          // "Wave", "Mp3", "Ra", "Wma" or "Dac"
-    std::string quality;       // the chosen format entry (WMA: its profile)
+    std::string type;          // "Wave", "Mp3", "Ra", "Wma", "Dac", "Flac", "Opus", ...
+    std::string quality;       // the chosen format entry (WMA: its profile), and any quality
     std::string finalSize;     // "9.16 MB"
     std::string time;          // "00:01:16   h:m:s"
 };

@@ -13,6 +13,7 @@
 #include "platform/media/WholeMediaFile.h"
 #include "platform/text/Utf8Text.h"
 #include "sonoxa/settings/TargetBitRate.h"
+#include "sonoxa/settings/TargetQuality.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
@@ -21,9 +22,16 @@ namespace sonoxa {
 namespace {
 
 constexpr TargetCommand kTargets[] = {
-    {cmd::kToWav, TargetType::Wav, "wav"}, {cmd::kToMp3, TargetType::Mp3, "mp3"},
-    {cmd::kToRa, TargetType::Ra, "ra"},    {cmd::kToWma, TargetType::Wma, "wma"},
-    {cmd::kToDac, TargetType::Dac, "dac"},
+    {cmd::kToWav, TargetType::Wav, "wav", "wav"},
+    {cmd::kToMp3, TargetType::Mp3, "mp3", "mp3"},
+    {cmd::kToRa, TargetType::Ra, "ra", "ra"},
+    {cmd::kToWma, TargetType::Wma, "wma", "wma"},
+    {cmd::kToDac, TargetType::Dac, "dac", "dac"},
+    {cmd::kToFlac, TargetType::Flac, "flac", "flac"},
+    {cmd::kToAlac, TargetType::Alac, "alac", "m4a"},
+    {cmd::kToOpus, TargetType::Opus, "opus", "opus"},
+    {cmd::kToVorbis, TargetType::Vorbis, "vorbis", "ogg"},
+    {cmd::kToAac, TargetType::Aac, "aac", "m4a"},
 };
 
 bool usableFolder(const std::filesystem::path& folder) {
@@ -82,7 +90,12 @@ std::string targetExtension(TargetType target) {
 }
 
 std::string targetName(TargetType target) {
-    std::string name = targetExtension(target);
+    std::string name;
+    for (const auto& each : kTargets) {
+        if (each.target == target) {
+            name = each.name;
+        }
+    }
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
     return name;
@@ -124,6 +137,10 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
                std::to_string(preferences_.raAudioContent);
     } else if (target == TargetType::Wma) {
         text = orBlank(preferences_.outWmaProfile);
+    } else if (const TargetSettings* scaled = preferences_.scaledSettings(target)) {
+        text = qualitySetting(target, scaled->quality);
+    } else if (target == TargetType::Mp3) {
+        text = qualitySetting(target, preferences_.mp3Vbr);
     } else {
         text.assign(1, ' ');  // not = " ": GCC 12 warns wrongly (-Wrestrict)
     }
@@ -137,11 +154,22 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
 TargetName JobPreparation::nameFor(const std::string& source, const char* extension) const {
     const auto sub = subfolders_.find(source);
     const std::string folder = sub == subfolders_.end() ? std::string() : sub->second.string();
-    if (!namePattern_) {
+    if (!batchPattern_) {
         return TargetName{folder, stemOf(source), extension};
     }
     const auto tags = tags::songTagsFromEntries(platform::media::readMediaTags(source).entries);
-    return namePattern_->expand(NameFields{tags, stemOf(source), folder}, extension);
+    return batchPattern_->expand(NameFields{tags, stemOf(source), folder}, extension);
+}
+
+std::optional<TargetNamePattern> JobPreparation::patternFor(TargetType target) const {
+    const TargetSettings* scaled = preferences_.scaledSettings(target);
+    if (namePattern_ || scaled == nullptr || scaled->namePattern.empty()) {
+        return namePattern_;
+    }
+    // The options page refuses a malformed pattern; one edited into the file names as before.
+    auto parsed = TargetNamePattern::parse(scaled->namePattern);
+    auto* pattern = std::get_if<TargetNamePattern>(&parsed);
+    return pattern != nullptr ? std::optional(std::move(*pattern)) : std::nullopt;
 }
 
 std::string JobPreparation::distinctTarget(const TargetName& name) {
@@ -194,6 +222,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     lists.beginBatch(list);
     batch_ = PreparedBatch{};
     batch_.target = targetInfo->target;
+    batchPattern_ = patternFor(batch_.target);
     const auto entries = formatTable(batch_.target);
     const int index = std::clamp(preferences_.formatIndex(batch_.target), 0,
                                  static_cast<int>(entries.size()) - 1);
@@ -242,8 +271,12 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         }
         copyField(job.sourcePath, sizeof job.sourcePath, source);
         copyField(job.targetPath, sizeof job.targetPath, target);
-        job.bitRate = static_cast<std::uint32_t>(
-            jobBitRate(batch_.target, format, preferences_.outWmaProfile));
+        // The targets' own scales and MP3's VBR ride the settings field instead.
+        const bool scaled = isScaledTarget(batch_.target) ||
+                            (batch_.target == TargetType::Mp3 && preferences_.mp3Vbr);
+        job.bitRate = scaled ? 0
+                             : static_cast<std::uint32_t>(
+                                   jobBitRate(batch_.target, format, preferences_.outWmaProfile));
         job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
         job.channels = static_cast<std::uint16_t>(format.channels);
         job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);

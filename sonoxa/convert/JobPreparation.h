@@ -42,7 +42,7 @@ class JobPreparation {
     JobPreparation(const Preferences& preferences, std::filesystem::path appFolder,
                    const platform::MountTable& mounts, JobQueue& pool, JobQueue& serial);
 
-    // command: 50056 ... 50060. 0 when the shown list is empty, else 1.
+    // command: one of targetCommands(). 0 when the shown list is empty, else 1.
     int PrepareJobs(int command, SongLists& lists);
     // Where a song's target goes below the output folder, by the song's path: a folder tree
     // given on the command line keeps its shape. Relative, without "..".
@@ -50,7 +50,8 @@ class JobPreparation {
         subfolders_ = std::move(bySource);
     }
     // Targets named from their songs' tags by the pattern, below the output folder, instead of
-    // after their sources (with the subfolder above as {folder}); nothing names them as before.
+    // after their sources (with the subfolder above as {folder}); nothing names them by the
+    // target's stored pattern, else as before.
     void setNamePattern(std::optional<TargetNamePattern> pattern) {
         namePattern_ = std::move(pattern);
     }
@@ -61,6 +62,8 @@ class JobPreparation {
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
     // Where the song's target goes below the output folder, before it is made distinct.
     TargetName nameFor(const std::string& source, const char* extension) const;
+    // The pattern given, else the target's from the settings when it parses.
+    std::optional<TargetNamePattern> patternFor(TargetType target) const;
     // The full path of a target by that name that is no other target and no song of the batch.
     std::string distinctTarget(const TargetName& name);
     // The target exists, whole and as long as its source, and the setting says to leave it.
@@ -76,20 +79,22 @@ class JobPreparation {
     platform::FileIdentities taken_;
     std::map<std::string, std::filesystem::path> subfolders_;
     std::optional<TargetNamePattern> namePattern_;
+    std::optional<TargetNamePattern> batchPattern_;  // the one this batch names by
 };
 
 // A conversion target as the window's commands and the target files name it.
 struct TargetCommand {
     int command;
     TargetType target;
+    const char* name;  // as --convert takes it
     const char* extension;
 };
 std::span<const TargetCommand> targetCommands();
-// The target of a command (50056 ... 50060); null for any other.
+// The target of a command (50056 ... 50060, 51010 ... 51014); null for any other.
 const TargetCommand* targetForCommand(int command);
 // "mp3": the extension of the target's files; empty for no target.
 std::string targetExtension(TargetType target);
-// "MP3" for mp3: the target as messages name it.
+// "MP3" for mp3, "VORBIS" for vorbis: the target as messages name it.
 std::string targetName(TargetType target);
 
 }  // namespace sonoxa

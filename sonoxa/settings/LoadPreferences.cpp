@@ -9,7 +9,9 @@
 #include "platform/fs/UserFolders.h"
 #include "platform/fs/WritablePlaces.h"
 #include "platform/ini/PrivateProfile.h"
+#include "sonoxa/settings/PreferenceKeys.h"
 #include "sonoxa/settings/ShellMenu.h"
+#include "sonoxa/settings/TargetQuality.h"
 
 namespace sonoxa {
 
@@ -57,6 +59,19 @@ class PreferenceSection {
     platform::PrivateProfile ini_;
 };
 
+// Keys an older file lacks keep their defaults.
+void loadTargetSettings(const PreferenceSection& ini, TargetType target, TargetSettings& settings) {
+    const TargetKeys keys = targetKeys(target);
+    settings.folder = ini.folder(keys.folder);
+    createFolder(settings.folder);
+    settings.format = ini.formatIndex(keys.format, target, settings.format);
+    if (const auto scale = qualityScale(target)) {
+        settings.quality =
+            ini.choice(keys.quality, settings.quality, scale->lowest, scale->highest);
+    }
+    settings.namePattern = ini.text(keys.namePattern, kPathLimit);
+}
+
 }  // namespace
 
 Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryStore& registry,
@@ -96,6 +111,9 @@ Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryS
     p.existingTarget = static_cast<ExistingTarget>(
         ini.choice("EXISTINGTARGET", static_cast<int>(p.existingTarget), 0, 2));
     p.outWmaProfile = ini.text("OUTWMAPROFILE", kPathLimit);
+    for (const TargetType target : kScaledTargets) {
+        loadTargetSettings(ini, target, *p.scaledSettings(target));
+    }
 
     real.SetupRealCodecs(registry);
     RegisterShellMenu(p, registry);

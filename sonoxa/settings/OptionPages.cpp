@@ -9,6 +9,8 @@
 #include "platform/ini/ProfileEdit.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Utf8Text.h"
+#include "sonoxa/settings/PreferenceKeys.h"
+#include "sonoxa/settings/TargetQuality.h"
 
 namespace sonoxa {
 
@@ -17,38 +19,6 @@ namespace {
 constexpr int kThreadItems = 5;
 constexpr std::size_t kFolderCharacters = 259;
 constexpr std::size_t kNameCharacters = 99;
-
-const char* formatKey(TargetType target) {
-    switch (target) {
-        case TargetType::Wav:
-            return "OUTWAVFORMAT";
-        case TargetType::Mp3:
-            return "OUTMP3FORMAT";
-        case TargetType::Ra:
-            return "OUTRAFORMAT";
-        case TargetType::Wma:
-            return "OUTWMAFORMAT";
-        case TargetType::Dac:
-            return "OUTDACFORMAT";
-    }
-    return "";
-}
-
-const char* folderKey(TargetType target) {
-    switch (target) {
-        case TargetType::Wav:
-            return "OUTWAVPATH";
-        case TargetType::Mp3:
-            return "OUTMP3PATH";
-        case TargetType::Ra:
-            return "OUTRAPATH";
-        case TargetType::Wma:
-            return "OUTWMAPATH";
-        case TargetType::Dac:
-            return "OUTDACPATH";
-    }
-    return "";
-}
 
 std::string flag(bool value) {
     return value ? "1" : "0";
@@ -149,12 +119,40 @@ PreferenceWrites saveFormatPage(const FormatPage& page, Preferences& preferences
     if (page.format >= 0 && page.format < entries &&
         page.format != preferences.formatIndex(page.target)) {
         preferences.formatIndex(page.target) = page.format;
-        writes.emplace_back(formatKey(page.target), std::to_string(page.format));
+        writes.emplace_back(targetKeys(page.target).format, std::to_string(page.format));
     }
     const FolderSetting folder = folderSetting(page.folder);
     if (folder.used != preferences.outputFolder(page.target)) {
         preferences.outputFolder(page.target) = folder.used;
-        writes.emplace_back(folderKey(page.target), folder.stored);
+        writes.emplace_back(targetKeys(page.target).folder, folder.stored);
+    }
+    return writes;
+}
+
+ScaledPage openScaledPage(const Preferences& preferences, TargetType target) {
+    const TargetSettings* settings = preferences.scaledSettings(target);
+    if (settings == nullptr) {
+        return {openFormatPage(preferences, target), 0, {}};
+    }
+    return {openFormatPage(preferences, target), settings->quality, settings->namePattern};
+}
+
+PreferenceWrites saveScaledPage(const ScaledPage& page, Preferences& preferences) {
+    PreferenceWrites writes = saveFormatPage(page.format, preferences);
+    TargetSettings* settings = preferences.scaledSettings(page.format.target);
+    if (settings == nullptr) {
+        return writes;
+    }
+    const TargetKeys keys = targetKeys(page.format.target);
+    const auto scale = qualityScale(page.format.target);
+    if (scale && page.quality != settings->quality) {
+        settings->quality = std::clamp(page.quality, scale->lowest, scale->highest);
+        writes.emplace_back(keys.quality, std::to_string(settings->quality));
+    }
+    const std::string pattern(platform::utf8Prefix(page.namePattern, kFolderCharacters));
+    if (pattern != settings->namePattern) {
+        settings->namePattern = pattern;
+        writes.emplace_back(keys.namePattern, pattern);
     }
     return writes;
 }

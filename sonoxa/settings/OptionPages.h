@@ -52,6 +52,18 @@ FormatPage openFormatPage(const Preferences& preferences, TargetType target);
 // Format and folder when they changed; folders compare case-sensitively, as Linux names do.
 PreferenceWrites saveFormatPage(const FormatPage& page, Preferences& preferences);
 
+// A page of a target beside the first five: its format page, its quality on the target's
+// scale (unused for ALAC) and the pattern its files are named by (empty: after their songs).
+struct ScaledPage {
+    FormatPage format;
+    int quality = 0;
+    std::string namePattern;
+};
+ScaledPage openScaledPage(const Preferences& preferences, TargetType target);
+// Format, folder, quality (kept inside its scale) and pattern where they changed. The caller
+// checks the pattern first.
+PreferenceWrites saveScaledPage(const ScaledPage& page, Preferences& preferences);
+
 // The Ra page's additions: the target audiences' bits and the audio content.
 inline constexpr std::array<int, 6> kRaAudienceBits = {1, 2, 4, 8, 16, 32};
 struct RaPage {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "sonoxa/settings/TargetQuality.h"
+
 namespace sonoxa {
 
 namespace {
@@ -45,6 +47,13 @@ constexpr std::array<const char*, 8> kDacFormats = {
     "44100Hz, 116k per channel, Stereo", "44100Hz, 140k per channel, Stereo",
 };
 
+// The targets beside the first five start with the source's own rate, channels and bits.
+constexpr std::array<const char*, 3> kLosslessFormats = {
+    "As the source", "44100Hz, 16bit, Stereo (CD)", "48000Hz, 24bit, Stereo"};
+constexpr std::array<const char*, 3> kOpusFormats = {"As the source", "Stereo", "Mono"};
+constexpr std::array<const char*, 4> kLossyFormats = {"As the source", "44100Hz, Stereo",
+                                                      "48000Hz, Stereo", "44100Hz, Mono"};
+
 // The leading decimal digits after any spaces; the default when there are none.
 int leadingNumber(std::string_view field, int fallback) {
     std::size_t at = field.find_first_not_of(' ');
@@ -74,6 +83,23 @@ std::string_view nextField(std::string_view& rest, char end) {
     return field;
 }
 
+// "44100Hz, 16bit, Stereo": each field by its unit, 0 ("as the source") for one not given.
+AudioFormat parseNamedFields(std::string_view entry) {
+    AudioFormat f{0, 0, 0, 0};
+    for (std::string_view rest = entry; !rest.empty();) {
+        const std::string_view field = nextField(rest, ',');
+        if (field.find("Hz") != std::string_view::npos) {
+            f.sampleRate = leadingNumber(field, 0);
+        } else if (field.find("bit") != std::string_view::npos) {
+            f.bitsPerSample = leadingNumber(field, 0);
+        } else if (field.find("Stereo") != std::string_view::npos ||
+                   field.find("Mono") != std::string_view::npos) {
+            f.channels = channelsOf(field);
+        }
+    }
+    return f;
+}
+
 }  // namespace
 
 std::span<const char* const> formatTable(TargetType target) {
@@ -87,11 +113,22 @@ std::span<const char* const> formatTable(TargetType target) {
             return kRaWmaFormats;
         case TargetType::Dac:
             return kDacFormats;
+        case TargetType::Flac:
+        case TargetType::Alac:
+            return kLosslessFormats;
+        case TargetType::Opus:
+            return kOpusFormats;
+        case TargetType::Vorbis:
+        case TargetType::Aac:
+            return kLossyFormats;
     }
     return {};
 }
 
 AudioFormat parseFormat(TargetType target, std::string_view entry) {
+    if (isScaledTarget(target)) {
+        return parseNamedFields(entry);
+    }
     AudioFormat f;
     std::string_view rest = entry;
     if (target == TargetType::Wav) {

@@ -13,6 +13,7 @@ struct AudioFormat {
     int channels = 2;
     int bitsPerSample = 16;
     int bitRate = 128;  // kbit/s; per channel for DAC
+    // 0 for rate, channels or bits: as the source (the targets beside the first five)
     friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
 };
 

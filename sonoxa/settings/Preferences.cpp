@@ -1,5 +1,7 @@
 #include "sonoxa/settings/Preferences.h"
 
+#include "sonoxa/settings/TargetQuality.h"
+
 namespace sonoxa {
 
 namespace {
@@ -21,6 +23,11 @@ TargetFields fieldsOf(TargetType target) {
         case TargetType::Dac:
             return {&Preferences::outDacPath, &Preferences::outDacFormat};
         case TargetType::Wav:
+        case TargetType::Flac:
+        case TargetType::Alac:
+        case TargetType::Opus:
+        case TargetType::Vorbis:
+        case TargetType::Aac:
             break;
     }
     return {&Preferences::outWavPath, &Preferences::outWavFormat};
@@ -28,20 +35,48 @@ TargetFields fieldsOf(TargetType target) {
 
 }  // namespace
 
+TargetSettings targetDefaults(TargetType target) {
+    const auto scale = qualityScale(target);
+    return {{}, 0, scale ? scale->fallback : 0, {}};
+}
+
+const TargetSettings* Preferences::scaledSettings(TargetType target) const {
+    return const_cast<Preferences*>(this)->scaledSettings(target);
+}
+
+TargetSettings* Preferences::scaledSettings(TargetType target) {
+    switch (target) {
+        case TargetType::Flac:
+            return &flac;
+        case TargetType::Alac:
+            return &alac;
+        case TargetType::Opus:
+            return &opus;
+        case TargetType::Vorbis:
+            return &vorbis;
+        case TargetType::Aac:
+            return &aac;
+        default:
+            return nullptr;
+    }
+}
+
 const std::string& Preferences::outputFolder(TargetType target) const {
-    return this->*fieldsOf(target).folder;
+    return const_cast<Preferences*>(this)->outputFolder(target);
 }
 
 std::string& Preferences::outputFolder(TargetType target) {
-    return this->*fieldsOf(target).folder;
+    TargetSettings* scaled = scaledSettings(target);
+    return scaled != nullptr ? scaled->folder : this->*fieldsOf(target).folder;
 }
 
 int Preferences::formatIndex(TargetType target) const {
-    return this->*fieldsOf(target).format;
+    return const_cast<Preferences*>(this)->formatIndex(target);
 }
 
 int& Preferences::formatIndex(TargetType target) {
-    return this->*fieldsOf(target).format;
+    TargetSettings* scaled = scaledSettings(target);
+    return scaled != nullptr ? scaled->format : this->*fieldsOf(target).format;
 }
 
 }  // namespace sonoxa

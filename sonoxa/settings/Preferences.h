@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "sonoxa/settings/OutputFormats.h"
@@ -13,6 +14,17 @@ enum class ExistingTarget {
     Skip = 1,     // left as it is when it is whole; converted again when it is cut short
     Rename = 2,   // the new one takes the next free "name (2).ext"
 };
+
+// A target beside the first five: its folder, format entry, quality on its own scale and the
+// pattern its files are named by (empty: after their songs).
+struct TargetSettings {
+    std::string folder;
+    int format = 0;
+    int quality = 0;
+    std::string namePattern;
+};
+// Its settings before sonoxa.ini says otherwise: the quality its scale defaults to.
+TargetSettings targetDefaults(TargetType target);
 
 // The converter's settings from "sonoxa.ini", read once at start-up and kept for the run.
 // Owned by the GUI thread; workers get copies of what a batch needs.
@@ -39,6 +51,17 @@ struct Preferences {
     int raAudioContent = 1;
     std::string outWmaProfile;
     ExistingTarget existingTarget = ExistingTarget::Replace;
+    TargetSettings flac = targetDefaults(TargetType::Flac);
+    TargetSettings alac = targetDefaults(TargetType::Alac);
+    TargetSettings opus = targetDefaults(TargetType::Opus);
+    TargetSettings vorbis = targetDefaults(TargetType::Vorbis);
+    TargetSettings aac = targetDefaults(TargetType::Aac);
+    // MP3 in VBR at LAME's -V; none: the format entry's constant bit rate.
+    std::optional<int> mp3Vbr;
+
+    // The settings of a target beside the first five; null for the five.
+    const TargetSettings* scaledSettings(TargetType target) const;
+    TargetSettings* scaledSettings(TargetType target);
 
     // The folder setting and the stored format index of a target.
     const std::string& outputFolder(TargetType target) const;

@@ -16,4 +16,10 @@ int jobBitRate(TargetType target, const AudioFormat& format, const std::string& 
 // per-channel rate, at most what FFmpeg's AAC encoder reaches at 44.1 kHz, times the channels.
 int targetBitRate(TargetType target, const AudioFormat& format, const std::string& wmaProfile);
 
+// The bit rate the estimate reckons for a quality on a target's own scale (the targets beside
+// the first five, and MP3 in VBR), in kbit/s: for FLAC and ALAC a share of the PCM rate, Opus
+// and AAC the rate asked, Vorbis and LAME's -V their rates for music at that quality. A format
+// entry that keeps the source's rate, channels or bits counts CD's (44.1 kHz, stereo, 16 bit).
+int scaledBitRate(TargetType target, const AudioFormat& format, int quality);
+
 }  // namespace sonoxa

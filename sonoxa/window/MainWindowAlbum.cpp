@@ -4,6 +4,7 @@
 
 #include "platform/fs/UserFolders.h"
 #include "sonoxa/convert/AlbumBuild.h"
+#include "sonoxa/convert/AlbumContents.h"
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/songs/SongLists.h"
@@ -20,7 +21,7 @@ void MainWindow::batchEndedByItself() {
     }
     albumDue_ = false;
     sayBatchOutcome();
-    if (preferences_.isOutputExe && batch_->batch().target != TargetType::Ra) {
+    if (preferences_.isOutputExe && albumPlayerPlays(batch_->batch().target)) {
         BuildSelfPlayingExe();
     }
 }

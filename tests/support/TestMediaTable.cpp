@@ -229,6 +229,12 @@ Table toneSongs() {
         {"sine440-4s-stereo-128k.wma", join({four, {"-c:a", "wmav2", "-b:a", "128k"}})},
         {"sine440-4s-stereo-128k.ra", join({four, {"-c:a", "ac3", "-b:a", "128k", "-f", "rm"}})},
         {"sine440-4s-stereo-128k.dac", join({four, {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}})},
+        {"sine440-4s-stereo.flac", join({four, {"-c:a", "flac"}})},
+        {"sine440-4s-stereo-alac.m4a", join({four, {"-c:a", "alac", "-movflags", "+faststart"}})},
+        {"sine440-4s-stereo-192k-aac.m4a",
+         join({four, {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"}})},
+        {"sine440-4s-stereo-128k.opus", join({four, {"-c:a", "libopus", "-b:a", "128k"}})},
+        {"sine440-4s-stereo-q5.ogg", join({four, {"-c:a", "libvorbis", "-q:a", "5"}})},
         {"sine440-3s.wav", three},
         {"sine440-3s-22050.wav", join({three, {"-ar", "22050"}})},
         {"sine440-3s.mp3", join({three, {"-c:a", "libmp3lame"}})},
@@ -281,6 +287,36 @@ Table patternNamedSongs() {
         {"band-intro-0.5s.wav",
          join({lavfi("sine=d=0.5"), {"-metadata", "artist=Band", "-metadata", "title=Intro"}})},
         {"untagged-0.5s.mp3", lavfi("sine=d=0.5")},
+    };
+}
+
+// A minute with the sound of music (tones that move over a noise floor), and what FFmpeg's own
+// Opus and AAC encoders make of it: the scaled targets' size estimate is held against them.
+Table musicLikeSongs() {
+    const Arguments song = {
+        "-f",
+        "lavfi",
+        "-i",
+        "aevalsrc='0.2*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*3*t))+0.1*sin(2*PI*330*t+sin(t))|"
+        "0.2*sin(2*PI*221*t)+0.1*sin(2*PI*440*t)*(0.5+0.5*cos(2*PI*t))':s=44100:d=60",
+        "-f",
+        "lavfi",
+        "-i",
+        "anoisesrc=c=pink:a=0.05:d=60:r=44100",
+        "-filter_complex",
+        "[1]aformat=channel_layouts=stereo[n];[0][n]amix=inputs=2:normalize=0",
+        "-ac",
+        "2"};
+    const auto encoded = [](const char* encoder, const char* rate) {
+        return Arguments{"-i", "@music-like-60s.wav", "-c:a", encoder, "-b:a", rate};
+    };
+    return {
+        {"music-like-60s.wav", song},
+        {"music-like-60s-128k.opus", encoded("libopus", "128k")},
+        {"music-like-60s-192k.m4a", encoded("aac", "192k")},
+        {"music-like-60s-96k.m4a", encoded("aac", "96k")},
+        {"band-tune-0.5s.m4a",
+         join({lavfi("sine=d=0.5"), {"-metadata", "title=Tune", "-metadata", "artist=Band"}})},
     };
 }
 

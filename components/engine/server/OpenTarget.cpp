@@ -95,6 +95,12 @@ std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTa
                 EncodedFormat{
                     "adts", "aac", bitRate * job.channels, {}, tags::Id3v2Tag(withoutCover(song))},
                 job.sampleRate, job.channels);
+        case TargetType::Flac:
+        case TargetType::Alac:
+        case TargetType::Opus:
+        case TargetType::Vorbis:
+        case TargetType::Aac:
+            break;  // no encoder here yet
     }
     throw platform::media::MediaError("unknown target type");
 }

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The five kinds of file the converter writes, made by the ffmpeg tool as our engine makes them:
+// The kinds of file the converter writes, made by the ffmpeg tool as our engine makes them:
 // four seconds of stereo tone from the shared test media.
 struct Kind {
     const char* name;
@@ -29,6 +29,11 @@ const Kind kKinds[] = {
     {"song.wma", "sine440-4s-stereo-128k.wma", false},
     {"song.ra", "sine440-4s-stereo-128k.ra", false},
     {"song.dac", "sine440-4s-stereo-128k.dac", true},
+    {"song.flac", "sine440-4s-stereo.flac", true},
+    {"alac.m4a", "sine440-4s-stereo-alac.m4a", true},
+    {"aac.m4a", "sine440-4s-stereo-192k-aac.m4a", true},
+    {"song.opus", "sine440-4s-stereo-128k.opus", true},
+    {"song.ogg", "sine440-4s-stereo-q5.ogg", true},
 };
 
 TEST(WholeMediaFile, AWholeFileReadsToItsEndAndACutOneDoesNot) {

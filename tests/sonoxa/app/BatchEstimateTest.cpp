@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sonoxa::Preferences;
 using sonoxa::TargetType;
 
 std::vector<std::string> pathsOf(const std::vector<fs::path>& files) {
@@ -74,6 +75,61 @@ TEST(BatchEstimate, TheBitRateIsWhatTheEngineWrites) {
     for (const auto& c : cases) {
         EXPECT_EQ(sonoxa::targetBitRate(c.target, c.format, c.profile), c.bitRate)
             << static_cast<int>(c.target) << " " << c.format.sampleRate;
+    }
+}
+
+// The scaled targets' rates: the rate asked where the encoder keeps it (Opus, AAC), a share of
+// the PCM rate (CD's when the entry keeps the source's) for the lossless ones, and Vorbis's and
+// LAME's rates for music at their quality.
+TEST(BatchEstimate, ScaledTargetsAreReckonedFromTheirQuality) {
+    const struct {
+        TargetType target;
+        sonoxa::AudioFormat format;
+        int quality;
+        int bitRate;
+    } cases[] = {
+        {TargetType::Flac, {0, 0, 0, 0}, 5, 818},
+        {TargetType::Alac, {48000, 2, 24, 0}, 0, 1336},
+        {TargetType::Opus, {0, 0, 0, 0}, 96, 96},
+        {TargetType::Aac, {44100, 1, 0, 0}, 64, 64},
+        {TargetType::Vorbis, {0, 0, 0, 0}, 5, 160},
+        {TargetType::Vorbis, {44100, 1, 0, 0}, -1, 22},
+        {TargetType::Mp3, {44100, 2, 16, 128}, 2, 190},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sonoxa::scaledBitRate(c.target, c.format, c.quality), c.bitRate)
+            << static_cast<int>(c.target) << " " << c.quality;
+    }
+    Preferences preferences;
+    preferences.mp3Vbr = 0;
+    EXPECT_EQ(sonoxa::describeBatch(1, TargetType::Mp3, preferences).quality,
+              "44100Hz, 128 kbps, Stereo, VBR -V 0");
+    EXPECT_EQ(sonoxa::describeBatch(1, TargetType::Flac, preferences).quality,
+              "As the source, level 5");
+    EXPECT_EQ(sonoxa::describeBatch(1, TargetType::Alac, preferences).quality, "As the source");
+}
+
+// Opus and AAC keep their rate, so the estimate comes close to what FFmpeg's own encoders write for
+// a song with the sound of music (tones that move over a noise floor).
+TEST(BatchEstimate, OpusAndAacSizesMeetRealEncodes) {
+    const fs::path song = testsupport::testMedia("music-like-60s.wav");
+    const struct {
+        TargetType target;
+        int kbits;
+        const char* encoded;  // by FFmpeg's own encoder at that rate
+        double share;         // Opus's VBR spends less on a plain sound (measured 1 to 6 %)
+    } cases[] = {{TargetType::Opus, 128, "music-like-60s-128k.opus", 0.07},
+                 {TargetType::Aac, 192, "music-like-60s-192k.m4a", 0.02},
+                 {TargetType::Aac, 96, "music-like-60s-96k.m4a", 0.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoded);
+        const fs::path out = testsupport::testMedia(c.encoded);
+        Preferences preferences;
+        preferences.scaledSettings(c.target)->quality = c.kbits;
+        const auto estimate = sonoxa::estimateBatch({song.string()}, c.target, preferences, {60.0});
+        const double megabytes = std::stod(estimate.finalSize);
+        const double written = static_cast<double>(fs::file_size(out)) / 1048576.0;
+        EXPECT_NEAR(megabytes, written, written * c.share) << estimate.finalSize;
     }
 }
 

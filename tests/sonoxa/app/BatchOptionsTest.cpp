@@ -37,8 +37,45 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_TRUE(options->quiet);
     EXPECT_TRUE(options->name);
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
+    EXPECT_FALSE(options->quality);
     EXPECT_FALSE(sonoxa::parseBatchOptions({}));
     EXPECT_FALSE(sonoxa::parseBatchOptions({"song.acu"}));
+}
+
+// Each new target by its name, with a quality at either end of its scale.
+TEST(BatchOptions, TakesEachTargetByNameWithItsQuality) {
+    const struct {
+        const char* name;
+        sonoxa::TargetType target;
+        int command;
+        const char* quality;
+        int expected;
+    } cases[] = {
+        {"flac", sonoxa::TargetType::Flac, sonoxa::cmd::kToFlac, "0", 0},
+        {"flac", sonoxa::TargetType::Flac, sonoxa::cmd::kToFlac, "8", 8},
+        {"opus", sonoxa::TargetType::Opus, sonoxa::cmd::kToOpus, "6", 6},
+        {"opus", sonoxa::TargetType::Opus, sonoxa::cmd::kToOpus, "256", 256},
+        {"vorbis", sonoxa::TargetType::Vorbis, sonoxa::cmd::kToVorbis, "-1", -1},
+        {"vorbis", sonoxa::TargetType::Vorbis, sonoxa::cmd::kToVorbis, "10", 10},
+        {"aac", sonoxa::TargetType::Aac, sonoxa::cmd::kToAac, "32", 32},
+        {"aac", sonoxa::TargetType::Aac, sonoxa::cmd::kToAac, "320", 320},
+        {"mp3", sonoxa::TargetType::Mp3, sonoxa::cmd::kToMp3, "0", 0},
+        {"mp3", sonoxa::TargetType::Mp3, sonoxa::cmd::kToMp3, "9", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.quality);
+        const auto parsed =
+            sonoxa::parseBatchOptions({"--convert", c.name, "--quality", c.quality, "a"});
+        ASSERT_TRUE(parsed);
+        const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->target, c.target);
+        EXPECT_EQ(options->command, c.command);
+        EXPECT_EQ(options->quality, c.expected);
+    }
+    const auto alac = sonoxa::parseBatchOptions({"--convert", "alac", "--format-index", "1", "a"});
+    ASSERT_TRUE(alac && std::holds_alternative<sonoxa::BatchOptions>(*alac));
+    EXPECT_EQ(std::get<sonoxa::BatchOptions>(*alac).target, sonoxa::TargetType::Alac);
 }
 
 TEST(BatchOptions, RefusesWhatCannotRun) {
@@ -46,8 +83,12 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         Arguments arguments;
         const char* message;
     } cases[] = {
-        {{"--convert"}, "--convert needs a target: wav, mp3, ra, wma or dac"},
-        {{"--convert", "ogg", "a"}, "unknown target 'ogg': choose wav, mp3, ra, wma or dac"},
+        {{"--convert"},
+         "--convert needs a target: wav, mp3, ra, wma, dac, flac, alac, opus, vorbis or aac"},
+        {{"--convert", "ogg", "a"},
+         "unknown target 'ogg': choose wav, mp3, ra, wma, dac, flac, alac, opus, vorbis or aac"},
+        {{"--convert", "m4a", "a"},
+         "unknown target 'm4a': choose wav, mp3, ra, wma, dac, flac, alac, opus, vorbis or aac"},
         {{"--convert", "mp3"}, "no files to convert"},
         {{"--convert", "mp3", "--format-index", "24", "a"},
          "--format-index must be 0 to 23 for mp3"},
@@ -57,7 +98,34 @@ TEST(BatchOptions, RefusesWhatCannotRun) {
         {{"--convert", "wav", "--jobs", "2x", "a"}, "--jobs must be 1 to 5"},
         {{"--convert", "wav", "a", "--out"}, "--out needs a value"},
         {{"--convert", "wav", "a", "--album"}, "--album needs a value"},
-        {{"--convert", "ra", "--album", "x", "a"}, "--album makes albums of wav, mp3, wma or dac"},
+        {{"--convert", "ra", "--album", "x", "a"},
+         "--album: the album player cannot play ra; it plays wav, mp3, wma and dac"},
+        {{"--convert", "opus", "--album", "x", "a"},
+         "--album: the album player cannot play opus; it plays wav, mp3, wma and dac"},
+        {{"--convert", "flac", "--quality", "9", "a"},
+         "--quality for flac is the compression level, 0 to 8"},
+        {{"--convert", "flac", "--quality", "-1", "a"},
+         "--quality for flac is the compression level, 0 to 8"},
+        {{"--convert", "opus", "--quality", "5", "a"},
+         "--quality for opus is the bit rate in kbit/s, 6 to 256"},
+        {{"--convert", "opus", "--quality", "257", "a"},
+         "--quality for opus is the bit rate in kbit/s, 6 to 256"},
+        {{"--convert", "aac", "--quality", "31", "a"},
+         "--quality for aac is the bit rate in kbit/s, 32 to 320"},
+        {{"--convert", "aac", "--quality", "321", "a"},
+         "--quality for aac is the bit rate in kbit/s, 32 to 320"},
+        {{"--convert", "vorbis", "--quality", "-2", "a"},
+         "--quality for vorbis is the Vorbis quality, -1 to 10"},
+        {{"--convert", "vorbis", "--quality", "5.5", "a"},
+         "--quality for vorbis is the Vorbis quality, -1 to 10"},
+        {{"--convert", "mp3", "--quality", "10", "a"},
+         "--quality for mp3 is the VBR quality (-V), 0 to 9"},
+        {{"--convert", "alac", "--quality", "5", "a"},
+         "--quality for alac is not taken: the target has no quality scale"},
+        {{"--convert", "wav", "--quality", "5", "a"},
+         "--quality for wav is not taken: the target has no quality scale"},
+        {{"--convert", "flac", "--format-index", "3", "a"},
+         "--format-index must be 0 to 2 for flac"},
         {{"--convert", "wav", "--fast", "a"}, "unknown option '--fast'"},
         {{"--convert", "wav", "--existing", "keep", "a"},
          "--existing takes replace, skip or rename"},

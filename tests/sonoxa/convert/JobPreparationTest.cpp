@@ -367,6 +367,73 @@ TEST_F(JobPreparationTest, APatternNamesTargetsFromEachSongsTagsUnderTheBatchsRu
     EXPECT_TRUE(fs::is_directory(in / "Live" / "Unknown"));
 }
 
+// The targets beside the first five carry their quality as text in the settings field and
+// keep the source's rate, channels and bits unless their format entry fixes them.
+TEST_F(JobPreparationTest, ScaledTargetsCarryTheirQualityAndKeepTheSourcesFormat) {
+    addSong("/music/", "a.wav");
+    preferences_.flac.quality = 8;
+    preferences_.vorbis.quality = -1;
+    preferences_.aac.format = 3;  // "44100Hz, Mono"
+    const struct {
+        int command;
+        int type;
+        const char* setting;
+        unsigned rate;
+        int channels, bits;
+        const char* name;
+    } cases[] = {
+        {sonoxa::cmd::kToFlac, 7, "8", 0, 0, 0, "a.flac"},
+        {sonoxa::cmd::kToAlac, 8, " ", 0, 0, 0, "a.m4a"},
+        {sonoxa::cmd::kToOpus, 9, "128", 0, 0, 0, "a.opus"},
+        {sonoxa::cmd::kToVorbis, 10, "-1", 0, 0, 0, "a.ogg"},
+        {sonoxa::cmd::kToAac, 11, "192", 44100, 1, 0, "a.m4a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ConvertJob job = onlyJob(c.command);
+        EXPECT_EQ(job.targetType, c.type);
+        EXPECT_EQ(std::string(job.tagText), std::string(c.setting) + "\x01 \x01 ");
+        EXPECT_EQ(job.bitRate, 0U);
+        EXPECT_EQ(job.sampleRate, c.rate);
+        EXPECT_EQ(job.channels, c.channels);
+        EXPECT_EQ(job.bitsPerSample, c.bits);
+        EXPECT_EQ(fs::path(job.targetPath).filename(), c.name);
+    }
+    preferences_.flac.format = 1;  // "44100Hz, 16bit, Stereo (CD)"
+    const ConvertJob cd = onlyJob(sonoxa::cmd::kToFlac);
+    EXPECT_EQ(cd.sampleRate, 44100U);
+    EXPECT_EQ(cd.channels, 2);
+    EXPECT_EQ(cd.bitsPerSample, 16);
+
+    // MP3 in VBR asks -V in the settings field and no bit rate; without it, CBR as before.
+    EXPECT_STREQ(onlyJob(sonoxa::cmd::kToMp3).tagText, " \x01 \x01 ");
+    preferences_.mp3Vbr = 2;
+    const ConvertJob vbr = onlyJob(sonoxa::cmd::kToMp3);
+    EXPECT_STREQ(vbr.tagText, "V2\x01 \x01 ");
+    EXPECT_EQ(vbr.bitRate, 0U);
+    EXPECT_EQ(vbr.sampleRate, 44100U);
+}
+
+// ALAC and AAC share .m4a, so converting a song to both, or an .m4a song to either, in one
+// folder keeps every file apart; a stored pattern names them, and the command line's wins.
+TEST_F(JobPreparationTest, ScaledTargetsKeepTheBatchsNamingRules) {
+    const fs::path in = dir_.path() / "in";
+    fs::create_directories(in);
+    testsupport::copyOfTestMedia("band-tune-0.5s.m4a", in, "a.m4a");
+    addSong((in / "").string(), "a.m4a");
+    preferences_.alac.folder = in.string();
+    preferences_.aac.folder = in.string();
+    EXPECT_EQ(fs::path(onlyJob(sonoxa::cmd::kToAlac).targetPath).filename(), "a (2).m4a");
+
+    preferences_.aac.namePattern = "{artist}/{title}";
+    EXPECT_EQ(fs::path(onlyJob(sonoxa::cmd::kToAac).targetPath), in / "Band" / "Tune.m4a");
+    preferences_.aac.namePattern = "{artist";  // edited into the file by hand: names as before
+    EXPECT_EQ(fs::path(onlyJob(sonoxa::cmd::kToAac).targetPath).filename(), "a (2).m4a");
+    preparation_.setNamePattern(
+        std::get<sonoxa::TargetNamePattern>(sonoxa::TargetNamePattern::parse("{stem}-x")));
+    EXPECT_EQ(fs::path(onlyJob(sonoxa::cmd::kToAac).targetPath).filename(), "a-x.m4a");
+}
+
 // Whatever made a target's folder, the path is checked before it is used.
 TEST_F(JobPreparationTest, ATargetThatWouldLeaveTheOutputFolderGetsNoJob) {
     const fs::path out = dir_.path() / "out";

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/abi/TargetType.h"
+
+namespace sonoxa {
+
+// The targets beside the first five: their encoders take a quality on their own scale, their
+// format entries may keep the source's rate, channels and bits, and they may be named by a
+// pattern from the settings.
+bool isScaledTarget(TargetType target);
+inline constexpr TargetType kScaledTargets[] = {
+    TargetType::Flac, TargetType::Alac, TargetType::Opus, TargetType::Vorbis, TargetType::Aac};
+
+// A quality scale in the encoder's own units: FLAC's compression level, Opus's and AAC's
+// kbit/s, Vorbis's q, MP3's VBR -V.
+struct QualityScale {
+    int lowest = 0;
+    int highest = 0;
+    int fallback = 0;     // what a blank settings field means
+    const char* meaning;  // "compression level"
+};
+// None for a target without one (WAV, RA, WMA, DAC, ALAC).
+std::optional<QualityScale> qualityScale(TargetType target);
+
+// Why a quality cannot be asked of the target, naming its scale ("is the compression level,
+// 0 to 8"); none when it can. No quality stands for a text that is no number.
+std::optional<std::string> qualityFault(TargetType target, std::optional<int> quality);
+
+// The job's settings field: the quality as decimal text, MP3's VBR as "V2"; a blank for none.
+std::string qualitySetting(TargetType target, std::optional<int> quality);
+
+}  // namespace sonoxa
