@@ -65,6 +65,8 @@ std::vector<std::filesystem::path> albumPlayerFiles(TargetType target) {
         case TargetType::Dac:
             return {player, output, std::filesystem::path(kPluginFolder) / kDacAlbumLibrary,
                     kDacDecoderLibrary};
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return {};
 }

@@ -36,6 +36,8 @@ const char* typeName(TargetType target) {
             return "Wma";
         case TargetType::Dac:
             return "Dac";
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return "";
 }
@@ -60,6 +62,8 @@ double engineSpeed(TargetType target) {
             return 2.0;
         case TargetType::Dac:
             return 0.7;
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return 1.0;
 }

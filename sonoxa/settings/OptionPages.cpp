@@ -30,6 +30,8 @@ const char* formatKey(TargetType target) {
             return "OUTWMAFORMAT";
         case TargetType::Dac:
             return "OUTDACFORMAT";
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return "";
 }
@@ -46,6 +48,8 @@ const char* folderKey(TargetType target) {
             return "OUTWMAPATH";
         case TargetType::Dac:
             return "OUTDACPATH";
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return "";
 }

@@ -87,6 +87,8 @@ std::span<const char* const> formatTable(TargetType target) {
             return kRaWmaFormats;
         case TargetType::Dac:
             return kDacFormats;
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return {};
 }

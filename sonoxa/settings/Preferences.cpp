@@ -22,6 +22,8 @@ TargetFields fieldsOf(TargetType target) {
             return {&Preferences::outDacPath, &Preferences::outDacFormat};
         case TargetType::Wav:
             break;
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return {&Preferences::outWavPath, &Preferences::outWavFormat};
 }

@@ -38,6 +38,8 @@ int targetBitRate(TargetType target, const AudioFormat& format, const std::strin
                                                 : 1.081;
             return static_cast<int>(rate * written + 0.5);
         }
+        default:  // the newer targets have no settings here yet
+            break;
     }
     return format.bitRate;
 }
