@@ -19,7 +19,7 @@ typedef struct ConvertJob {
     uint32_t sampleRate;
     uint16_t channels;
     uint16_t bitsPerSample;
-    uint16_t targetType;  // 2 MP3, 3 WAV, 4 WMA, 5 RA, 6 DAC
+    uint16_t targetType;  // TargetType: 2 MP3, 3 WAV, 4 WMA, 5 RA, 6 DAC, 7 FLAC … 11 AAC
     uint16_t reserved1;
     uint32_t marker;  // always 1
     char sourcePath[CONVERT_JOB_PATH_SIZE];

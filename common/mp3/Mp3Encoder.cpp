@@ -23,13 +23,22 @@ constexpr int kLowestInputRate = 1000;
 
 void quiet(const char*, va_list) {}
 
-std::string cannotEncodeText(const platform::media::PcmFormat& format, int kbitPerSecond) {
+std::string cannotEncodeText(const platform::media::PcmFormat& format, const std::string& rate) {
     std::string text = "LAME cannot encode ";
     text += std::to_string(format.sampleRate);
     text += format.channels == 1 ? " Hz mono at " : " Hz stereo at ";
-    text += std::to_string(kbitPerSecond);
-    text += " kbit/s";
+    text += rate;
     return text;
+}
+
+void checkInput(const platform::media::PcmFormat& input, const lame_global_struct* lame) {
+    if ((input.bitsPerSample != 8 && input.bitsPerSample != 16) || input.channels < 1 ||
+        input.channels > 2) {
+        throw std::invalid_argument("Mp3Encoder takes 8 or 16 bit mono or stereo PCM");
+    }
+    if (lame == nullptr) {
+        throw Mp3Encoder::Error("LAME could not start: out of memory");
+    }
 }
 
 }  // namespace
@@ -40,40 +49,52 @@ void Mp3Encoder::LameClose::operator()(lame_global_struct* lame) const {
 
 Mp3Encoder::Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond, Mp3Use use)
     : lame_(lame_init()), input_(input), mp3_(kMp3BytesPerCall) {
-    if ((input.bitsPerSample != 8 && input.bitsPerSample != 16) || input.channels < 1 ||
-        input.channels > 2) {
-        throw std::invalid_argument("Mp3Encoder takes 8 or 16 bit mono or stereo PCM");
-    }
-    if (!lame_) {
-        throw Error("LAME could not start: out of memory");
-    }
+    checkInput(input, lame_.get());
     auto* lame = lame_.get();
-    // Problems come back as return codes; LAME's own messages would only clutter the terminal.
-    lame_set_errorf(lame, quiet);
-    lame_set_debugf(lame, quiet);
-    lame_set_msgf(lame, quiet);
-    lame_set_in_samplerate(lame, input.sampleRate);
-    const bool mpegRate = std::find(kMpegSampleRates.begin(), kMpegSampleRates.end(),
-                                    input.sampleRate) != kMpegSampleRates.end();
-    lame_set_out_samplerate(lame, mpegRate ? input.sampleRate : 0);
-    lame_set_num_channels(lame, input.channels);
-    lame_set_mode(lame, input.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_VBR(lame, vbr_off);
     lame_set_brate(lame, kbitPerSecond);
     if (use == Mp3Use::ClipTimeline) {
         lame_set_quality(lame, kClipQuality);
     }
     lame_set_bWriteVbrTag(lame, use == Mp3Use::Song ? 1 : 0);
+    start(cannotEncodeText(input, std::to_string(kbitPerSecond).append(" kbit/s")));
+}
+
+Mp3Encoder::Mp3Encoder(const platform::media::PcmFormat& input, VbrQuality quality)
+    : lame_(lame_init()), input_(input), mp3_(kMp3BytesPerCall) {
+    checkInput(input, lame_.get());
+    auto* lame = lame_.get();
+    // vbr_default is LAME's newer VBR code, what its -V options use.
+    lame_set_VBR(lame, vbr_default);
+    lame_set_VBR_quality(lame, static_cast<float>(quality.value));
+    lame_set_bWriteVbrTag(lame, 1);
+    std::string scale = "V";
+    scale += std::to_string(quality.value);
+    start(cannotEncodeText(input, scale));
+}
+
+void Mp3Encoder::start(const std::string& refusal) {
+    auto* lame = lame_.get();
+    // Problems come back as return codes; LAME's own messages would only clutter the terminal.
+    lame_set_errorf(lame, quiet);
+    lame_set_debugf(lame, quiet);
+    lame_set_msgf(lame, quiet);
+    lame_set_in_samplerate(lame, input_.sampleRate);
+    const bool mpegRate = std::find(kMpegSampleRates.begin(), kMpegSampleRates.end(),
+                                    input_.sampleRate) != kMpegSampleRates.end();
+    lame_set_out_samplerate(lame, mpegRate ? input_.sampleRate : 0);
+    lame_set_num_channels(lame, input_.channels);
+    lame_set_mode(lame, input_.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_write_id3tag_automatic(lame, 0);
-    if (input.sampleRate < kLowestInputRate || lame_init_params(lame) < 0) {
-        throw Error(cannotEncodeText(input, kbitPerSecond));
+    if (input_.sampleRate < kLowestInputRate || lame_init_params(lame) < 0) {
+        throw Error(refusal);
     }
     // LAME's output grows with the rate it resamples up to; fewer frames per call keep it
     // within mp3_.
-    const auto inRate = static_cast<std::size_t>(input.sampleRate);
+    const auto inRate = static_cast<std::size_t>(input_.sampleRate);
     const auto outRate = static_cast<std::size_t>(lame_get_out_samplerate(lame));
     framesPerCall_ = std::max<std::size_t>(1, kFramesPerCall * std::min(inRate, outRate) / outRate);
-    samples_.resize(framesPerCall_ * static_cast<std::size_t>(input.channels));
+    samples_.resize(framesPerCall_ * static_cast<std::size_t>(input_.channels));
 }
 
 Mp3Encoder::~Mp3Encoder() = default;

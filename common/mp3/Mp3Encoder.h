@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/media/MediaError.h"
@@ -23,8 +24,13 @@ enum class Mp3Use {
     Song,
 };
 
-// LAME at a constant bit rate, with no ID3 tag. The sample rate is kept when MPEG audio has
-// it, and so are the channels.
+// LAME's -V scale for a variable bit rate: 0 the best, 9 the smallest.
+struct VbrQuality {
+    int value = 2;
+};
+
+// LAME at a constant or variable bit rate, with no ID3 tag. The sample rate is kept when MPEG
+// audio has it, and so are the channels.
 class Mp3Encoder {
   public:
     // What LAME refused, as a sentence that names no file.
@@ -34,6 +40,8 @@ class Mp3Encoder {
 
     // Throws Error when LAME cannot encode this format at this rate.
     Mp3Encoder(const platform::media::PcmFormat& input, int kbitPerSecond, Mp3Use use);
+    // A song at a variable bit rate, its first frame LAME's Xing frame (what Info is for CBR).
+    Mp3Encoder(const platform::media::PcmFormat& input, VbrQuality quality);
     ~Mp3Encoder();
     Mp3Encoder(const Mp3Encoder&) = delete;
     Mp3Encoder& operator=(const Mp3Encoder&) = delete;
@@ -58,6 +66,7 @@ class Mp3Encoder {
         void operator()(lame_global_struct* lame) const;
     };
 
+    void start(const std::string& refusal);
     std::span<const std::uint8_t> produced(int lameResult) const;
 
     std::unique_ptr<lame_global_struct, LameClose> lame_;

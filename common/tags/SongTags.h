@@ -13,6 +13,8 @@ namespace tags {
 struct CoverArt {
     std::string mimeType{};  // "image/jpeg", "image/png"
     std::vector<std::uint8_t> data;
+    int width = 0;  // 0 where the source does not say
+    int height = 0;
 };
 
 // What a song says about itself, in UTF-8; an empty text is a field the song does not have.

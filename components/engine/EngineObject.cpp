@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "components/engine/ReportSink.h"
+#include "components/engine/TargetQuality.h"
 #include "platform/fs/InstalledLayout.h"
 #include "platform/fs/StagedFile.h"
 
@@ -36,6 +39,10 @@ std::string withTargetName(std::string reason, const std::string& temporary,
         reason.replace(at, temporary.size(), target);
     }
     return reason;
+}
+
+std::string_view fieldText(const char* field, std::size_t size) {
+    return {field, strnlen(field, size)};
 }
 
 const XevoObjOps kOperations{
@@ -69,6 +76,14 @@ int EngineObject::setJob(const ConvertJob* job) {
         return -1;
     }
     job_ = JobSettings::fromRecord(*job);
+    if (!job_) {
+        // A quality outside its scale is the user's choice, and worth a reason.
+        const auto reason = qualityRefusal(static_cast<TargetType>(job->targetType),
+                                           fieldText(job->tagText, sizeof job->tagText));
+        if (!reason.empty()) {
+            fail(std::string(fieldText(job->sourcePath, sizeof job->sourcePath)), reason);
+        }
+    }
     return job_ ? 0 : -1;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "components/engine/TargetQuality.h"
+
 namespace xevo {
 
 namespace {
@@ -13,6 +15,8 @@ constexpr std::size_t kArgumentCount = 8;
 constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 192000;
 constexpr int kHighestBitRate = 640;
+// Enough for 7.1; the lossless targets keep 24 bits.
+constexpr int kMostChannels = 8;
 
 std::optional<std::string> terminated(const char* field, std::size_t size) {
     const auto* end = static_cast<const char*>(std::memchr(field, '\0', size));
@@ -33,11 +37,27 @@ std::optional<int> number(std::string_view text) {
 
 }  // namespace
 
+// The five older targets take the converter's format entries as they are; the newer ones (and
+// MP3 at a VBR quality) take 0 for "as the source".
 bool JobSettings::valid() const {
     const int type = static_cast<int>(targetType);
+    if (sourcePath.empty() || targetPath.empty() || type < 2 ||
+        type > static_cast<int>(TargetType::Aac)) {
+        return false;
+    }
+    const auto quality = targetQuality(targetType, tagText);
+    if (!quality) {
+        return false;
+    }
+    const bool mp3Vbr = targetType == TargetType::Mp3 && *quality != kMp3ConstantBitRate;
+    if (type > static_cast<int>(TargetType::Dac) || mp3Vbr) {
+        return (sampleRate == 0 || (sampleRate >= kLowestRate && sampleRate <= kHighestRate)) &&
+               channels >= 0 && channels <= (mp3Vbr ? 2 : kMostChannels) &&
+               (bitsPerSample == 0 || bitsPerSample == 16 || bitsPerSample == 24) && bitRate >= 0 &&
+               bitRate <= kHighestBitRate;
+    }
     const bool needsBitRate = targetType != TargetType::Wav;
-    return !sourcePath.empty() && !targetPath.empty() && type >= 2 && type <= 6 &&
-           sampleRate >= kLowestRate && sampleRate <= kHighestRate &&
+    return sampleRate >= kLowestRate && sampleRate <= kHighestRate &&
            (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) &&
            (!needsBitRate || (bitRate > 0 && bitRate <= kHighestBitRate));
 }

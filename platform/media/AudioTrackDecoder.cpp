@@ -89,10 +89,23 @@ bool soxrAvailable() {
     return available;
 }
 
+constexpr int kMostChannels = 8;
+
 void checkFormat(const PcmFormat& format) {
-    if (format.sampleRate <= 0 || (format.channels != 1 && format.channels != 2) ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
-        throw std::invalid_argument("PCM output must be 1 or 2 channels of 8 or 16 bits");
+    if (format.sampleRate <= 0 || format.channels < 1 || format.channels > kMostChannels ||
+        (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 32)) {
+        throw std::invalid_argument("PCM output must be 1 to 8 channels of 8, 16 or 32 bits");
+    }
+}
+
+AVSampleFormat sampleFormatOf(const PcmFormat& format) {
+    switch (format.bitsPerSample) {
+        case 8:
+            return AV_SAMPLE_FMT_U8;
+        case 16:
+            return AV_SAMPLE_FMT_S16;
+        default:
+            return AV_SAMPLE_FMT_S32;
     }
 }
 
@@ -231,9 +244,13 @@ void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
         av_channel_layout_copy(&inLayout, &source.ch_layout);
     }
     AVChannelLayout outLayout{};
-    av_channel_layout_default(&outLayout, output.channels);
-    const AVSampleFormat outFormat =
-        output.bitsPerSample == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
+    // Mono and stereo always come out as such, as they always have.
+    if (output.channels > 2 && output.channels == inLayout.nb_channels) {
+        av_channel_layout_copy(&outLayout, &inLayout);
+    } else {
+        av_channel_layout_default(&outLayout, output.channels);
+    }
+    const AVSampleFormat outFormat = sampleFormatOf(output);
 
     SwrContext* created = nullptr;
     int rc = swr_alloc_set_opts2(&created, &outLayout, outFormat, output.sampleRate, &inLayout,
@@ -313,6 +330,15 @@ int AudioTrackDecoder::Impl::convert(const AVFrame* source, int skip, int offset
         conversionFailed(written);
     }
     return written;
+}
+
+PcmFormat soundFormatOf(const std::filesystem::path& file) {
+    ffmpeg::StreamDecoder decoder(file, AVMEDIA_TYPE_AUDIO, kKind);
+    const AVCodecParameters& codec = *decoder.stream().codecpar;
+    // Lossless decoders say how many bits are real; PCM's codec tells it.
+    const int bits = codec.bits_per_raw_sample > 0 ? codec.bits_per_raw_sample
+                                                   : av_get_bits_per_sample(codec.codec_id);
+    return {codec.sample_rate, codec.ch_layout.nb_channels, bits > 16 ? 24 : 16};
 }
 
 AudioTrackDecoder::AudioTrackDecoder(const std::filesystem::path& file, PcmFormat output) {

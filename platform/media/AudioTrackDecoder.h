@@ -9,7 +9,12 @@
 
 namespace platform::media {
 
-// Decodes the first audio stream of any file FFmpeg reads, resampled to one PCM format.
+// The rate and channels of the file's first sound track, and its bits: 24 for a track deeper
+// than 16 bits (32-bit float included), else 16 (lossy tracks too). Throws MediaError.
+PcmFormat soundFormatOf(const std::filesystem::path& file);
+
+// Decodes the first audio stream of any file FFmpeg reads, resampled to one PCM format. Up to
+// eight channels; as many as the source's more than two keep its layout, unmixed.
 class AudioTrackDecoder {
   public:
     // Throws MediaError when the file cannot be opened or holds no sound track.

@@ -44,7 +44,9 @@ MediaTags readMediaTags(const std::filesystem::path& file) {
         if (cover && !tags.picture && stream.attached_pic.size > 0) {
             const AVPacket& packet = stream.attached_pic;
             tags.picture = AttachedPicture{pictureType(stream.codecpar->codec_id),
-                                           {packet.data, packet.data + packet.size}};
+                                           {packet.data, packet.data + packet.size},
+                                           stream.codecpar->width,
+                                           stream.codecpar->height};
         } else if (!soundSeen && stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             soundSeen = true;
             addEntries(tags, stream.metadata);

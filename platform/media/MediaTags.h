@@ -12,6 +12,8 @@ namespace platform::media {
 struct AttachedPicture {
     std::string mimeType;
     std::vector<std::uint8_t> data;
+    int width = 0;  // 0 where the container does not say
+    int height = 0;
 };
 
 // A file's tags as FFmpeg reads them from any container (ID3v1 and v2, APE, Vorbis comments,

@@ -2,7 +2,8 @@
 
 namespace platform::media {
 
-// Interleaved linear PCM: 16-bit signed little-endian, or 8-bit unsigned.
+// Interleaved linear PCM: 16 or 32-bit signed little-endian, or 8-bit unsigned. 32-bit sound
+// made from a deeper source carries its 24 bits in the upper three bytes.
 struct PcmFormat {
     int sampleRate = 44100;
     int channels = 2;

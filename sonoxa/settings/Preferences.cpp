@@ -37,7 +37,7 @@ TargetFields fieldsOf(TargetType target) {
 
 TargetSettings targetDefaults(TargetType target) {
     const auto scale = qualityScale(target);
-    return {{}, 0, scale ? scale->fallback : 0, {}};
+    return {{}, 0, scale ? scale->standard : 0, {}};
 }
 
 const TargetSettings* Preferences::scaledSettings(TargetType target) const {

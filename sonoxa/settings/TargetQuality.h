@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/abi/QualityScales.h"
 #include "common/abi/TargetType.h"
 
 namespace sonoxa {
@@ -14,16 +15,8 @@ bool isScaledTarget(TargetType target);
 inline constexpr TargetType kScaledTargets[] = {
     TargetType::Flac, TargetType::Alac, TargetType::Opus, TargetType::Vorbis, TargetType::Aac};
 
-// A quality scale in the encoder's own units: FLAC's compression level, Opus's and AAC's
-// kbit/s, Vorbis's q, MP3's VBR -V.
-struct QualityScale {
-    int lowest = 0;
-    int highest = 0;
-    int fallback = 0;     // what a blank settings field means
-    const char* meaning;  // "compression level"
-};
-// None for a target without one (WAV, RA, WMA, DAC, ALAC).
-std::optional<QualityScale> qualityScale(TargetType target);
+// The scale's meaning, as the options and their refusals say it ("compression level").
+const char* qualityMeaning(TargetType target);
 
 // Why a quality cannot be asked of the target, naming its scale ("is the compression level,
 // 0 to 8"); none when it can. No quality stands for a text that is no number.

@@ -26,4 +26,18 @@ const std::vector<TaggedSource>& commonTaggedSources();
 // An MP3 whose title is longer than ID3v1 holds, with an ID3v2.3 tag.
 const TaggedSource& longTitleSource();
 
+// Two seconds of a tone per channel, a different one in each, at the rate, channels and depth
+// of its encoding, tagged with chordTags(): the sources the engine's newer targets start from.
+struct ChordSource {
+    const char* name;                   // its file in the shared test media
+    std::vector<std::string> encoding;  // the tool's output options
+    int rate;
+    int channels;
+    bool lossless;
+};
+const std::vector<ChordSource>& chordSources();
+const TagFields& chordTags();
+// The tool's arguments that make it, without the output file.
+std::vector<std::string> chordRecipe(const ChordSource& source);
+
 }  // namespace testsupport

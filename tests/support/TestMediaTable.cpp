@@ -237,6 +237,7 @@ Table toneSongs() {
         {"sine440-4s-stereo-q5.ogg", join({four, {"-c:a", "libvorbis", "-q:a", "5"}})},
         {"sine440-3s.wav", three},
         {"sine440-3s-22050.wav", join({three, {"-ar", "22050"}})},
+        {"sine440-3s-48000-stereo.wav", join({three, {"-ar", "48000", "-ac", "2"}})},
         {"sine440-3s.mp3", join({three, {"-c:a", "libmp3lame"}})},
         {"sine440-3s.wma", join({three, {"-c:a", "wmav2"}})},
         {"sine440-3s-stereo-192k.mp3", join({threeStereo, {"-c:a", "libmp3lame", "-b:a", "192k"}})},
@@ -318,6 +319,14 @@ Table musicLikeSongs() {
         {"band-tune-0.5s.m4a",
          join({lavfi("sine=d=0.5"), {"-metadata", "title=Tune", "-metadata", "artist=Band"}})},
     };
+}
+
+Table chordSongs() {
+    Table table;
+    for (const ChordSource& source : chordSources()) {
+        table.push_back({source.name, chordRecipe(source)});
+    }
+    return table;
 }
 
 // The converter's sources: every common kind, tagged ones, and songs of every family it plays.
@@ -578,9 +587,10 @@ std::string stereoToneWav(int seconds) {
 const std::vector<MediaRecipe>& testMediaTable() {
     static const Table table = [] {
         Table all;
-        for (Table (*part)() : {decodingMedia, seekingMedia, pictureMedia, wavLayouts, toneSongs,
-                                converterSources, decoderFamilies, taggedMp3s, estimatedSongs,
-                                encoderTones, clipMakerVideos, patternNamedSongs}) {
+        for (Table (*part)() :
+             {decodingMedia, seekingMedia, pictureMedia, wavLayouts, toneSongs, converterSources,
+              decoderFamilies, taggedMp3s, estimatedSongs, encoderTones, clipMakerVideos,
+              patternNamedSongs, musicLikeSongs, chordSongs}) {
             append(all, part());
         }
         return all;

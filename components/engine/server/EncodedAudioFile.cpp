@@ -1,5 +1,6 @@
 #include "components/engine/server/EncodedAudioFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -34,6 +35,45 @@ int nearestRate(const AVCodec& encoder, int wanted) {
     return best;
 }
 
+AVSampleFormat inputSampleFormat(int bits) {
+    return bits == 32 ? AV_SAMPLE_FMT_S32 : AV_SAMPLE_FMT_S16;
+}
+
+// The encoder's format of the input's own width where it has one (FLAC, ALAC, Opus), so
+// integers pass as they are; else its first (the float encoders).
+AVSampleFormat encoderSampleFormat(const AVCodec& encoder, int inputBits) {
+    const AVSampleFormat packed = inputSampleFormat(inputBits);
+    const AVSampleFormat planar = av_get_planar_sample_fmt(packed);
+    for (const AVSampleFormat* format = encoder.sample_fmts; *format != AV_SAMPLE_FMT_NONE;
+         ++format) {
+        if (*format == packed || *format == planar) {
+            return *format;
+        }
+    }
+    return encoder.sample_fmts[0];
+}
+
+struct DictionaryFreer {
+    void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
+};
+using Dictionary = std::unique_ptr<AVDictionary, DictionaryFreer>;
+
+Dictionary dictionaryOf(const Options& options) {
+    AVDictionary* dictionary = nullptr;
+    for (const auto& [key, value] : options) {
+        av_dict_set(&dictionary, key.c_str(), value.c_str(), 0);
+    }
+    return Dictionary(dictionary);
+}
+
+// What an option the FFmpeg component did not know leaves behind after it opened.
+void refuseUnknown(const Dictionary& left, const std::string& component) {
+    if (const AVDictionaryEntry* entry =
+            av_dict_get(left.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+        throw MediaError(component + " has no option " + entry->key);
+    }
+}
+
 }  // namespace
 
 void EncodedAudioFile::OutputCloser::operator()(AVFormatContext* context) const {
@@ -46,8 +86,11 @@ void EncodedAudioFile::ConverterFreer::operator()(SwrContext* context) const {
 }
 
 EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const EncodedFormat& format,
-                                   int sampleRate, int channels)
-    : file_(file), frame_(ff::allocateFrame()), packet_(ff::allocatePacket()) {
+                                   platform::media::PcmFormat input)
+    : file_(file),
+      inputBits_(input.bitsPerSample),
+      frame_(ff::allocateFrame()),
+      packet_(ff::allocatePacket()) {
     ff::silenceLibraryLog();
     AVFormatContext* output = nullptr;
     int rc = avformat_alloc_output_context2(&output, nullptr, format.muxer, file_.c_str());
@@ -57,11 +100,15 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
     output_.reset(output);
     // No "Lavf" encoder name in the file's tags: they are the song's.
     output->flags |= AVFMT_FLAG_BITEXACT;
-    openEncoder(format, sampleRate, channels);
+    openEncoder(format, input);
     openConverter();
+    if (format.cover) {
+        addCoverStream(*format.cover);
+    }
 
+    AVDictionary** metadata = format.metadataOnStream ? &stream_->metadata : &output->metadata;
     for (const auto& [key, value] : format.metadata) {
-        av_dict_set(&output->metadata, key.c_str(), value.c_str(), 0);
+        av_dict_set(metadata, key.c_str(), value.c_str(), 0);
     }
     output->pb = openForWriting(file_);
     if (!format.leadingBytes.empty()) {
@@ -69,15 +116,24 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
                    static_cast<int>(format.leadingBytes.size()));
         checkWritten(*output->pb, file_);
     }
-    rc = avformat_write_header(output, nullptr);
+    Dictionary muxerOptions = dictionaryOf(format.muxerOptions);
+    AVDictionary* left = muxerOptions.release();
+    rc = avformat_write_header(output, &left);
+    muxerOptions.reset(left);
     if (rc < 0) {
         throwCannotWrite(file_, rc);
+    }
+    refuseUnknown(muxerOptions, format.muxer);
+    if (format.cover) {
+        writeCover(*format.cover);
     }
 }
 
 EncodedAudioFile::~EncodedAudioFile() = default;
 
-void EncodedAudioFile::openEncoder(const EncodedFormat& format, int sampleRate, int channels) {
+void EncodedAudioFile::openEncoder(const EncodedFormat& format, platform::media::PcmFormat input) {
+    const int sampleRate = input.sampleRate;
+    const int channels = input.channels;
     const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
     if (encoder == nullptr || encoder->sample_fmts == nullptr) {
         throw MediaError("FFmpeg has no " + std::string(format.encoder) + " encoder");
@@ -88,20 +144,27 @@ void EncodedAudioFile::openEncoder(const EncodedFormat& format, int sampleRate, 
     }
     AVCodecContext& codec = *codec_;
     codec.sample_rate = nearestRate(*encoder, sampleRate);
-    codec.sample_fmt = encoder->sample_fmts[0];
+    codec.sample_fmt = encoderSampleFormat(*encoder, input.bitsPerSample);
+    if (av_get_bytes_per_sample(codec.sample_fmt) == 4 && input.bitsPerSample == 32) {
+        codec.bits_per_raw_sample = 24;
+    }
     av_channel_layout_default(&codec.ch_layout, channels);
     codec.bit_rate = format.bitRate;
     codec.time_base = AVRational{1, codec.sample_rate};
     if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    int rc = avcodec_open2(&codec, encoder, nullptr);
+    Dictionary options = dictionaryOf(format.encoderOptions);
+    AVDictionary* left = options.release();
+    int rc = avcodec_open2(&codec, encoder, &left);
+    options.reset(left);
     if (rc < 0) {
         fail(std::string(format.encoder) + " cannot encode " + std::to_string(codec.sample_rate) +
                  " Hz, " + std::to_string(channels) + " channels at " +
                  std::to_string(format.bitRate / 1000) + " kbit/s",
              rc);
     }
+    refuseUnknown(options, format.encoder);
     stream_ = avformat_new_stream(output_.get(), nullptr);
     if (stream_ == nullptr) {
         throw std::bad_alloc();
@@ -127,9 +190,9 @@ void EncodedAudioFile::openConverter() {
     // Format and layout only: the decoder already delivers the encoder's rate.
     SwrContext* converter = nullptr;
     AVCodecContext& codec = *codec_;  // FFmpeg 5.1 takes the layouts as non-const
-    int rc =
-        swr_alloc_set_opts2(&converter, &codec.ch_layout, codec.sample_fmt, codec.sample_rate,
-                            &codec.ch_layout, AV_SAMPLE_FMT_S16, codec.sample_rate, 0, nullptr);
+    int rc = swr_alloc_set_opts2(&converter, &codec.ch_layout, codec.sample_fmt, codec.sample_rate,
+                                 &codec.ch_layout, inputSampleFormat(inputBits_), codec.sample_rate,
+                                 0, nullptr);
     converter_.reset(converter);
     if (rc >= 0) {
         rc = swr_init(converter);
@@ -139,8 +202,36 @@ void EncodedAudioFile::openConverter() {
     }
 }
 
+void EncodedAudioFile::addCoverStream(const tags::CoverArt& cover) {
+    coverStream_ = avformat_new_stream(output_.get(), nullptr);
+    if (coverStream_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    coverStream_->disposition = AV_DISPOSITION_ATTACHED_PIC;
+    coverStream_->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    coverStream_->codecpar->codec_id =
+        cover.mimeType == "image/png" ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;
+    // FFmpeg's writers refuse a picture without its size.
+    coverStream_->codecpar->width = std::max(cover.width, 1);
+    coverStream_->codecpar->height = std::max(cover.height, 1);
+}
+
+void EncodedAudioFile::writeCover(const tags::CoverArt& cover) {
+    ff::PacketPtr picture = ff::allocatePacket();
+    if (av_new_packet(picture.get(), static_cast<int>(cover.data.size())) < 0) {
+        throw std::bad_alloc();
+    }
+    std::copy(cover.data.begin(), cover.data.end(), picture->data);
+    picture->stream_index = coverStream_->index;
+    picture->flags |= AV_PKT_FLAG_KEY;
+    const int rc = av_write_frame(output_.get(), picture.get());
+    if (rc < 0) {
+        throwCannotWrite(file_, rc);
+    }
+}
+
 platform::media::PcmFormat EncodedAudioFile::inputFormat() const {
-    return {codec_->sample_rate, codec_->ch_layout.nb_channels, 16};
+    return {codec_->sample_rate, codec_->ch_layout.nb_channels, inputBits_};
 }
 
 void EncodedAudioFile::write(std::span<const std::uint8_t> pcm) {

@@ -10,11 +10,21 @@ namespace xevo {
 
 namespace ff = platform::media::ffmpeg;
 
+namespace {
+
+mp3::Mp3Encoder encoderFor(const platform::media::PcmFormat& format, int bitRate,
+                           std::optional<mp3::VbrQuality> vbr) {
+    return vbr ? mp3::Mp3Encoder(format, *vbr)
+               : mp3::Mp3Encoder(format, bitRate, mp3::Mp3Use::Song);
+}
+
+}  // namespace
+
 Mp3File::Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate,
-                 const tags::SongTags& song)
+                 std::optional<mp3::VbrQuality> vbr, const tags::SongTags& song)
     : file_(file),
       format_(format),
-      encoder_(format, bitRate, mp3::Mp3Use::Song),
+      encoder_(encoderFor(format, bitRate, vbr)),
       id3v1_(tags::Id3v1Block(song)) {
     ff::silenceLibraryLog();
     output_.reset(openForWriting(file_));

@@ -11,14 +11,16 @@
 
 namespace xevo {
 
-// LAME's constant-bit-rate frames, the first of them LAME's Info frame (length, encoder delay
-// and padding), after the song's ID3v2 tag and before its ID3v1 tag when it has them.
+// LAME's frames, the first of them LAME's Info frame (Xing at a variable bit rate: length,
+// encoder delay and padding), after the song's ID3v2 tag and before its ID3v1 tag when it has
+// them.
 class Mp3File : public PcmTarget {
   public:
     // Throws platform::media::MediaError when LAME refuses the format or the file cannot be
     // created.
+    // A variable bit rate when vbr is set, else bitRate kbit/s.
     Mp3File(const std::filesystem::path& file, platform::media::PcmFormat format, int bitRate,
-            const tags::SongTags& song);
+            std::optional<mp3::VbrQuality> vbr, const tags::SongTags& song);
     ~Mp3File() override;
     Mp3File(const Mp3File&) = delete;
     Mp3File& operator=(const Mp3File&) = delete;

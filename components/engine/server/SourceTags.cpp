@@ -7,7 +7,8 @@ namespace xevo {
 tags::SongTags songTagsFrom(const platform::media::MediaTags& media) {
     tags::SongTags song = tags::songTagsFromEntries(media.entries);
     if (media.picture) {
-        song.cover = tags::CoverArt{media.picture->mimeType, media.picture->data};
+        song.cover = tags::CoverArt{media.picture->mimeType, media.picture->data,
+                                    media.picture->width, media.picture->height};
     }
     return song;
 }

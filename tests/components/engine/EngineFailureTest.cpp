@@ -120,7 +120,7 @@ TEST_F(EngineFailures, SetJobRefusesRecordsItCannotCarryOut) {
     std::memset(unterminatedPath.targetPath, 'y', sizeof unterminatedPath.targetPath);
     const ConvertJob refused[] = {
         makeJob(dir_ / "good.wav", out_ / "a.wav", 1, 44100, 2, 16, 128),
-        makeJob(dir_ / "good.wav", out_ / "a.wav", 7, 44100, 2, 16, 128),
+        makeJob(dir_ / "good.wav", out_ / "a.wav", 12, 44100, 2, 16, 128),
         makeJob("", out_ / "a.wav", 3, 44100, 2, 16, 128),
         makeJob(dir_ / "good.wav", "", 3, 44100, 2, 16, 128),
         makeJob(dir_ / "good.wav", out_ / "a.wav", 3, 0, 2, 16, 128),

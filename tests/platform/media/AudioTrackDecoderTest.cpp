@@ -269,7 +269,7 @@ TEST(AudioTrackDecoderTest, UnusableFilesThrowSentencesNamingTheFile) {
 }
 
 TEST(AudioTrackDecoderTest, RefusesFormatsItCannotDeliver) {
-    for (const PcmFormat format : {PcmFormat{0, 2, 16}, PcmFormat{44100, 3, 16},
+    for (const PcmFormat format : {PcmFormat{0, 2, 16}, PcmFormat{44100, 9, 16},
                                    PcmFormat{44100, 0, 16}, PcmFormat{44100, 2, 24}}) {
         EXPECT_THROW(AudioTrackDecoder(fixture("sine440-1s.wav"), format), std::invalid_argument)
             << format.sampleRate << " Hz, " << format.channels << " channels, "

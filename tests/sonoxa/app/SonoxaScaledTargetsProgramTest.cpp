@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/sonoxa/app/ConvertProgramTest.h"
+#include "tests/support/AudioProbe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SonoxaScaledTargetsProgram = testsupport::ConvertProgramTest;
+
+// Each new target through the staged program: the file it names, in the codec and container
+// asked, with the source's rate and channels where the format entry keeps them, and the
+// whole song; a re-run with --existing skip keeps every one of them.
+TEST_F(SonoxaScaledTargetsProgram, EachTargetIsWrittenWholeInItsCodecAndKeptBySkip) {
+    makeSource("tone.wav", "sine440-3s-48000-stereo.wav");
+    const struct {
+        const char* target;
+        const char* quality;
+        const char* file;
+        const char* codec;
+        int sampleRate;
+    } cases[] = {
+        {"flac", "8", "tone.flac", "flac", 48000},  {"alac", nullptr, "tone.m4a", "alac", 48000},
+        {"opus", "96", "tone.opus", "opus", 48000}, {"vorbis", "3", "tone.ogg", "vorbis", 48000},
+        {"aac", "160", "tone.m4a", "aac", 48000},   {"mp3", "2", "tone.mp3", "mp3", 44100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const fs::path out = dir_ / "out" / c.target;
+        std::vector<std::string> arguments{c.target, "--out", out.string()};
+        if (c.quality != nullptr) {
+            arguments.insert(arguments.end(), {"--quality", c.quality});
+        }
+        arguments.push_back((dir_ / "in" / "tone.wav").string());
+        const auto result = convert(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.text;
+        const auto probe = testsupport::probeAudio(out / c.file);
+        ASSERT_TRUE(probe.opened);
+        EXPECT_EQ(probe.codec, c.codec);
+        EXPECT_EQ(probe.sampleRate, c.sampleRate);
+        EXPECT_EQ(probe.channels, 2);
+        EXPECT_NEAR(probe.durationSeconds, 3.0, 0.05);
+
+        arguments.insert(arguments.begin() + 1, {"--existing", "skip"});
+        const auto again = convert(arguments);
+        EXPECT_EQ(again.exitCode, 0) << again.text;
+        EXPECT_NE(again.text.find("already converted"), std::string::npos) << again.text;
+    }
+}
+
+}  // namespace
