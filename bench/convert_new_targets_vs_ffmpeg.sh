@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# 16 x 30 s FLAC to each newer target: the engine server XevoSvr fed jobs directly, two servers
-# at a time, against FFmpeg's command line two at a time with the same encoder settings. Best of
-# three of each; prints wall seconds and ours/FFmpeg's ratio per target.
+# 16 x 30 s FLAC to each newer target: Sonoxa --convert with two workers against FFmpeg's
+# command line two at a time with the same encoder settings. Best of three of each; prints wall
+# seconds and ours/FFmpeg's ratio per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-16}
 seconds=${2:-30}
 source bench/build.sh
-bench_build XevoSvr
-server="$build/app/Dav2idi/XevoSvr"
+bench_build Sonoxa Xevolib XevoSvr
+converter="$build/app/Dav2idi/Sonoxa"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,38 +19,26 @@ for i in $(seq -w 1 "$files"); do
         -f lavfi -i "anoisesrc=color=pink:amplitude=0.2:duration=$seconds" \
         -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a flac "$work/in/song$i.flac"
 done
-
-# One server's jobs as its library sends them: the argument count, then each argument, NUL-ended.
-jobs_for() {  # type extension half
-    local type=$1 ext=$2 half=$3 i=0
-    for f in "$work/in"/*.flac; do
-        ((i++ % 2 == half)) || continue
-        # Rate, channels, bits and bit rate 0: as the source; a blank: the default quality.
-        printf '%s\0' 8 "$f" "$work/out/$(basename "$f" .flac).$ext" "$type" 0 0 0 0 " "
-    done
-}
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 # Every song must have its target, or the times say nothing.
 check_outputs() {
     [[ $(ls "$work/out" | wc -l) -eq $files ]] || { echo "a conversion failed" >&2; exit 1; }
 }
 
-ours() {  # type extension
+ours() {  # target
     rm -rf "$work/out" && mkdir -p "$work/out"
-    jobs_for "$1" "$2" 0 | "$server" >/dev/null &
-    local first=$!
-    jobs_for "$1" "$2" 1 | "$server" >/dev/null
-    wait "$first"
+    "$converter" --convert "$1" --jobs 2 --quiet --out "$work/out" "$work/in"
     check_outputs
 }
 
+# Each song its own ffmpeg, two at a time; xargs passes the arguments as a vector, no shell.
 theirs() {  # extension ffmpeg-options...
     rm -rf "$work/out" && mkdir -p "$work/out"
     local ext=$1
     shift
-    printf '%s\0' "$work/in"/*.flac | xargs -0 -P 2 -I{} sh -c \
-        'in=$1; shift; ffmpeg -hide_banner -loglevel error -nostdin -y -i "$in" -map 0:a "$@" \
-            "$0/out/$(basename "$in" .flac).'"$ext"'"' "$work" {} "$@"
+    (cd "$work/in" && printf '%s\0' *.flac | xargs -0 -P 2 -I{} ffmpeg -hide_banner \
+        -loglevel error -nostdin -y -i {} -map 0:a "$@" "../out/{}.$ext")
     check_outputs
 }
 
@@ -64,16 +52,16 @@ best_of_three() {
 }
 
 printf '%-8s %8s %8s %6s\n' target ours ffmpeg ratio
-run() {  # name type extension ffmpeg-options...
-    local name=$1 type=$2 ext=$3
-    shift 3
+run() {  # target extension ffmpeg-options...
+    local name=$1 ext=$2
+    shift 2
     local a b
-    a=$(best_of_three ours "$type" "$ext")
+    a=$(best_of_three ours "$name")
     b=$(best_of_three theirs "$ext" "$@")
     printf '%-8s %8.2f %8.2f %6.2f\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN{print a/b}')"
 }
-run flac 7 flac -c:a flac -compression_level 5
-run alac 8 m4a -c:a alac -f ipod -movflags +faststart
-run opus 9 opus -c:a libopus -b:a 128k
-run vorbis 10 ogg -c:a libvorbis -q:a 5
-run aac 11 m4a -c:a aac -b:a 192k -f ipod -movflags +faststart
+run flac flac -c:a flac -compression_level 5
+run alac m4a -c:a alac -f ipod -movflags +faststart
+run opus opus -c:a libopus -b:a 128k
+run vorbis ogg -c:a libvorbis -q:a 5
+run aac m4a -c:a aac -b:a 192k -f ipod -movflags +faststart
