@@ -7,3 +7,17 @@ bench_build() {
         cmake --build --preset release -j"$(nproc)" --target "$@" >/dev/null
     fi
 }
+
+# `count` songs of `seconds` in `folder`: a tone per song over pink noise, 44.1 kHz stereo,
+# encoded by the ffmpeg tool's `codec` as song01.`extension` …
+bench_songs() {  # folder count seconds codec extension
+    local folder=$1 count=$2 seconds=$3 codec=$4 extension=$5 i
+    mkdir -p "$folder"
+    for i in $(seq -w 1 "$count"); do
+        ffmpeg -hide_banner -loglevel error -nostdin -y \
+            -f lavfi -i "sine=frequency=$((200 + 10#$i * 40)):duration=$seconds" \
+            -f lavfi -i "anoisesrc=color=pink:amplitude=0.2:duration=$seconds" \
+            -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a "$codec" \
+            "$folder/song$i.$extension"
+    done
+}

@@ -13,12 +13,7 @@ converter="$build/app/Dav2idi/Sonoxa"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
-for i in $(seq -w 1 "$files"); do
-    ffmpeg -hide_banner -loglevel error -nostdin -y \
-        -f lavfi -i "sine=frequency=$((200 + 10#$i * 40)):duration=$seconds" \
-        -f lavfi -i "anoisesrc=color=pink:amplitude=0.2:duration=$seconds" \
-        -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a flac "$work/in/song$i.flac"
-done
+bench_songs "$work/in" "$files" "$seconds" flac flac
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 # Every song must have its target, or the times say nothing.

@@ -20,12 +20,7 @@ bench_build Sonoxa Xevolib XevoSvr
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in" "$work/ours" "$work/one" "$work/peer"
-for i in $(seq -w 1 "$files"); do
-    ffmpeg -hide_banner -loglevel error -nostdin -y \
-        -f lavfi -i "sine=frequency=$((200 + 10#$i * 40)):duration=$seconds" \
-        -f lavfi -i "anoisesrc=color=pink:amplitude=0.2:duration=$seconds" \
-        -filter_complex "[0][1]amerge=inputs=2" -ar 44100 -c:a "$codec" "$work/in/song$i.$kind"
-done
+bench_songs "$work/in" "$files" "$seconds" "$codec" "$kind"
 cores=$(nproc)
 jobs=$((cores < 5 ? cores : 5))
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
