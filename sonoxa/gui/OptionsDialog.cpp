@@ -75,6 +75,10 @@ constexpr std::array<ScaledTargetPage, 5> kScaledPages = {{
     {TargetType::Aac, "AAC", "aac", "OutPut AAC .m4a File Folder"},
 }};
 
+constexpr const char* kNameFieldsHint =
+    "Empty: named after the song's file. Fields: {title} {artist} {album} {albumartist} "
+    "{track} {disc} {date} {genre} {stem} {folder}; a / makes folders.";
+
 QString controlName(const ScaledTargetPage& page, const char* control) {
     return QString::fromLatin1(page.id) + QString::fromLatin1(control);
 }
@@ -167,6 +171,7 @@ OptionsDialog::OptionsDialog(QWidget* owner, OptionsSession& session)
         }
         shown_ = index;
     });
+    pages_->setUsesScrollButtons(false);  // every page's tab in sight
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);
@@ -327,7 +332,6 @@ void OptionsDialog::addScaledPage(int which) {
     folder->setMaxLength(259);
     auto* name = new QLineEdit(qt(opened.namePattern), page);
     name->setObjectName(controlName(info, "Name"));
-    name->setPlaceholderText(translated("Empty: named after the song's file"));
     auto* form = new QFormLayout(page);
     form->addRow(translated("Output Format:"), formats);
     form->addRow(translated("Output Folder:"), folderRow(page, folder, info.browseTitle));
@@ -340,6 +344,10 @@ void OptionsDialog::addScaledPage(int which) {
         form->addRow(qualityLabel(info.target, *scale), quality);
     }
     form->addRow(translated("File name:"), name);
+    auto* fields = new QLabel(translated(kNameFieldsHint), page);
+    fields->setWordWrap(true);
+    fields->setBuddy(name);
+    form->addRow(QString(), fields);
     pages_->addTab(page, translated(info.title));
     watch(page);
 

@@ -360,8 +360,8 @@
         <translation>文件名:</translation>
     </message>
     <message>
-        <source>Empty: named after the song's file</source>
-        <translation>留空:按歌曲文件命名</translation>
+        <source>Empty: named after the song's file. Fields: {title} {artist} {album} {albumartist} {track} {disc} {date} {genre} {stem} {folder}; a / makes folders.</source>
+        <translation>留空:按歌曲文件命名。字段:{title} {artist} {album} {albumartist} {track} {disc} {date} {genre} {stem} {folder};“/”建立文件夹。</translation>
     </message>
     <message>
         <source>The file name pattern cannot be used: %1</source>
