@@ -14,13 +14,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
 
 #include "sonoxa/gui/ExeNameDialog.h"
 #include "sonoxa/settings/OutputFormats.h"
+#include "sonoxa/settings/TargetQuality.h"
 #include "sonoxa/window/OptionsSession.h"
+#include "sonoxa/window/Prompter.h"
 
 namespace sonoxa::gui {
 
@@ -55,6 +58,38 @@ constexpr std::array<TargetPage, 5> kTargetPages = {{
     {TargetType::Wma, "Wma", "1031", "1032", "OutPut .wma File Folder"},
     {TargetType::Dac, "Dac", "1036", "1038", "OutPut .dac File Folder"},
 }};
+
+// Each target beside the five: its page's title, its controls' names and its folder dialog.
+struct ScaledTargetPage {
+    TargetType target;
+    const char* title;
+    const char* id;  // the controls are named id + "Format", "Folder", "Quality", "Name"
+    const char* browseTitle;
+};
+
+constexpr std::array<ScaledTargetPage, 5> kScaledPages = {{
+    {TargetType::Flac, "FLAC", "flac", "OutPut .flac File Folder"},
+    {TargetType::Alac, "ALAC", "alac", "OutPut ALAC .m4a File Folder"},
+    {TargetType::Opus, "Opus", "opus", "OutPut .opus File Folder"},
+    {TargetType::Vorbis, "Vorbis", "vorbis", "OutPut .ogg File Folder"},
+    {TargetType::Aac, "AAC", "aac", "OutPut AAC .m4a File Folder"},
+}};
+
+constexpr const char* kNameFieldsHint =
+    "Empty: named after the song's file. Fields: {title} {artist} {album} {albumartist} "
+    "{track} {disc} {date} {genre} {stem} {folder}; a / makes folders.";
+
+QString controlName(const ScaledTargetPage& page, const char* control) {
+    return QString::fromLatin1(page.id) + QString::fromLatin1(control);
+}
+
+// The quality's label names its scale: "Quality (compression level, 0 to 8):".
+QString qualityLabel(TargetType target, const QualityScale& scale) {
+    return translated("Quality (%1, %2 to %3):")
+        .arg(translated(qualityMeaning(target)))
+        .arg(scale.lowest)
+        .arg(scale.highest);
+}
 
 // A control's id and its text.
 using Choice = std::pair<const char*, const char*>;
@@ -105,6 +140,9 @@ OptionsDialog::OptionsDialog(QWidget* owner, OptionsSession& session)
     for (const auto& page : kTargetPages) {
         addFormatPage(static_cast<int>(&page - kTargetPages.data()));
     }
+    for (const auto& page : kScaledPages) {
+        addScaledPage(static_cast<int>(&page - kScaledPages.data()));
+    }
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(translated("Cancel"), QDialogButtonBox::RejectRole);
@@ -112,19 +150,28 @@ OptionsDialog::OptionsDialog(QWidget* owner, OptionsSession& session)
     apply_->setEnabled(false);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        savePage(pages_->currentIndex());
-        accept();
+        if (savePage(pages_->currentIndex())) {
+            accept();
+        }
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(apply_, &QPushButton::clicked, this, [this] {
-        savePage(pages_->currentIndex());
-        apply_->setEnabled(false);
+        if (savePage(pages_->currentIndex())) {
+            apply_->setEnabled(false);
+        }
     });
-    // A page saves when it is left.
+    // A page saves when it is left; one that refuses is shown again.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        savePage(shown_);
+        if (index == shown_) {
+            return;
+        }
+        if (!savePage(shown_)) {
+            pages_->setCurrentIndex(shown_);
+            return;
+        }
         shown_ = index;
     });
+    pages_->setUsesScrollButtons(false);  // every page's tab in sight
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);
@@ -143,6 +190,9 @@ void OptionsDialog::watch(QWidget* page) {
     }
     for (auto* edit : page->findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textChanged, this, changed);
+    }
+    for (auto* spin : page->findChildren<QSpinBox*>()) {
+        connect(spin, &QSpinBox::valueChanged, this, changed);
     }
 }
 
@@ -224,6 +274,7 @@ void OptionsDialog::addGeneralPage() {
         saved.searchHd = disk->isChecked();
         saved.favouriteFolder = folder->text().toStdString();
         session_.saveGeneral(saved);
+        return true;
     });
 }
 
@@ -250,15 +301,91 @@ void OptionsDialog::addFormatPage(int which) {
     const FormatPageReader formatPage = [=] {
         return FormatPage{info.target, formats->currentIndex(), folder->text().toStdString()};
     };
-    if (info.target == TargetType::Ra) {
+    if (info.target == TargetType::Mp3) {
+        addMp3Quality(*form, formatPage);
+    } else if (info.target == TargetType::Ra) {
         addRaChoices(*form, formatPage);
     } else if (info.target == TargetType::Wma) {
         addWmaProfiles(*form, *formats, formatPage);
     } else {
-        savers_.push_back([=, this] { session_.saveFormat(formatPage()); });
+        savers_.push_back([=, this] {
+            session_.saveFormat(formatPage());
+            return true;
+        });
     }
     pages_->addTab(page, translated(info.title));
     watch(page);
+}
+
+void OptionsDialog::addScaledPage(int which) {
+    const ScaledTargetPage& info = kScaledPages[static_cast<std::size_t>(which)];
+    const ScaledPage opened = session_.scaled(info.target);
+    auto* page = new QWidget(pages_);
+    auto* formats = new QComboBox(page);
+    formats->setObjectName(controlName(info, "Format"));
+    for (const char* entry : formatTable(info.target)) {
+        formats->addItem(QString::fromUtf8(entry));
+    }
+    formats->setCurrentIndex(opened.format.format);
+    auto* folder = new QLineEdit(qt(opened.format.folder), page);
+    folder->setObjectName(controlName(info, "Folder"));
+    folder->setMaxLength(259);
+    auto* name = new QLineEdit(qt(opened.namePattern), page);
+    name->setObjectName(controlName(info, "Name"));
+    auto* form = new QFormLayout(page);
+    form->addRow(translated("Output Format:"), formats);
+    form->addRow(translated("Output Folder:"), folderRow(page, folder, info.browseTitle));
+    QSpinBox* quality = nullptr;
+    if (const auto scale = qualityScale(info.target)) {
+        quality = new QSpinBox(page);
+        quality->setObjectName(controlName(info, "Quality"));
+        quality->setRange(scale->lowest, scale->highest);
+        quality->setValue(opened.quality);
+        form->addRow(qualityLabel(info.target, *scale), quality);
+    }
+    form->addRow(translated("File name:"), name);
+    auto* fields = new QLabel(translated(kNameFieldsHint), page);
+    fields->setWordWrap(true);
+    fields->setBuddy(name);
+    form->addRow(QString(), fields);
+    pages_->addTab(page, translated(info.title));
+    watch(page);
+
+    savers_.push_back([=, this] {
+        const ScaledPage saved{
+            FormatPage{info.target, formats->currentIndex(), folder->text().toStdString()},
+            quality != nullptr ? quality->value() : opened.quality, name->text().toStdString()};
+        const auto refusal = session_.saveScaled(saved);
+        if (refusal) {
+            MessageBoxRequest box;
+            box.text = translated("The file name pattern cannot be used: %1")
+                           .arg(qt(*refusal))
+                           .toStdString();
+            box.caption = translated("Title Explaination").toStdString();
+            box.icon = MessageBoxRequest::Icon::Information;
+            session_.prompter().ask(box);
+        }
+        return !refusal;
+    });
+}
+
+void OptionsDialog::addMp3Quality(QFormLayout& form, const FormatPageReader& formatPage) {
+    // Item 0 keeps the format entry's constant bit rate; item 1 + v is LAME's -V v.
+    auto* rates = named(new QComboBox(form.parentWidget()), "mp3Quality");
+    rates->addItem(translated("Constant: the format's bit rate"));
+    const auto scale = qualityScale(TargetType::Mp3);
+    for (int v = scale->lowest; v <= scale->highest; ++v) {
+        rates->addItem(translated("VBR -V %1").arg(v));
+    }
+    const std::optional<int> stored = session_.mp3Vbr();
+    rates->setCurrentIndex(stored ? *stored - scale->lowest + 1 : 0);
+    form.addRow(translated("Bit rate:"), rates);
+    savers_.push_back([=, this] {
+        const int item = rates->currentIndex();
+        session_.saveMp3(formatPage(),
+                         item > 0 ? std::optional<int>(scale->lowest + item - 1) : std::nullopt);
+        return true;
+    });
 }
 
 void OptionsDialog::addRaChoices(QFormLayout& form, const FormatPageReader& formatPage) {
@@ -294,6 +421,7 @@ void OptionsDialog::addRaChoices(QFormLayout& form, const FormatPageReader& form
             }
         }
         session_.saveRa(formatPage(), saved);
+        return true;
     });
 }
 
@@ -309,13 +437,15 @@ void OptionsDialog::addWmaProfiles(QFormLayout& form, const QComboBox& formats,
         if (formats.currentIndex() >= 0) {
             session_.saveWma(formatPage(), profiles->currentText().toStdString());
         }
+        return true;
     });
 }
 
-void OptionsDialog::savePage(int index) {
-    if (index >= 0 && index < static_cast<int>(savers_.size())) {
-        savers_[static_cast<std::size_t>(index)]();
+bool OptionsDialog::savePage(int index) {
+    if (index < 0 || index >= static_cast<int>(savers_.size())) {
+        return true;
     }
+    return savers_[static_cast<std::size_t>(index)]();
 }
 
 }  // namespace sonoxa::gui

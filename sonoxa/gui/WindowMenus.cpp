@@ -17,6 +17,31 @@ constexpr std::size_t at(Popup popup) {
     return static_cast<std::size_t>(popup);
 }
 
+// The "More formats" items, in the order of kMoreFormatCommands.
+constexpr const char* kMoreFormatTexts[] = {"&FLAC (lossless)", "&ALAC in M4A (lossless)", "&Opus",
+                                            "&Vorbis (Ogg)", "AA&C in M4A"};
+static_assert(std::size(kMoreFormatTexts) == std::size(kMoreFormatCommands));
+
+void applyItemLooks(QMenu& menu, const ContextMenuLooks& looks) {
+    for (QAction* action : menu.actions()) {
+        const int command = action->data().toInt();
+        if (command == cmd::kContinuePlay) {
+            action->setChecked(looks.continuePlayChecked);
+        }
+        const auto it = looks.enabled.find(command);
+        if (it != looks.enabled.end()) {
+            action->setEnabled(it->second);
+        }
+    }
+}
+
+void applySubmenuLook(QMenu& submenu, const ContextMenuLooks& looks, int key) {
+    const auto it = looks.enabled.find(key);
+    if (it != looks.enabled.end()) {
+        submenu.menuAction()->setEnabled(it->second);
+    }
+}
+
 }  // namespace
 
 QAction* WindowMenus::item(QMenu& menu, const char* text, int command) {
@@ -63,25 +88,20 @@ WindowMenus::WindowMenus(QWidget* owner, std::function<void(int)> choose)
     item(right, "Continue Play", cmd::kContinuePlay)->setCheckable(true);
     item(right, "&Edit", cmd::kEditSong);
     right.addSeparator();
+    moreFormats_ = right.addMenu(translated("More formats"));
+    for (std::size_t i = 0; i < std::size(kMoreFormatCommands); ++i) {
+        item(*moreFormats_, kMoreFormatTexts[i], kMoreFormatCommands[i]);
+    }
+    right.addSeparator();
     item(right, "&Delete from list", cmd::kDeleteSelected);
     item(right, "&Clear List", cmd::kClearList);
 }
 
 void WindowMenus::applyLooks(const ContextMenuLooks& looks) {
-    for (QAction* action : popups_[at(Popup::RightClick)]->actions()) {
-        const int command = action->data().toInt();
-        if (command == cmd::kContinuePlay) {
-            action->setChecked(looks.continuePlayChecked);
-        }
-        const auto it = looks.enabled.find(command);
-        if (it != looks.enabled.end()) {
-            action->setEnabled(it->second);
-        }
-    }
-    const auto search = looks.enabled.find(kAutoSearchSubmenu);
-    if (search != looks.enabled.end()) {
-        rightSearch_->menuAction()->setEnabled(search->second);
-    }
+    applyItemLooks(*popups_[at(Popup::RightClick)], looks);
+    applyItemLooks(*moreFormats_, looks);
+    applySubmenuLook(*rightSearch_, looks, kAutoSearchSubmenu);
+    applySubmenuLook(*moreFormats_, looks, kMoreFormatsSubmenu);
 }
 
 }  // namespace sonoxa::gui

@@ -14,9 +14,9 @@ struct ContextMenuLooks;
 namespace sonoxa::gui {
 
 // The window's menu: its popups (add files, search, help, language and the lists' right-click
-// menu), built once in the start-up language. Key names after the tab are
-// text only; the working keys are the window's accelerators. A chosen item is handed to
-// `choose` as its command. GUI thread.
+// menu, whose "More formats" converts to the targets beside the skin's five), built once in the
+// start-up language. Key names after the tab are text only; the working keys are the window's
+// accelerators. A chosen item is handed to `choose` as its command. GUI thread.
 class WindowMenus {
   public:
     WindowMenus(QWidget* owner, std::function<void(int command)> choose);
@@ -32,6 +32,7 @@ class WindowMenus {
     std::function<void(int)> choose_;
     std::array<std::unique_ptr<QMenu>, kPopupCount> popups_;
     QMenu* rightSearch_ = nullptr;  // the right-click popup's "AutoSearch"
+    QMenu* moreFormats_ = nullptr;  // its "More formats": the targets beside the skin's five
 };
 
 }  // namespace sonoxa::gui

@@ -1,6 +1,8 @@
 #include "sonoxa/settings/LoadPreferences.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -72,6 +74,18 @@ void loadTargetSettings(const PreferenceSection& ini, TargetType target, TargetS
     settings.namePattern = ini.text(keys.namePattern, kPathLimit);
 }
 
+// A quality off LAME's scale, or no number, is the constant bit rate.
+std::optional<int> mp3VbrFrom(std::string_view text) {
+    int quality = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), quality);
+    const auto scale = qualityScale(TargetType::Mp3);
+    if (fault != std::errc() || end != text.data() + text.size() || quality < scale->lowest ||
+        quality > scale->highest) {
+        return std::nullopt;
+    }
+    return quality;
+}
+
 }  // namespace
 
 Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryStore& registry,
@@ -111,6 +125,7 @@ Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryS
     p.existingTarget = static_cast<ExistingTarget>(
         ini.choice("EXISTINGTARGET", static_cast<int>(p.existingTarget), 0, 2));
     p.outWmaProfile = ini.text("OUTWMAPROFILE", kPathLimit);
+    p.mp3Vbr = mp3VbrFrom(ini.text(kMp3VbrKey, kPathLimit));
     for (const TargetType target : kScaledTargets) {
         loadTargetSettings(ini, target, *p.scaledSettings(target));
     }

@@ -157,6 +157,18 @@ PreferenceWrites saveScaledPage(const ScaledPage& page, Preferences& preferences
     return writes;
 }
 
+PreferenceWrites saveMp3Vbr(std::optional<int> vbr, Preferences& preferences) {
+    const auto scale = qualityScale(TargetType::Mp3);
+    if (vbr) {
+        vbr = std::clamp(*vbr, scale->lowest, scale->highest);
+    }
+    if (vbr == preferences.mp3Vbr) {
+        return {};
+    }
+    preferences.mp3Vbr = vbr;
+    return {{kMp3VbrKey, vbr ? std::to_string(*vbr) : std::string()}};
+}
+
 RaPage openRaPage(const Preferences& preferences) {
     RaPage page;
     for (std::size_t i = 0; i < kRaAudienceBits.size(); ++i) {

@@ -64,6 +64,10 @@ ScaledPage openScaledPage(const Preferences& preferences, TargetType target);
 // checks the pattern first.
 PreferenceWrites saveScaledPage(const ScaledPage& page, Preferences& preferences);
 
+// The Mp3 page's addition: VBR at LAME's -V (kept inside its scale), or none for the format
+// entry's constant bit rate; the key when it changed.
+PreferenceWrites saveMp3Vbr(std::optional<int> vbr, Preferences& preferences);
+
 // The Ra page's additions: the target audiences' bits and the audio content.
 inline constexpr std::array<int, 6> kRaAudienceBits = {1, 2, 4, 8, 16, 32};
 struct RaPage {

@@ -15,4 +15,8 @@ struct TargetKeys {
 };
 TargetKeys targetKeys(TargetType target);
 
+// MP3 in VBR at LAME's -V, beside the format entry, which still gives the rate and channels;
+// absent or empty: the entry's constant bit rate.
+inline constexpr const char* kMp3VbrKey = "OUTMP3VBR";
+
 }  // namespace sonoxa

@@ -1,8 +1,18 @@
 #include "sonoxa/window/ContextMenuRules.h"
 
-#include "common/abi/CommandIds.h"
-
 namespace sonoxa {
+
+namespace {
+
+// The skin's target buttons' rule: a batch needs songs and none may be running.
+void setMoreFormats(std::map<int, bool>& enabled, bool on) {
+    enabled[kMoreFormatsSubmenu] = on;
+    for (const int command : kMoreFormatCommands) {
+        enabled[command] = on;
+    }
+}
+
+}  // namespace
 
 ContextMenuLooks contextMenuFor(const ContextMenuState& s) {
     ContextMenuLooks looks;
@@ -17,6 +27,7 @@ ContextMenuLooks contextMenuFor(const ContextMenuState& s) {
                                   cmd::kDeleteSelected, cmd::kContinuePlay, cmd::kClearList}) {
             e[command] = false;
         }
+        setMoreFormats(e, false);
         return looks;
     }
     const bool selection = s.selectedRows > 0;
@@ -27,6 +38,7 @@ ContextMenuLooks contextMenuFor(const ContextMenuState& s) {
     e[cmd::kContinuePlay] = selection;
     e[cmd::kSaveList] = true;
     e[kAutoSearchSubmenu] = !s.playing;
+    setMoreFormats(e, !s.converting);
     return looks;
 }
 

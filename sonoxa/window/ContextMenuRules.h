@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "common/abi/CommandIds.h"
+
 namespace sonoxa {
 
 // What the list's right-click menu offers, from the window's state.
@@ -15,8 +17,13 @@ struct ContextMenuState {
     bool continuePlay = false;
 };
 
-// Items of the popup by command; the "AutoSearch" submenu under this key.
+// Items of the popup by command; the "AutoSearch" and "More formats" submenus under these keys.
 inline constexpr int kAutoSearchSubmenu = -1;
+inline constexpr int kMoreFormatsSubmenu = -2;
+
+// The targets beside the skin's five, in the "More formats" submenu's order.
+inline constexpr int kMoreFormatCommands[] = {cmd::kToFlac, cmd::kToAlac, cmd::kToOpus,
+                                              cmd::kToVorbis, cmd::kToAac};
 
 struct ContextMenuLooks {
     bool shown = false;

@@ -141,6 +141,11 @@ bool MainWindow::runCommand(int command) {
         case cmd::kToRa:
         case cmd::kToWma:
         case cmd::kToDac:
+        case cmd::kToFlac:
+        case cmd::kToAlac:
+        case cmd::kToOpus:
+        case cmd::kToVorbis:
+        case cmd::kToAac:
             return convert(command);
         case cmd::kPlayPause:
             return preview_->playPause();

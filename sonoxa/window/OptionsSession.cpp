@@ -1,5 +1,8 @@
 #include "sonoxa/window/OptionsSession.h"
 
+#include <variant>
+
+#include "sonoxa/convert/TargetNamePattern.h"
 #include "sonoxa/settings/ShellMenu.h"
 #include "sonoxa/window/Prompter.h"
 #include "sonoxa/window/WindowMessages.h"
@@ -38,21 +41,30 @@ bool OptionsSession::saveFormat(const FormatPage& page) {
     return write(saveFormatPage(page, preferences_));
 }
 
+bool OptionsSession::saveMp3(const FormatPage& format, std::optional<int> vbr) {
+    return writeWithFormat(format, saveMp3Vbr(vbr, preferences_));
+}
+
 bool OptionsSession::saveRa(const FormatPage& format, const RaPage& page) {
-    PreferenceWrites writes = saveFormatPage(format, preferences_);
-    const PreferenceWrites ra = saveRaPage(page, preferences_);
-    writes.insert(writes.end(), ra.begin(), ra.end());
-    return write(writes);
+    return writeWithFormat(format, saveRaPage(page, preferences_));
 }
 
 bool OptionsSession::saveWma(const FormatPage& format, const std::string& profile) {
     if (!wmaEncoderAvailable_) {
         return true;
     }
-    PreferenceWrites writes = saveFormatPage(format, preferences_);
-    const PreferenceWrites chosen = saveWmaProfile(profile, preferences_);
-    writes.insert(writes.end(), chosen.begin(), chosen.end());
-    return write(writes);
+    return writeWithFormat(format, saveWmaProfile(profile, preferences_));
+}
+
+std::optional<std::string> OptionsSession::saveScaled(const ScaledPage& page) {
+    if (!page.namePattern.empty()) {
+        auto parsed = TargetNamePattern::parse(page.namePattern);
+        if (auto* fault = std::get_if<std::string>(&parsed)) {
+            return std::move(*fault);
+        }
+    }
+    write(saveScaledPage(page, preferences_));
+    return std::nullopt;
 }
 
 std::optional<std::string> OptionsSession::saveExeName(const ExeNameChoice& choice) {
@@ -61,6 +73,12 @@ std::optional<std::string> OptionsSession::saveExeName(const ExeNameChoice& choi
     }
     write(sonoxa::saveExeName(choice, preferences_));
     return std::nullopt;
+}
+
+bool OptionsSession::writeWithFormat(const FormatPage& format, const PreferenceWrites& additions) {
+    PreferenceWrites writes = saveFormatPage(format, preferences_);
+    writes.insert(writes.end(), additions.begin(), additions.end());
+    return write(writes);
 }
 
 bool OptionsSession::write(const PreferenceWrites& writes) {

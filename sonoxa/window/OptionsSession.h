@@ -24,6 +24,8 @@ class OptionsSession {
     GeneralPage general() const;
     FormatPage format(TargetType target) const { return openFormatPage(preferences_, target); }
     RaPage ra() const { return openRaPage(preferences_); }
+    std::optional<int> mp3Vbr() const { return preferences_.mp3Vbr; }
+    ScaledPage scaled(TargetType target) const { return openScaledPage(preferences_, target); }
     // Empty without the WMA encoder: the page then shows and saves nothing.
     std::vector<std::string> wmaProfiles() const;
     int wmaProfileIndex() const;
@@ -32,8 +34,12 @@ class OptionsSession {
     // Each returns false when the settings file could not be written.
     bool saveGeneral(const GeneralPage& page);
     bool saveFormat(const FormatPage& page);
+    bool saveMp3(const FormatPage& format, std::optional<int> vbr);
     bool saveRa(const FormatPage& format, const RaPage& page);
     bool saveWma(const FormatPage& format, const std::string& profile);
+    // Why the page's naming pattern is refused (the pattern's own fault), saving nothing; none
+    // when the page was saved. An empty pattern names targets after their songs.
+    std::optional<std::string> saveScaled(const ScaledPage& page);
     // Where the sheet's messages go: the window's prompter, which tests answer.
     Prompter& prompter() { return prompter_; }
     // The message that keeps the dialog open, or none when the choice was stored.
@@ -41,6 +47,8 @@ class OptionsSession {
 
   private:
     bool write(const PreferenceWrites& writes);
+    // A format page's writes and its additions' in one write.
+    bool writeWithFormat(const FormatPage& format, const PreferenceWrites& additions);
 
     Preferences& preferences_;
     std::filesystem::path iniPath_;

@@ -1,13 +1,16 @@
-// Renders the converter's real window offscreen to PNG in its states, with its menu, the Add URL,
-// Song Property, Search Song, options and Confirm information dialogs and the splash pictures, for
-// review.
+// Renders the converter's real window offscreen to PNG in its states, with its menu and its "More
+// formats", the Add URL, Song Property, Search Song, options (with the Mp3 page and the pages of
+// the targets beside the skin's five) and Confirm information dialogs and the splash pictures,
+// for review.
 //   render_window OUT_DIR APP_DIR   (APP_DIR: the staged Dav2idi folder)
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/abi/CommandIds.h"
 #include "platform/media/WavFile.h"
@@ -99,6 +103,48 @@ bool saveRightClickMenu(Scene& scene, const QDir& out, const char* name) {
     return ok;
 }
 
+// The right-click menu's "More formats" as it opens beside its item.
+bool saveMoreFormatsMenu(Scene& scene, const QDir& out, const char* name) {
+    scene.window.logic().OnContextMenu(true);
+    QTest::qWait(50);
+    QMenu& menu = scene.window.menus().popup(sonoxa::Popup::RightClick);
+    QMenu* moreFormats = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr && action->menu()->actions().value(0) != nullptr &&
+            action->menu()->actions().value(0)->data().toInt() == sonoxa::cmd::kToFlac) {
+            moreFormats = action->menu();
+        }
+    }
+    bool ok = moreFormats != nullptr;
+    if (ok) {
+        moreFormats->popup(menu.geometry().topRight());
+        QTest::qWait(50);
+        ok = save(moreFormats->grab().toImage(), out, name);
+        moreFormats->close();
+    }
+    menu.close();
+    return ok;
+}
+
+// The Mp3 page with its bit rate and the pages of the targets beside the skin's five.
+void saveOptionsPages(Scene& scene, const QDir& out, const std::string& suffix, bool& ok) {
+    const std::pair<int, const char*> pages[] = {{2, "mp3"},  {6, "flac"},   {7, "alac"},
+                                                 {8, "opus"}, {9, "vorbis"}, {10, "aac"}};
+    QTimer::singleShot(100, [&] {
+        if (auto* dialog =
+                dynamic_cast<sonoxa::gui::OptionsDialog*>(QApplication::activeModalWidget())) {
+            for (const auto& [index, id] : pages) {
+                dialog->pages().setCurrentIndex(index);
+                QTest::qWait(20);
+                const std::string name = std::string("sonoxa-options-") + id + suffix + ".png";
+                ok &= save(dialog->grab().toImage(), out, name.c_str());
+            }
+            dialog->reject();
+        }
+    });
+    scene.window.logic().OnCommand(sonoxa::cmd::kOptions);
+}
+
 // The modal dialog a command opens, as it first shows.
 template <typename Dialog>
 void saveDialog(Scene& scene, int command, const QDir& out, const char* name, bool& ok) {
@@ -144,6 +190,7 @@ int main(int argc, char** argv) {
         ok &= save(shaped(scene.window), out, "sonoxa-window-songs.png");
 
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu.png");
+        ok &= saveMoreFormatsMenu(scene, out, "sonoxa-menu-more-formats.png");
         auto& rows = scene.window.logic().lists().songList();
         rows.setText(1, sonoxa::songcol::kTitle, "Harbour Lights");
         rows.setText(1, sonoxa::songcol::kArtist, "The Quay Singers");
@@ -154,6 +201,7 @@ int main(int argc, char** argv) {
         saveDialog<sonoxa::gui::SearchSongDialog>(scene, 40006, out, "sonoxa-search-song.png", ok);
         saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
                                                "sonoxa-options.png", ok);
+        saveOptionsPages(scene, out, "", ok);
         {
             sonoxa::EstimateRun estimate(rows, sonoxa::TargetType::Mp3,
                                          scene.window.logic().preferences(),
@@ -196,6 +244,7 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
         ok &= save(shaped(scene.window), out, "sonoxa-window-chinese.png");
         ok &= saveRightClickMenu(scene, out, "sonoxa-menu-chinese.png");
+        ok &= saveMoreFormatsMenu(scene, out, "sonoxa-menu-more-formats-chinese.png");
         scene.window.logic().lists().songList().selectAndFocus(0);
         saveDialog<sonoxa::gui::SongPropertyDialog>(scene, sonoxa::cmd::kEditSong, out,
                                                     "sonoxa-song-property-chinese.png", ok);
@@ -203,6 +252,7 @@ int main(int argc, char** argv) {
                                                   "sonoxa-search-song-chinese.png", ok);
         saveDialog<sonoxa::gui::OptionsDialog>(scene, sonoxa::cmd::kOptions, out,
                                                "sonoxa-options-chinese.png", ok);
+        saveOptionsPages(scene, out, "-chinese", ok);
         if (loaded) {
             QCoreApplication::removeTranslator(catalogue.get());
         }

@@ -87,6 +87,30 @@
         <source>&amp;Clear List</source>
         <translation>清空列表(&amp;C)</translation>
     </message>
+    <message>
+        <source>More formats</source>
+        <translation>更多格式</translation>
+    </message>
+    <message>
+        <source>&amp;FLAC (lossless)</source>
+        <translation>FLAC (无损)(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;ALAC in M4A (lossless)</source>
+        <translation>ALAC M4A (无损)(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Opus</source>
+        <translation>Opus(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Vorbis (Ogg)</source>
+        <translation>Vorbis (Ogg)(&amp;V)</translation>
+    </message>
+    <message>
+        <source>AA&amp;C in M4A</source>
+        <translation>AAC M4A(&amp;C)</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>
@@ -274,6 +298,86 @@
     <message>
         <source>OutPut .wav File Folder</source>
         <translation>输出 .wav 文件夹</translation>
+    </message>
+    <message>
+        <source>FLAC</source>
+        <translation>FLAC</translation>
+    </message>
+    <message>
+        <source>ALAC</source>
+        <translation>ALAC</translation>
+    </message>
+    <message>
+        <source>Opus</source>
+        <translation>Opus</translation>
+    </message>
+    <message>
+        <source>Vorbis</source>
+        <translation>Vorbis</translation>
+    </message>
+    <message>
+        <source>AAC</source>
+        <translation>AAC</translation>
+    </message>
+    <message>
+        <source>OutPut .flac File Folder</source>
+        <translation>输出 .flac 文件夹</translation>
+    </message>
+    <message>
+        <source>OutPut ALAC .m4a File Folder</source>
+        <translation>输出 ALAC .m4a 文件夹</translation>
+    </message>
+    <message>
+        <source>OutPut .opus File Folder</source>
+        <translation>输出 .opus 文件夹</translation>
+    </message>
+    <message>
+        <source>OutPut .ogg File Folder</source>
+        <translation>输出 .ogg 文件夹</translation>
+    </message>
+    <message>
+        <source>OutPut AAC .m4a File Folder</source>
+        <translation>输出 AAC .m4a 文件夹</translation>
+    </message>
+    <message>
+        <source>Quality (%1, %2 to %3):</source>
+        <translation>质量(%1,%2 至 %3):</translation>
+    </message>
+    <message>
+        <source>compression level</source>
+        <translation>压缩级别</translation>
+    </message>
+    <message>
+        <source>bit rate in kbit/s</source>
+        <translation>码率 kbit/s</translation>
+    </message>
+    <message>
+        <source>Vorbis quality</source>
+        <translation>Vorbis 质量</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>文件名:</translation>
+    </message>
+    <message>
+        <source>Empty: named after the song's file. Fields: {title} {artist} {album} {albumartist} {track} {disc} {date} {genre} {stem} {folder}; a / makes folders.</source>
+        <translation>留空:按歌曲文件命名。字段:{title} {artist} {album} {albumartist} {track} {disc} {date} {genre} {stem} {folder};“/”建立文件夹。</translation>
+    </message>
+    <message>
+        <source>The file name pattern cannot be used: %1</source>
+        <translation>无法使用此文件名模式:%1</translation>
+    </message>
+    <message>
+        <source>Constant: the format's bit rate</source>
+        <translation>恒定:格式的码率</translation>
+    </message>
+    <message>
+        <source>VBR -V %1</source>
+        <translation>VBR -V %1</translation>
+    </message>
+    <message>
+        <source>Bit rate:</source>
+        <translation>码率:</translation>
     </message>
     <message>
         <source>OutPut .mp3 File Folder</source>

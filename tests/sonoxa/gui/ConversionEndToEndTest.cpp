@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "platform/process/ChildProcesses.h"
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/gui/SkinnedWindow.h"
+#include "sonoxa/gui/WindowMenus.h"
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
@@ -115,6 +118,50 @@ TEST_F(ConversionEndToEnd, EachFormatButtonConvertsEverySongToAFileFfmpegReads) 
             EXPECT_EQ(probe.codec, c.codec);
             EXPECT_EQ(probe.sampleRate, format.sampleRate);
             EXPECT_EQ(probe.channels, format.channels);
+        }
+    }
+}
+
+// The right-click menu's "More formats" takes the five buttons' path: confirmation, batch, engine.
+TEST_F(ConversionEndToEnd, EachMoreFormatsEntryConvertsEverySongToItsTarget) {
+    window_->logic().OnDrop(makeSongs(2, 1));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window_->logic().lists().songList().rowCount() == 2; }));
+    QMenu* moreFormats = nullptr;
+    for (QAction* action : window_->menus().popup(sonoxa::Popup::RightClick).actions()) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("More formats")) {
+            moreFormats = action->menu();
+        }
+    }
+    ASSERT_NE(moreFormats, nullptr);
+    const struct {
+        int command;
+        sonoxa::TargetType target;
+        const char* extension;
+        const char* codec;
+    } cases[] = {
+        {cmd::kToFlac, sonoxa::TargetType::Flac, ".flac", "flac"},
+        {cmd::kToAlac, sonoxa::TargetType::Alac, ".m4a", "alac"},
+        {cmd::kToOpus, sonoxa::TargetType::Opus, ".opus", "opus"},
+        {cmd::kToVorbis, sonoxa::TargetType::Vorbis, ".ogg", "vorbis"},
+        {cmd::kToAac, sonoxa::TargetType::Aac, ".m4a", "aac"},
+    };
+    ASSERT_EQ(moreFormats->actions().size(), static_cast<qsizetype>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.codec);
+        QAction* entry = moreFormats->actions()[static_cast<qsizetype>(i)];
+        EXPECT_EQ(entry->data().toInt(), c.command);
+        entry->trigger();  // its command is posted
+        const auto& batch = window_->logic().preparedBatch();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return batch.target == c.target && !converting(); }, 120000));
+        ASSERT_EQ(batch.targetPaths.size(), 2u);
+        for (const auto& path : batch.targetPaths) {
+            EXPECT_EQ(fs::path(path).extension(), c.extension);
+            const auto probe = testsupport::probeAudio(path);
+            ASSERT_TRUE(probe.opened) << path;
+            EXPECT_EQ(probe.codec, c.codec);
         }
     }
 }

@@ -263,6 +263,9 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
         if (action->data().toInt() == cmd::kClearList) {
             EXPECT_FALSE(action->isEnabled());
         }
+        if (action->menu() != nullptr && action->text() == QStringLiteral("More formats")) {
+            EXPECT_FALSE(action->isEnabled());  // nothing listed to convert
+        }
     }
     menu->close();
     // Off the list: no menu; nor the keyboard's key while the list does not have the keyboard.
@@ -289,6 +292,12 @@ TEST_F(SkinnedWindowTest, RightClickOnTheListShowsItsMenuWithTheRulesStates) {
     for (QAction* action : menu->actions()) {
         if (action->data().toInt() == cmd::kDeleteSelected) {
             EXPECT_TRUE(action->isEnabled());
+        }
+        if (action->menu() != nullptr && action->text() == QStringLiteral("More formats")) {
+            EXPECT_TRUE(action->isEnabled());
+            for (QAction* entry : action->menu()->actions()) {
+                EXPECT_TRUE(entry->isEnabled()) << entry->data().toInt();
+            }
         }
     }
     menu->close();
@@ -551,7 +560,9 @@ TEST_F(SkinnedWindowTest, OptionsPagesSaveWhenLeftAndTheExeNameRefusesAnEmptyNam
     window_->logic().OnCommand(cmd::kOptions);
     EXPECT_EQ(tabs,
               (QStringList{QStringLiteral("General"), QStringLiteral("Wave"), QStringLiteral("Mp3"),
-                           QStringLiteral("Ra"), QStringLiteral("Wma"), QStringLiteral("Dac")}));
+                           QStringLiteral("Ra"), QStringLiteral("Wma"), QStringLiteral("Dac"),
+                           QStringLiteral("FLAC"), QStringLiteral("ALAC"), QStringLiteral("Opus"),
+                           QStringLiteral("Vorbis"), QStringLiteral("AAC")}));
     EXPECT_TRUE(applyAfterChange);
     EXPECT_TRUE(wavSavedWhenLeft);
     EXPECT_TRUE(exeNameStayedOpen);

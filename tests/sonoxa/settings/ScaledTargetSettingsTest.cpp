@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "sonoxa/settings/LoadPreferences.h"
@@ -90,6 +91,35 @@ TEST(ScaledTargetSettings, StoredValuesOutsideTheirScalesReadAsTheDefaults) {
     EXPECT_EQ(p.alac.format, 1);
     EXPECT_EQ(p.alac.namePattern, "{stem}");
     EXPECT_EQ(p.formatIndex(TargetType::Alac), 1);
+}
+
+TEST(ScaledTargetSettings, Mp3IsVbrOnlyAtAStoredQualityOnLamesScale) {
+    const struct {
+        const char* stored;
+        std::optional<int> vbr;
+    } cases[] = {
+        {nullptr, std::nullopt}, {"", std::nullopt},  {"0", 0}, {"9", 9}, {"10", std::nullopt},
+        {"-1", std::nullopt},    {"2x", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "absent");
+        testsupport::ConverterInstall install;
+        install.writeIni(
+            std::string("[PREFERENCE]\r\nOUTMP3FORMAT=3\r\n") +
+            (c.stored != nullptr ? std::string("OUTMP3VBR=") + c.stored + "\r\n" : ""));
+        Preferences p = load(install);
+        EXPECT_EQ(p.mp3Vbr, c.vbr);
+        EXPECT_EQ(p.outMp3Format, 3);
+    }
+    // A save writes the key only when it changed; what it writes reads back.
+    testsupport::ConverterInstall install;
+    install.writeIni("[PREFERENCE]\r\n");
+    Preferences p = load(install);
+    EXPECT_TRUE(sonoxa::saveMp3Vbr(std::nullopt, p).empty());
+    ASSERT_TRUE(sonoxa::writePreferences(install.folders().iniPath, sonoxa::saveMp3Vbr(4, p)));
+    EXPECT_EQ(load(install).mp3Vbr, 4);
+    ASSERT_TRUE(
+        sonoxa::writePreferences(install.folders().iniPath, sonoxa::saveMp3Vbr(std::nullopt, p)));
+    EXPECT_EQ(load(install).mp3Vbr, std::nullopt);
 }
 
 TEST(ScaledTargetSettings, QualitiesAreTheirEncodersScalesAsText) {

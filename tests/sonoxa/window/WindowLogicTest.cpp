@@ -150,18 +150,23 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
                               cmd::kDeleteSelected, cmd::kContinuePlay, cmd::kClearList}) {
         EXPECT_FALSE(empty.enabled.at(command)) << command;
     }
+    // The targets beside the skin's five follow its buttons: songs and no batch running.
+    for (const int command : sonoxa::kMoreFormatCommands) {
+        EXPECT_FALSE(empty.enabled.at(command)) << command;
+    }
+    EXPECT_FALSE(empty.enabled.at(sonoxa::kMoreFormatsSubmenu));
 
     const struct {
         int selected;
         bool converting;
         bool playing;
         bool continuePlay;
-        bool play, edit, remove, clear, continueItem, autoSearch;
+        bool play, edit, remove, clear, continueItem, autoSearch, moreFormats;
     } cases[] = {
-        {2, false, false, false, true, true, true, true, true, true},
-        {2, true, false, true, true, true, false, false, true, true},
-        {0, false, true, false, false, false, false, true, false, false},
-        {0, true, false, true, false, false, false, false, false, true},
+        {2, false, false, false, true, true, true, true, true, true, true},
+        {2, true, false, true, true, true, false, false, true, true, false},
+        {0, false, true, false, false, false, false, true, false, false, true},
+        {0, true, false, true, false, false, false, false, false, true, false},
     };
     for (const auto& c : cases) {
         const auto looks = contextMenuFor({.listShown = true,
@@ -179,6 +184,10 @@ TEST(ContextMenuRules, TheMenuFollowsTheListAndTheBatch) {
         EXPECT_EQ(looks.enabled.at(cmd::kClearList), c.clear);
         EXPECT_EQ(looks.enabled.at(cmd::kContinuePlay), c.continueItem);
         EXPECT_EQ(looks.enabled.at(kAutoSearchSubmenu), c.autoSearch);
+        EXPECT_EQ(looks.enabled.at(sonoxa::kMoreFormatsSubmenu), c.moreFormats);
+        for (const int command : sonoxa::kMoreFormatCommands) {
+            EXPECT_EQ(looks.enabled.at(command), c.moreFormats) << command;
+        }
         EXPECT_TRUE(looks.enabled.at(cmd::kSaveList));
         EXPECT_EQ(looks.continuePlayChecked, c.continuePlay);
     }
