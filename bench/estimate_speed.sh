@@ -19,7 +19,7 @@ for i in $(seq 1 "$files"); do
 done
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 printf "%-6s %10s %10s %12s\n" target "output MB" "seconds" "MB/second"
-for target in wav mp3 ra wma dac; do
+for target in wav mp3 ra wma dac flac alac opus vorbis aac; do
     out="$work/out-$target"
     mkdir -p "$out"
     start=$(date +%s.%N)

@@ -103,17 +103,18 @@ double engineSpeed(TargetType target) {
             return 2.0;
         case TargetType::Dac:
             return 0.7;
-        // FFmpeg's encoders one at a time (libFLAC-like flac, alac, libopus, libvorbis, aac),
-        // slowed by what the engine's decoding and publishing cost MP3 against them.
+        // Measured by bench/estimate_speed.sh beside the five above, scaled by how much faster
+        // those five ran there than when they were set, so all ten share one calibration.
         case TargetType::Flac:
+            return 10.7;
         case TargetType::Alac:
-            return 3.8;
+            return 9.8;
         case TargetType::Opus:
-            return 0.9;
+            return 1.2;
         case TargetType::Vorbis:
-            return 1.0;
-        case TargetType::Aac:
             return 1.1;
+        case TargetType::Aac:
+            return 0.7;
     }
     return 1.0;
 }
