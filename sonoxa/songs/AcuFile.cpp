@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/ini/PrivateProfile.h"
@@ -94,12 +95,7 @@ AcuList parseAcu(std::string text, bool chineseLocale) {
 }
 
 std::optional<std::string> acuTextOf(std::string bytes) {
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (!utf16) {
-        return bytes;
-    }
-    // iconv takes the byte order from the BOM.
-    return convertText(bytes, "UTF-16", "UTF-8");
+    return fromUtf16WithBom(std::move(bytes));
 }
 
 std::string acuText(const AcuList& list) {

@@ -39,4 +39,13 @@ std::optional<std::string> convertText(std::string_view bytes, const char* from,
     return out;
 }
 
+std::optional<std::string> fromUtf16WithBom(std::string bytes) {
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16) {
+        return bytes;
+    }
+    // iconv takes the byte order from the BOM.
+    return convertText(bytes, "UTF-16", "UTF-8");
+}
+
 }  // namespace sonoxa
