@@ -84,6 +84,7 @@ struct PacketScan {
     double seconds = 0;          // from the first packet to the end of the last
     double declaredSeconds = 0;  // 0: the header declares no length
     bool selfDelimited = false;  // MP3 or ADTS: frames that say their own lengths
+    bool ogg = false;
 };
 
 // `declaredIsEnough`: a header that declares a length ends the scan before the first packet.
@@ -112,6 +113,7 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
     const bool mpegAudio = std::strcmp(format->iformat->name, "mp3") == 0;
     const bool flac = std::strcmp(format->iformat->name, "flac") == 0;
     scan.selfDelimited = adts || mpegAudio;
+    scan.ogg = std::strcmp(format->iformat->name, "ogg") == 0;
     const auto packet = ffmpeg::allocatePacket();
     std::int64_t first = AV_NOPTS_VALUE;
     std::int64_t end = AV_NOPTS_VALUE;
@@ -146,7 +148,7 @@ std::optional<PacketScan> scanPackets(const std::filesystem::path& file, bool de
 std::optional<double> wholeSoundSeconds(const std::filesystem::path& file) {
     const auto scan = scanPackets(file, false);
     // FFmpeg reads a cut Ogg stream to its last whole page and declares that length.
-    if (!scan || !scan->whole || oggEnding(file) == OggEnding::CutShort) {
+    if (!scan || !scan->whole || (scan->ogg && oggEnding(file) == OggEnding::CutShort)) {
         return std::nullopt;
     }
     // Nothing declared: frames that were each whole are all there is to go by. A container
