@@ -4,7 +4,7 @@
 
 #include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/AcuFile.h"
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "common/tags/Utf8Text.h"
-#include "sonoxa/songs/CueSheet.h"
-#include "sonoxa/songs/CueTracks.h"
+#include "common/cue/CueSheet.h"
+#include "common/cue/CueTracks.h"
 
 namespace {
 
 // Every file long enough for the sheet's last index there, at an odd rate so frames do not
 // fall on whole samples.
-std::vector<sonoxa::CueSource> sourcesFor(const sonoxa::CueSheet& sheet) {
+std::vector<cue::CueSource> sourcesFor(const cue::CueSheet& sheet) {
     constexpr int kRate = 32000;
-    std::vector<sonoxa::CueSource> sources(sheet.files.size(), {kRate, kRate});
+    std::vector<cue::CueSource> sources(sheet.files.size(), {kRate, kRate});
     for (const auto& track : sheet.tracks) {
         for (const auto& index : {track.pregap, std::optional(track.start)}) {
             if (index) {
@@ -28,8 +28,8 @@ std::vector<sonoxa::CueSource> sourcesFor(const sonoxa::CueSheet& sheet) {
 }
 
 // The spans one after another in each file from its first, and to that file's end.
-bool spansCoverFiles(const std::vector<sonoxa::CueSpan>& spans,
-                     const std::vector<sonoxa::CueSource>& sources) {
+bool spansCoverFiles(const std::vector<cue::CueSpan>& spans,
+                     const std::vector<cue::CueSource>& sources) {
     for (std::size_t at = 0; at < spans.size(); ++at) {
         const auto& span = spans[at];
         const bool lastInFile = at + 1 == spans.size() || spans[at + 1].file != span.file;
@@ -51,24 +51,24 @@ bool spansCoverFiles(const std::vector<sonoxa::CueSpan>& spans,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const bool chinese : {false, true}) {
-        const auto parse = sonoxa::parseCueSheet(bytes, chinese);
+        const auto parse = cue::parseCueSheet(bytes, chinese);
         if (!parse.sheet) {
             continue;
         }
         const auto& sheet = *parse.sheet;
-        if (sheet.tracks.empty() || sheet.tracks.size() > sonoxa::kCueMaxTracks ||
+        if (sheet.tracks.empty() || sheet.tracks.size() > cue::kCueMaxTracks ||
             !tags::isValidUtf8(sheet.texts.title) ||
             !tags::isValidUtf8(sheet.tracks[0].texts.title)) {
             __builtin_trap();
         }
         const auto sources = sourcesFor(sheet);
         for (const bool hidden : {false, true}) {
-            const auto spans = sonoxa::cueTrackSpans(sheet, sources, hidden);
+            const auto spans = cue::cueTrackSpans(sheet, sources, hidden);
             if (!spans.error.empty() || spans.spans.size() != sheet.tracks.size() ||
                 !spansCoverFiles(spans.spans, sources)) {
                 __builtin_trap();
             }
-            const auto tags = sonoxa::cueTrackTags(sheet, sheet.tracks.size() - 1);
+            const auto tags = cue::cueTrackTags(sheet, sheet.tracks.size() - 1);
             if (tags.song.track.empty()) {
                 __builtin_trap();
             }

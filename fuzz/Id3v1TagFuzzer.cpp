@@ -5,13 +5,13 @@
 
 #include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/Id3v1Tag.h"
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 
 namespace {
 
 void check(const std::string& text, std::size_t width, bool chinese) {
     // Every text comes out as UTF-8, and goes back into its field whole or cut, never over.
-    if (!tags::isValidUtf8(text) || sonoxa::encodeTagText(text, width, chinese).size() > width) {
+    if (!tags::isValidUtf8(text) || tags::encodeTagText(text, width, chinese).size() > width) {
         __builtin_trap();
     }
 }

@@ -13,8 +13,8 @@
 #include "platform/ini/ProfileEdit.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Utf8Text.h"
-#include "sonoxa/songs/TagText.h"
-#include "sonoxa/songs/TextCodec.h"
+#include "common/tags/TagText.h"
+#include "common/tags/TextCodec.h"
 
 namespace sonoxa {
 
@@ -30,7 +30,7 @@ std::string sectionName(std::size_t index) {
 std::string readValue(const platform::PrivateProfile& profile, const std::string& section,
                       std::string_view key, bool chineseLocale) {
     const std::string raw = profile.getString(section, key, {}, std::string::npos);
-    return decodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
+    return tags::decodeTagText(std::span<const char>(raw.data(), raw.size()), chineseLocale);
 }
 
 // The song sections' numbers in order: a gap (a section deleted by hand) must not end the list.
@@ -95,7 +95,7 @@ AcuList parseAcu(std::string text, bool chineseLocale) {
 }
 
 std::optional<std::string> acuTextOf(std::string bytes) {
-    return fromUtf16WithBom(std::move(bytes));
+    return tags::fromUtf16WithBom(std::move(bytes));
 }
 
 std::string acuText(const AcuList& list) {

@@ -11,7 +11,7 @@
 #include "sonoxa/songs/Mp3Tags.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongRows.h"
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 
 namespace sonoxa {
 
@@ -71,7 +71,7 @@ int addAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     std::string name = entry.name;
     std::error_code error;
     if (!urls && !tags::isValidUtf8(name) && !std::filesystem::exists(name, error)) {
-        name = decodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
+        name = tags::decodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
     const int added =
         urls ? lists.AddSong(name, SongLists::AddMode::UrlList) : lists.addListedSong(name);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "platform/text/AsciiText.h"
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 
 namespace sonoxa {
 
@@ -74,7 +74,7 @@ id3v1::Field fieldOf(TagField which) {
 
 void put(TagBytes& tag, TagField which, const std::string& text, bool chineseLocale) {
     const id3v1::Field field = fieldOf(which);
-    id3v1::putField(tag, field, encodeTagText(text, field.width, chineseLocale));
+    id3v1::putField(tag, field, tags::encodeTagText(text, field.width, chineseLocale));
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ std::optional<TagFields> parseId3v1Tag(std::span<const char, kTagBytes> bytes, b
     TagBytes tag{};
     std::copy(bytes.begin(), bytes.end(), tag.begin());
     const auto text = [&](id3v1::Field field) {
-        return decodeTagText(id3v1::fieldBytes(tag, field), chineseLocale);
+        return tags::decodeTagText(id3v1::fieldBytes(tag, field), chineseLocale);
     };
     TagFields fields;
     fields.track = id3v1::trackOf(tag);

@@ -558,6 +558,23 @@ Table clipMakerVideos() {
     return table;
 }
 
+// Disc images a cue sheet cuts: noise, so a track cut a sample off shows; one image carries its
+// sheet in a CUESHEET comment.
+Table discImages() {
+    const std::string sheet =
+        "FILE \"disc-12s-cuesheet.flac\" WAVE\n"
+        "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 00:04:00\n    INDEX 01 00:05:00\n"
+        "  TRACK 03 AUDIO\n    TITLE \"Three\"\n    INDEX 01 00:09:37\n";
+    return {
+        {"disc-12s.wav", join({lavfi("anoisesrc=c=pink:a=0.3:d=12:r=44100:seed=7"),
+                               {"-ac", "2", "-c:a", "pcm_s16le"}})},
+        {"disc-12s.flac", {"-i", "@disc-12s.wav", "-c:a", "flac"}},
+        {"disc-12s-cuesheet.flac",
+         {"-i", "@disc-12s.wav", "-c:a", "flac", "-metadata", "CUESHEET=" + sheet}},
+    };
+}
+
 }  // namespace
 
 std::string tonePairWav(int rate, int channels, const std::string& codec, double seconds) {
@@ -590,7 +607,7 @@ const std::vector<MediaRecipe>& testMediaTable() {
         for (Table (*part)() :
              {decodingMedia, seekingMedia, pictureMedia, wavLayouts, toneSongs, converterSources,
               decoderFamilies, taggedMp3s, estimatedSongs, encoderTones, clipMakerVideos,
-              patternNamedSongs, musicLikeSongs, chordSongs}) {
+              patternNamedSongs, musicLikeSongs, chordSongs, discImages}) {
             append(all, part());
         }
         return all;

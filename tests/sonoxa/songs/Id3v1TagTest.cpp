@@ -17,7 +17,7 @@
 
 #include "common/tags/Id3v1Genres.h"
 #include "sonoxa/songs/Id3v1Tag.h"
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -102,7 +102,7 @@ TEST_F(Id3v1, WrittenTagsReadBackHereAndInFfmpegAndTheSongBytesNeverChange) {
         ASSERT_TRUE(probe.opened);
         // FFmpeg hands ID3v1 texts on as their bytes: Latin-1 here.
         const auto latin1 = [](const std::string& text) {
-            const auto bytes = sonoxa::encodeTagText(text, 30, false);
+            const auto bytes = tags::encodeTagText(text, 30, false);
             return std::string(bytes.begin(), bytes.end());
         };
         if (c.ffmpegReadsTheTexts) {
@@ -293,7 +293,7 @@ TEST(TagText, TextsReadAsUtf8ElseGbkInAChineseLocaleElseLatin1) {
         {std::string("ab\0cd", 5), false, "ab"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sonoxa::decodeTagText({c.bytes.data(), c.bytes.size()}, c.chinese), c.expected)
+        EXPECT_EQ(tags::decodeTagText({c.bytes.data(), c.bytes.size()}, c.chinese), c.expected)
             << c.expected;
     }
 }

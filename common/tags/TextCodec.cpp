@@ -1,10 +1,10 @@
-#include "sonoxa/songs/TextCodec.h"
+#include "common/tags/TextCodec.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-namespace sonoxa {
+namespace tags {
 
 std::optional<std::string> convertText(std::string_view bytes, const char* from, const char* to) {
     iconv_t converter = iconv_open(to, from);
@@ -48,4 +48,4 @@ std::optional<std::string> fromUtf16WithBom(std::string bytes) {
     return convertText(bytes, "UTF-16", "UTF-8");
 }
 
-}  // namespace sonoxa
+}  // namespace tags

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sonoxa {
+namespace cue {
 
 // CD frames: a cue sheet's positions count 75 to a second.
 constexpr std::int64_t kCueFramesPerSecond = 75;
@@ -62,4 +62,4 @@ struct CueParse {
 // from its files is refused.
 CueParse parseCueSheet(std::string_view bytes, bool chineseLocale);
 
-}  // namespace sonoxa
+}  // namespace cue

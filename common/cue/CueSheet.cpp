@@ -1,14 +1,14 @@
-#include "sonoxa/songs/CueSheet.h"
+#include "common/cue/CueSheet.h"
 
 #include <algorithm>
 #include <charconv>
 #include <utility>
 
+#include "common/tags/TagText.h"
+#include "common/tags/TextCodec.h"
 #include "platform/text/AsciiText.h"
-#include "sonoxa/songs/TagText.h"
-#include "sonoxa/songs/TextCodec.h"
 
-namespace sonoxa {
+namespace cue {
 
 namespace {
 
@@ -237,7 +237,7 @@ std::optional<Failure> CueReader::finish() {
 
 // The sheet as UTF-8, or why not.
 std::optional<std::string> sheetText(std::string_view bytes, bool chineseLocale) {
-    auto text = fromUtf16WithBom(std::string(bytes));
+    auto text = tags::fromUtf16WithBom(std::string(bytes));
     if (!text || text->find('\0') != std::string::npos) {
         return std::nullopt;
     }
@@ -245,7 +245,7 @@ std::optional<std::string> sheetText(std::string_view bytes, bool chineseLocale)
     if (body.starts_with("\xEF\xBB\xBF")) {
         body.remove_prefix(3);
     }
-    return decodeTagText(std::span<const char>(body.data(), body.size()), chineseLocale);
+    return tags::decodeTagText(std::span<const char>(body.data(), body.size()), chineseLocale);
 }
 
 CueParse refusal(Failure failure) {
@@ -275,4 +275,4 @@ CueParse parseCueSheet(std::string_view bytes, bool chineseLocale) {
     return {.sheet = reader.take()};
 }
 
-}  // namespace sonoxa
+}  // namespace cue

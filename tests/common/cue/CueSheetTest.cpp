@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/songs/CueSheet.h"
-#include "sonoxa/songs/CueTracks.h"
-#include "sonoxa/songs/TextCodec.h"
+#include "common/cue/CueSheet.h"
+#include "common/cue/CueTracks.h"
+#include "common/tags/TextCodec.h"
 
 namespace {
 
 using namespace std::string_literals;
-using sonoxa::CueSheet;
-using sonoxa::CueSource;
-using sonoxa::CueSpan;
-using sonoxa::parseCueSheet;
+using cue::CueSheet;
+using cue::CueSource;
+using cue::CueSpan;
+using cue::parseCueSheet;
 
 CueSheet parsed(const std::string& text, bool chinese = false) {
     auto parse = parseCueSheet(text, chinese);
@@ -22,7 +22,7 @@ CueSheet parsed(const std::string& text, bool chinese = false) {
 }
 
 std::string utf16(const std::string& utf8, bool bigEndian) {
-    const auto body = sonoxa::convertText(utf8, "UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
+    const auto body = tags::convertText(utf8, "UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
     return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + body.value();
 }
 
@@ -116,7 +116,7 @@ TEST(CueSheet, MalformedSheetsAreRefusedWithTheirLine) {
         {"\xFF\xFE"
          "F",
          0, "UTF-16"},
-        {std::string(sonoxa::kCueMaxBytes + 1, ' '), 0, "larger than"},
+        {std::string(cue::kCueMaxBytes + 1, ' '), 0, "larger than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
@@ -129,11 +129,11 @@ TEST(CueSheet, MalformedSheetsAreRefusedWithTheirLine) {
 
 TEST(CueSheet, FileLinesAndTracksAreBounded) {
     std::string files;
-    for (std::size_t i = 0; i <= sonoxa::kCueMaxFiles; ++i) {
+    for (std::size_t i = 0; i <= cue::kCueMaxFiles; ++i) {
         files += "FILE a.wav WAVE\n";
     }
     const auto tooManyFiles = parseCueSheet(files, false);
-    EXPECT_EQ(tooManyFiles.line, static_cast<int>(sonoxa::kCueMaxFiles) + 1);
+    EXPECT_EQ(tooManyFiles.line, static_cast<int>(cue::kCueMaxFiles) + 1);
     std::string tracks = "FILE a.wav WAVE\n";
     for (int i = 1; i <= 100; ++i) {
         tracks +=

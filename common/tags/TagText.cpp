@@ -1,13 +1,13 @@
-#include "sonoxa/songs/TagText.h"
+#include "common/tags/TagText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
+#include "common/tags/TextCodec.h"
 #include "common/tags/Utf8Text.h"
-#include "sonoxa/songs/TextCodec.h"
 
-namespace sonoxa {
+namespace tags {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool tagTextFits(std::string_view utf8, bool chineseLocale) {
     return tags::toLatin1(utf8) || gbkOf(utf8, chineseLocale);
 }
 
-}  // namespace sonoxa
+}  // namespace tags

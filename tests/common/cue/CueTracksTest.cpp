@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "sonoxa/songs/CueSheet.h"
-#include "sonoxa/songs/CueTracks.h"
+#include "common/cue/CueSheet.h"
+#include "common/cue/CueTracks.h"
 
 namespace {
 
-using sonoxa::CueSheet;
-using sonoxa::CueSource;
-using sonoxa::CueSpan;
+using cue::CueSheet;
+using cue::CueSource;
+using cue::CueSpan;
 
 CueSheet parsed(const std::string& text) {
-    auto parse = sonoxa::parseCueSheet(text, false);
+    auto parse = cue::parseCueSheet(text, false);
     EXPECT_TRUE(parse.sheet) << parse.error << " at line " << parse.line;
     return parse.sheet ? std::move(*parse.sheet) : CueSheet{};
 }
 
 std::vector<CueSpan> spansOf(const std::string& text, const std::vector<CueSource>& sources,
                              bool keepHiddenPregap = false) {
-    const auto result = sonoxa::cueTrackSpans(parsed(text), sources, keepHiddenPregap);
+    const auto result = cue::cueTrackSpans(parsed(text), sources, keepHiddenPregap);
     EXPECT_EQ(result.error, "");
     return result.spans;
 }
@@ -86,7 +86,7 @@ TEST(CueTracks, SourcesThatCannotHoldTheTracksAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = sonoxa::cueTrackSpans(sheet, c.sources, false);
+        const auto result = cue::cueTrackSpans(sheet, c.sources, false);
         EXPECT_TRUE(result.spans.empty());
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
@@ -99,13 +99,13 @@ TEST(CueTracks, ATracksOwnTextsWinOverTheDiscs) {
         "TRACK 01 AUDIO\nTITLE \"One\"\nINDEX 01 00:00:00\n"
         "TRACK 02 AUDIO\nTITLE \"Two\"\nPERFORMER \"Guest\"\nSONGWRITER \"Other\"\n"
         "ISRC GBAYE0000002\nINDEX 01 00:01:00\n");
-    const auto first = sonoxa::cueTrackTags(sheet, 0);
+    const auto first = cue::cueTrackTags(sheet, 0);
     EXPECT_EQ(first.song.title, "One");
     EXPECT_EQ(first.song.artist, "Band");
     EXPECT_EQ(first.composer, "Writer");
     EXPECT_EQ(first.song.track, "1/2");
     EXPECT_EQ(first.isrc, "");
-    const auto second = sonoxa::cueTrackTags(sheet, 1);
+    const auto second = cue::cueTrackTags(sheet, 1);
     EXPECT_EQ(second.song.title, "Two");
     EXPECT_EQ(second.song.artist, "Guest");
     EXPECT_EQ(second.song.album, "Album");

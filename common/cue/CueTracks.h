@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/cue/CueSheet.h"
 #include "common/tags/SongTags.h"
-#include "sonoxa/songs/CueSheet.h"
 
-namespace sonoxa {
+namespace cue {
 
 // One of the sheet's files as decoded.
 struct CueSource {
@@ -50,4 +50,4 @@ struct CueTrackTags {
 // album and its performer as the album artist, "n/total" for the track.
 CueTrackTags cueTrackTags(const CueSheet& sheet, std::size_t track);
 
-}  // namespace sonoxa
+}  // namespace cue

@@ -1,8 +1,8 @@
-#include "sonoxa/songs/CueTracks.h"
+#include "common/cue/CueTracks.h"
 
 #include <optional>
 
-namespace sonoxa {
+namespace cue {
 
 namespace {
 
@@ -91,4 +91,4 @@ CueTrackTags cueTrackTags(const CueSheet& sheet, std::size_t track) {
     return result;
 }
 
-}  // namespace sonoxa
+}  // namespace cue

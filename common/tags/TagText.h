@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sonoxa {
+namespace tags {
 
 // The text of a fixed-width tag field as UTF-8: taken as UTF-8 when it is valid, else as GBK
 // in a Simplified Chinese locale (where tagging tools wrote it), else as Latin-1.
@@ -19,4 +19,4 @@ std::vector<char> encodeTagText(std::string_view utf8, std::size_t width, bool c
 // Whether encodeTagText keeps every character of the text, however it cuts it.
 bool tagTextFits(std::string_view utf8, bool chineseLocale);
 
-}  // namespace sonoxa
+}  // namespace tags
