@@ -103,8 +103,9 @@ constexpr int kQualityLambda = 118;
 
 // The newer targets' 0s are the source's values, within what the target can hold: lossless
 // ones keep 24 bits (as 32-bit samples) and up to 192 kHz, Opus is always 48 kHz, MP3 stereo.
-platform::media::PcmFormat formatFor(const JobSettings& job) {
-    const auto source = platform::media::soundFormatOf(job.sourcePath);
+platform::media::PcmFormat formatFor(const JobSettings& job,
+                                     const std::filesystem::path& sourceFile) {
+    const auto source = platform::media::soundFormatOf(sourceFile);
     const bool lossless = job.targetType == TargetType::Flac || job.targetType == TargetType::Alac;
     platform::media::PcmFormat format{job.sampleRate != 0 ? job.sampleRate : source.sampleRate,
                                       job.channels != 0 ? job.channels : source.channels, 16};
@@ -154,7 +155,9 @@ EncodedFormat withCover(EncodedFormat format, const tags::SongTags& song) {
 
 }  // namespace
 
-std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTags& song) {
+std::unique_ptr<PcmTarget> openTarget(const JobSettings& job,
+                                      const std::filesystem::path& sourceFile,
+                                      const tags::SongTags& song) {
     // Only WAV keeps 8 bits: the encoders all take 16-bit sound.
     const platform::media::PcmFormat pcm16{job.sampleRate, job.channels, 16};
     const long bitRate = job.bitRate * 1000L;
@@ -163,7 +166,7 @@ std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTa
     switch (job.targetType) {
         case TargetType::Mp3:
             if (quality != kMp3ConstantBitRate) {
-                return std::make_unique<Mp3File>(job.targetPath, formatFor(job), 0,
+                return std::make_unique<Mp3File>(job.targetPath, formatFor(job, sourceFile), 0,
                                                  mp3::VbrQuality{quality}, song);
             }
             // At 11025 Hz (MPEG 2.5) LAME caps the bit rate at that format's highest, 64 kbit/s.
@@ -196,7 +199,7 @@ std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTa
         case TargetType::Aac:
             return std::make_unique<EncodedAudioFile>(
                 job.targetPath, withCover(newerFormat(job.targetType, quality, song), song),
-                formatFor(job));
+                formatFor(job, sourceFile));
     }
     throw platform::media::MediaError("unknown target type");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -25,7 +26,9 @@ class PcmTarget {
 };
 
 // The target the job asks for, created at job.targetPath, carrying the song's tags as its
-// format can. Throws platform::media::MediaError.
-std::unique_ptr<PcmTarget> openTarget(const JobSettings& job, const tags::SongTags& song);
+// format can; formats "as the source" are `sourceFile`'s. Throws platform::media::MediaError.
+std::unique_ptr<PcmTarget> openTarget(const JobSettings& job,
+                                      const std::filesystem::path& sourceFile,
+                                      const tags::SongTags& song);
 
 }  // namespace xevo
