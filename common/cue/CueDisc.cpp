@@ -38,6 +38,7 @@ struct SheetText {
     std::string bytes{};
     bool embedded = false;
     std::string error{};
+    bool none = false;
 };
 
 SheetText sheetTextOf(const std::filesystem::path& path) {
@@ -56,7 +57,7 @@ SheetText sheetTextOf(const std::filesystem::path& path) {
     }
     auto embedded = embeddedSheet(path);
     if (!embedded) {
-        return {.error = quoted(path) + " carries no cue sheet"};
+        return {.error = quoted(path) + " carries no cue sheet", .none = true};
     }
     return {.bytes = std::move(*embedded), .embedded = true};
 }
@@ -132,7 +133,7 @@ bool isCueSheetName(const std::filesystem::path& path) {
 CueDisc openCueDisc(const std::filesystem::path& path, bool chineseLocale, bool keepHiddenPregap) {
     const SheetText text = sheetTextOf(path);
     if (!text.error.empty()) {
-        return {.error = text.error};
+        return {.error = text.error, .carriesNoSheet = text.none};
     }
     const CueParse parse = parseCueSheet(text.bytes, chineseLocale);
     if (!parse.sheet) {

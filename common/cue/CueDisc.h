@@ -30,6 +30,7 @@ struct DiscTrack {
 struct CueDisc {
     std::vector<DiscTrack> tracks{};  // none with `error`
     std::string error{};
+    bool carriesNoSheet = false;  // an audio file without a CUESHEET tag: a song of its own
 };
 
 // Whether the file is a cue sheet by its name.

@@ -1,6 +1,7 @@
 #include "sonoxa/app/BatchConversion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -36,6 +37,19 @@ std::vector<FileProgress> snapshot(const SongLists& lists) {
         files.push_back({list.text(row, songcol::kName), lists.SongProgress(row)});
     }
     return files;
+}
+
+// Texts that are not UTF-8 (a cue sheet's) are read as the locale's character set says: GBK
+// under a Simplified Chinese one, as the window reads them in its Chinese interface.
+bool chineseCharacterLocale() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            const std::string_view name(value);
+            return name.starts_with("zh_CN") || name.starts_with("zh_SG");
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -79,6 +93,7 @@ int BatchConversion::run(const BatchOptions& options) {
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder_);
     SongLists lists(plugins, [](int) {});
+    lists.setChineseTexts(chineseCharacterLocale());
     lists_ = &lists;
     BatchSongs songs = collectBatchSongs(plugins, options.files, options.recursive);
     for (const auto& file : songs.files) {
@@ -313,7 +328,9 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
     std::error_code error;
     std::string why = "cannot be listed";
     const std::string extension = file.extension().string();
-    if (!fs::exists(file, error)) {
+    if (!lists.cueRefusal().empty()) {
+        why = lists.cueRefusal();
+    } else if (!fs::exists(file, error)) {
         why = "no such file";
     } else if (extension.size() < 2) {
         why = "no extension to choose a decoder by";

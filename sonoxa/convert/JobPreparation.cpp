@@ -151,14 +151,36 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     return text;
 }
 
-TargetName JobPreparation::nameFor(const std::string& source, const char* extension) const {
-    const auto sub = subfolders_.find(source);
-    const std::string folder = sub == subfolders_.end() ? std::string() : sub->second.string();
-    if (!batchPattern_) {
-        return TargetName{folder, stemOf(source), extension};
+const cue::DiscTrack* JobPreparation::trackOf(const std::string& source) {
+    const auto ref = cue::cueTrackRef(source);
+    if (!ref) {
+        return nullptr;
     }
-    const auto tags = tags::songTagsFromEntries(platform::media::readMediaTags(source).entries);
-    return batchPattern_->expand(NameFields{tags, stemOf(source), folder}, extension);
+    auto disc = discs_.find(ref->disc);
+    if (disc == discs_.end()) {
+        disc = discs_.emplace(ref->disc, cue::openCueDisc(ref->disc, chineseTexts_)).first;
+    }
+    const auto& tracks = disc->second.tracks;
+    const auto track = std::find_if(tracks.begin(), tracks.end(),
+                                    [&](const auto& each) { return each.number == ref->number; });
+    return track == tracks.end() ? nullptr : &*track;
+}
+
+TargetName JobPreparation::nameFor(const std::string& source, const char* extension) {
+    // A track is named as its row is ("03 - Title"), below where its sheet's subfolder goes.
+    const cue::DiscTrack* track = trackOf(source);
+    const auto ref = cue::cueTrackRef(source);
+    const auto sub = subfolders_.find(ref ? ref->disc.string() : source);
+    const std::string folder = sub == subfolders_.end() ? std::string() : sub->second.string();
+    const std::string stem = track != nullptr ? cue::cueTrackName(*track) : stemOf(source);
+    if (!batchPattern_) {
+        return TargetName{folder, stem, extension};
+    }
+    const auto tags =
+        track != nullptr
+            ? track->tags.song
+            : tags::songTagsFromEntries(platform::media::readMediaTags(source).entries);
+    return batchPattern_->expand(NameFields{tags, stem, folder}, extension);
 }
 
 std::optional<TargetNamePattern> JobPreparation::patternFor(TargetType target) const {
@@ -196,8 +218,7 @@ std::string JobPreparation::distinctTarget(const TargetName& name) {
     return path;
 }
 
-bool JobPreparation::keepsExistingTarget(const std::string& source,
-                                         const std::string& target) const {
+bool JobPreparation::keepsExistingTarget(const std::string& source, const std::string& target) {
     std::error_code error;
     if (preferences_.existingTarget != ExistingTarget::Skip ||
         !std::filesystem::is_regular_file(target, error)) {
@@ -209,7 +230,9 @@ bool JobPreparation::keepsExistingTarget(const std::string& source,
     if (!targetSeconds) {
         return false;
     }
-    const auto sourceSeconds = platform::media::soundSeconds(source);
+    const cue::DiscTrack* track = trackOf(source);
+    const auto sourceSeconds =
+        track != nullptr ? std::optional(track->seconds()) : platform::media::soundSeconds(source);
     return !sourceSeconds || platform::media::sameLength(*targetSeconds, *sourceSeconds);
 }
 
@@ -221,6 +244,8 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     }
     lists.beginBatch(list);
     batch_ = PreparedBatch{};
+    chineseTexts_ = lists.chineseTexts();
+    discs_.clear();
     batch_.target = targetInfo->target;
     batchPattern_ = patternFor(batch_.target);
     const auto entries = formatTable(batch_.target);

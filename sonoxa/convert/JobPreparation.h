@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cue/CueDisc.h"
 #include "platform/fs/FileIdentities.h"
 #include "platform/fs/MountTable.h"
 #include "sonoxa/convert/JobQueue.h"
@@ -60,14 +61,16 @@ class JobPreparation {
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
+    // The track a source path names, from its disc opened once per batch; null for a file.
+    const cue::DiscTrack* trackOf(const std::string& source);
     // Where the song's target goes below the output folder, before it is made distinct.
-    TargetName nameFor(const std::string& source, const char* extension) const;
+    TargetName nameFor(const std::string& source, const char* extension);
     // The pattern given, else the target's from the settings when it parses.
     std::optional<TargetNamePattern> patternFor(TargetType target) const;
     // The full path of a target by that name that is no other target and no song of the batch.
     std::string distinctTarget(const TargetName& name);
     // The target exists, whole and as long as its source, and the setting says to leave it.
-    bool keepsExistingTarget(const std::string& source, const std::string& target) const;
+    bool keepsExistingTarget(const std::string& source, const std::string& target);
 
     const Preferences& preferences_;
     std::filesystem::path appFolder_;
@@ -80,6 +83,8 @@ class JobPreparation {
     std::map<std::string, std::filesystem::path> subfolders_;
     std::optional<TargetNamePattern> namePattern_;
     std::optional<TargetNamePattern> batchPattern_;  // the one this batch names by
+    bool chineseTexts_ = false;
+    std::map<std::filesystem::path, cue::CueDisc> discs_;  // the batch's, by sheet or image
 };
 
 // A conversion target as the window's commands and the target files name it.

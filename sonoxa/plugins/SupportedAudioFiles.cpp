@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/cue/CueDisc.h"
+#include "sonoxa/plugins/CueImages.h"
 #include "sonoxa/plugins/PluginTable.h"
 
 namespace sonoxa {
@@ -26,7 +28,7 @@ bool IsSupportedAudioFile(const PluginTable& plugins, const char* path) {
     if (dot == std::string::npos || dot == 0) {
         return false;
     }
-    return plugins.FindPluginByExt(name.c_str() + dot + 1) != nullptr;
+    return cue::isCueSheetName(file) || plugins.FindPluginByExt(name.c_str() + dot + 1) != nullptr;
 }
 
 std::vector<std::filesystem::path> supportedAudioFilesIn(const PluginTable& plugins,
@@ -40,6 +42,9 @@ std::vector<std::filesystem::path> supportedAudioFilesIn(const PluginTable& plug
         }
     }
     std::sort(files.begin(), files.end());
+    const auto images = imagesNamedBySheets(files);
+    std::erase_if(files,
+                  [&](const auto& file) { return images.contains(file.lexically_normal()); });
     return files;
 }
 

@@ -10,9 +10,11 @@
 #include <set>
 #include <utility>
 
+#include "common/cue/CueDisc.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/text/AsciiText.h"
+#include "sonoxa/plugins/CueImages.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/search/SearchHost.h"
 #include "sonoxa/search/WildcardPattern.h"
@@ -20,6 +22,23 @@
 namespace sonoxa {
 
 namespace {
+
+// The images a folder's cue sheets name, spelled as the walk spells paths: the sheets offer
+// their tracks instead.
+std::set<std::string> cueImagesAmong(const std::string& folder,
+                                     const std::vector<std::string>& names) {
+    std::vector<std::filesystem::path> sheets;
+    for (const auto& name : names) {
+        if (cue::isCueSheetName(name)) {
+            sheets.emplace_back(folder + name);
+        }
+    }
+    std::set<std::string> images;
+    for (const auto& image : imagesNamedBySheets(sheets)) {
+        images.insert(image.string());
+    }
+    return images;
+}
 
 // Each level keeps its folder open, so the walk never follows a path that changed under it;
 // deeper folders than this are passed over rather than running out of descriptors.
@@ -94,6 +113,7 @@ class Walker {
         }
         closedir(listing);
         std::sort(names.begin(), names.end());
+        const auto images = cueImagesAmong(path, names);
         for (const std::string& name : names) {
             if (stopped()) {
                 return;
@@ -120,6 +140,7 @@ class Walker {
                 countFile(entry);
                 const std::string file = path + name;
                 if (matchesWildcard(request_.pattern, name) &&
+                    !images.contains(std::filesystem::path(file).lexically_normal().string()) &&
                     IsSupportedAudioFile(plugins_, file.c_str())) {
                     host_.addFoundSong(walk_, file);
                 }

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/cue/CueSheet.h"
+#include "common/tags/TagText.h"
+#include "common/tags/TextCodec.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ini/ProfileEdit.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Utf8Text.h"
-#include "common/tags/TagText.h"
-#include "common/tags/TextCodec.h"
 
 namespace sonoxa {
 
@@ -57,6 +58,16 @@ std::vector<std::size_t> songSections(const platform::PrivateProfile& profile) {
     return numbers;
 }
 
+constexpr std::size_t kTrackDigits = 2;
+
+// A cue track's number, 1 to 99; 0 for none or anything else.
+int trackOf(std::string_view text) {
+    int track = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), track);
+    const bool whole = error == std::errc() && end == text.data() + text.size();
+    return whole && track >= 1 && track <= cue::kCueMaxTracks ? track : 0;
+}
+
 void appendValue(std::string& text, std::string_view key, std::string_view value) {
     text.append(key).append("=").append(platform::profileValue(value)).append("\r\n");
 }
@@ -89,6 +100,7 @@ AcuList parseAcu(std::string text, bool chineseLocale) {
             const std::string value = readValue(profile, section, kAcuTextKeys[k], chineseLocale);
             entry.texts[k] = platform::utf8Prefix(value, kReadLengths[k]);
         }
+        entry.track = trackOf(profile.getString(section, "TRACK", {}, kTrackDigits + 1));
         list.entries.push_back(std::move(entry));
     }
     return list;
@@ -109,6 +121,9 @@ std::string acuText(const AcuList& list) {
             appendValue(text, kAcuTextKeys[key], entry.texts[key]);
         }
         appendValue(text, "URL", url);
+        if (entry.track > 0) {
+            appendValue(text, "TRACK", std::to_string(entry.track));
+        }
     }
     return text;
 }

@@ -21,6 +21,9 @@ inline constexpr std::array<std::string_view, kAcuTextCount> kAcuTextKeys = {
 struct AcuEntry {
     std::string name;
     std::array<std::string, kAcuTextCount> texts;
+    // A track of the cue sheet (or image carrying one) that `name` is, 1 to 99; 0 for a file.
+    // Its own key, TRACK, which older readers pass over: they list the whole disc instead.
+    int track = 0;
 };
 
 struct AcuList {
@@ -40,9 +43,10 @@ AcuList parseAcu(std::string text, bool chineseLocale);
 // not whole (an odd length, a lone surrogate).
 std::optional<std::string> acuTextOf(std::string bytes);
 
-// The text of a song-list file: "!ACU", then a section of nine keys per song, lines ending in
-// CRLF. A line break inside a value becomes a blank, and a value whose outer blanks or quotes
-// a reader would drop is quoted once more, so it reads back as it was.
+// The text of a song-list file: "!ACU", then a section of nine keys per song (and TRACK for a
+// cue sheet's track), lines ending in CRLF. A line break inside a value becomes a blank, and a
+// value whose outer blanks or quotes a reader would drop is quoted once more, so it reads back as
+// it was.
 std::string acuText(const AcuList& list);
 
 }  // namespace sonoxa

@@ -4,14 +4,15 @@
 #include <span>
 #include <system_error>
 
+#include "common/cue/CueDisc.h"
 #include "common/tags/Id3v1Genres.h"
+#include "common/tags/TagText.h"
 #include "common/tags/Utf8Text.h"
 #include "platform/fs/FileContents.h"
 #include "sonoxa/songs/Id3v1Tag.h"
 #include "sonoxa/songs/Mp3Tags.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/songs/SongRows.h"
-#include "common/tags/TagText.h"
 
 namespace sonoxa {
 
@@ -52,6 +53,10 @@ AcuList acuListOf(const SongRows& rows) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         AcuEntry& entry = list.entries[static_cast<std::size_t>(row)];
         entry.name = rows.songPath(row);
+        if (const auto track = cue::cueTrackRef(entry.name)) {
+            entry.name = track->disc.string();
+            entry.track = track->number;
+        }
         for (int key = 0; key < kAcuTextCount; ++key) {
             entry.texts[static_cast<std::size_t>(key)] =
                 rows.text(row, acuTextColumn(rows.kind(), key));
@@ -73,8 +78,9 @@ int addAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
     if (!urls && !tags::isValidUtf8(name) && !std::filesystem::exists(name, error)) {
         name = tags::decodeTagText(std::span<const char>(name.data(), name.size()), chineseLocale);
     }
-    const int added =
-        urls ? lists.AddSong(name, SongLists::AddMode::UrlList) : lists.addListedSong(name);
+    const int added = urls              ? lists.AddSong(name, SongLists::AddMode::UrlList)
+                      : entry.track > 0 ? lists.addListedTrack(name, entry.track)
+                                        : lists.addListedSong(name);
     if (added == 0) {
         if (!target.listsPath(entry.name) && !target.listsPath(name)) {
             target.holdBack(entry);
@@ -96,7 +102,7 @@ bool saveAcuList(const SongRows& rows, const std::filesystem::path& file, bool c
     if (rows.kind() == ListKind::Song) {
         for (int row = 0; row < rows.rowCount(); ++row) {
             const std::string path = rows.songPath(row);
-            if (hasMp3Extension(path)) {
+            if (hasMp3Extension(path) && !cue::cueTrackRef(path)) {
                 writeSongTags(path, tagOf(rows, row), chineseLocale);
             }
         }

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/text/AsciiText.h"
 #include "common/tags/TagText.h"
+#include "platform/text/AsciiText.h"
 
 namespace sonoxa {
 

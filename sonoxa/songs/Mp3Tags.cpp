@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "common/tags/Id3v1Genres.h"
+#include "common/tags/TagText.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StagedFile.h"
-#include "common/tags/TagText.h"
 
 namespace sonoxa {
 
@@ -169,8 +169,9 @@ TagWrite writeSongTags(const std::filesystem::path& path, const TagFields& field
     if (tagged) {
         change.fromId3v1 = tagEditsOf(std::nullopt, id3v1);
     }
-    change.add = std::any_of(change.edits.texts.begin(), change.edits.texts.end(),
-                             [&](const auto& e) { return !tags::tagTextFits(e.second, chineseLocale); });
+    change.add =
+        std::any_of(change.edits.texts.begin(), change.edits.texts.end(),
+                    [&](const auto& e) { return !tags::tagTextFits(e.second, chineseLocale); });
     TagLib::FileStream stream(path.c_str(), true);
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!edit(file, change)) {

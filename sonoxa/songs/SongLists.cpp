@@ -5,6 +5,7 @@
 
 #include "common/abi/CommandIds.h"
 #include "platform/text/AsciiText.h"
+#include "sonoxa/songs/CueSongs.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongFileInfo.h"
 
@@ -65,9 +66,18 @@ int SongLists::addListedSong(const std::string& path) {
     return songList_.listsPath(path) ? 0 : addTo(songList_, path);
 }
 
+int SongLists::addListedTrack(const std::string& discPath, int track) {
+    return addCueDisc(discPath, track).value_or(0) > 0 ? 1 : 0;
+}
+
 int SongLists::addTo(SongRows& list, const std::string& path) {
     if (list.rowCount() >= kMaxRows) {
         return 0;
+    }
+    if (list.kind() == ListKind::Song) {
+        if (const auto tracks = addCueDisc(path)) {
+            return *tracks > 0 ? 1 : 0;
+        }
     }
     const std::string extension(afterLast(path, '.'));
     const AudioPluginDesc* decoder = plugins_.FindPluginByExt(extension.c_str());
@@ -105,6 +115,36 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
     songList_.setText(row, songcol::kType, std::string(extension));
     songList_.setText(row, songcol::kBitrate, bitrateText(*bitRate));
     return true;
+}
+
+std::optional<int> SongLists::addCueDisc(const std::string& path, int track) {
+    const bool sheet = cue::isCueSheetName(path);
+    if (!sheet && !mayCarryCueSheet(path)) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return sheet ? std::optional(0) : std::nullopt;
+    }
+    cue::CueDisc disc = cue::openCueDisc(path, chineseTexts_);
+    if (disc.carriesNoSheet) {
+        return std::nullopt;
+    }
+    if (track > 0) {
+        std::erase_if(disc.tracks, [&](const auto& each) { return each.number != track; });
+        if (disc.tracks.empty() && disc.error.empty()) {
+            disc.error = "the cue sheet '" + path + "' has no track " + std::to_string(track);
+        }
+    }
+    cueRefusal_ = disc.error;
+    if (!disc.error.empty()) {
+        return 0;
+    }
+    const int added = addCueTracks(songList_, plugins_, path, disc, kMaxRows);
+    if (added == 0 && songList_.rowCount() < kMaxRows) {
+        cueRefusal_ = "no decoder reads the cue sheet's image";
+    }
+    return added;
 }
 
 int SongLists::AddUrl(const std::string& url) {

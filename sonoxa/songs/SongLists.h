@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ class SongLists {
     // A song of a saved song list: to the song list whichever list is shown, once per path (two
     // folders' songs of one name are both kept, unlike a bulk add's).
     int addListedSong(const std::string& path);
+    // One track of a song list's cue sheet (or image carrying one), likewise.
+    int addListedTrack(const std::string& discPath, int track);
     int AddUrl(const std::string& url);
     int IsListed(std::string_view key, const SongRows& list) const;
     void RemoveSelectedSongs(SongRows& list);
@@ -68,6 +71,12 @@ class SongLists {
 
     int PlayIndex = 0;
 
+    // How texts that are not UTF-8 are read (cue sheets): GBK where the interface is Chinese.
+    void setChineseTexts(bool chinese) { chineseTexts_ = chinese; }
+    bool chineseTexts() const { return chineseTexts_; }
+    // Why the last cue sheet given to AddSong added no track; empty after one that did.
+    const std::string& cueRefusal() const { return cueRefusal_; }
+
   private:
     // The batch list's row of a song, -1 for none.
     int batchRowOf(const std::string& path) const;
@@ -75,6 +84,9 @@ class SongLists {
     int addTo(SongRows& list, const std::string& path);
     bool addToSongList(const std::string& path, const AudioPluginDesc& decoder,
                        std::string_view extension);
+    // The tracks of a cue sheet, or of an image that carries one; none for any other file.
+    // track: only that one, 0 for all.
+    std::optional<int> addCueDisc(const std::string& path, int track = 0);
 
     const PluginTable& plugins_;
     std::function<void(int)> postCommand_;
@@ -83,6 +95,8 @@ class SongLists {
     bool songListShown_ = true;
     SongRows* batchList_ = &songList_;
     int lastProgress_ = 0;
+    bool chineseTexts_ = false;
+    std::string cueRefusal_;
 };
 
 }  // namespace sonoxa

@@ -46,6 +46,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
                           const std::string& commandLineAcu) {
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
+    lists_->setChineseTexts(uiLanguage_ == 1);
     adds_ = std::make_unique<AddQueue>(*lists_, plugins_,
                                        AddQueueSteps{
                                            .schedule = [this] { view_.scheduleAdd(); },

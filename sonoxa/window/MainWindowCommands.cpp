@@ -393,6 +393,7 @@ void MainWindow::switchLanguage(int language) {
     chineseCatalogue_ = language == 1;
     view_.useChineseCatalogue(chineseCatalogue_);
     uiLanguage_ = language;
+    lists_->setChineseTexts(language == 1);
     headingLanguage_ = language;
     view_.relabelColumns(language);
     // The URL list is hidden and the song list is not shown in its place.
