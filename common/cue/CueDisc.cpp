@@ -81,22 +81,23 @@ std::optional<CueSource> lengthOf(const std::filesystem::path& image) {
     }
 }
 
-Images imagesOf(const std::filesystem::path& path, const CueSheet& sheet, bool embedded) {
+Images imagesOf(const std::filesystem::path& path, const SheetText& text, const CueSheet& sheet,
+                bool chineseLocale) {
+    std::vector<ResolvedFile> resolved(sheet.files.size(), ResolvedFile{.path = path});
+    if (!text.embedded) {
+        resolved = resolveSheetFiles(path.parent_path(), text.bytes, sheet, chineseLocale);
+    }
     Images images;
-    for (const CueFile& file : sheet.files) {
-        ResolvedFile resolved{.path = path};
-        if (!embedded) {
-            resolved = resolveCueFile(path.parent_path(), file.name);
+    for (auto& file : resolved) {
+        if (!file.error.empty()) {
+            return {.error = file.error + " (" + quoted(path) + ")"};
         }
-        if (!resolved.error.empty()) {
-            return {.error = resolved.error + " (" + quoted(path) + ")"};
-        }
-        const auto length = lengthOf(resolved.path);
+        const auto length = lengthOf(file.path);
         if (!length) {
-            return {.error = "the cue sheet's image " + quoted(resolved.path) +
+            return {.error = "the cue sheet's image " + quoted(file.path) +
                              " holds no sound whose length can be read"};
         }
-        images.paths.push_back(std::move(resolved.path));
+        images.paths.push_back(std::move(file.path));
         images.sources.push_back(*length);
     }
     return images;
@@ -114,6 +115,7 @@ std::vector<DiscTrack> tracksOf(const CueSheet& sheet, const Images& images,
                           .end = span.end,
                           .toImageEnd = lastOfImage,
                           .sampleRate = images.sources[span.file].sampleRate,
+                          .imageSamples = images.sources[span.file].samples,
                           .tags = cueTrackTags(sheet, at)});
     }
     return tracks;
@@ -144,7 +146,7 @@ CueDisc openCueDisc(const std::filesystem::path& path, bool chineseLocale, bool 
     if (text.embedded && parse.sheet->files.size() > 1) {
         return {.error = "the cue sheet in " + quoted(path) + " names more than one file"};
     }
-    const Images images = imagesOf(path, *parse.sheet, text.embedded);
+    const Images images = imagesOf(path, text, *parse.sheet, chineseLocale);
     if (!images.error.empty()) {
         return {.error = images.error};
     }
@@ -153,6 +155,42 @@ CueDisc openCueDisc(const std::filesystem::path& path, bool chineseLocale, bool 
         return {.error = "the cue sheet " + quoted(path) + " is refused: " + spans.error};
     }
     return {.tracks = tracksOf(*parse.sheet, images, spans.spans)};
+}
+
+std::uintmax_t DiscTrack::bytes() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(image, error);
+    if (error || imageSamples <= 0) {
+        return 0;
+    }
+    const double share = static_cast<double>(end - start) / static_cast<double>(imageSamples);
+    return static_cast<std::uintmax_t>(std::llround(static_cast<double>(size) * share));
+}
+
+OpenedTrack openCueTrack(std::string_view path, bool chineseLocale) {
+    const auto ref = cueTrackRef(path);
+    if (!ref) {
+        return {.error = "not a track of a cue sheet"};
+    }
+    CueDisc disc = openCueDisc(ref->disc, chineseLocale);
+    for (auto& track : disc.tracks) {
+        if (track.number == ref->number) {
+            return {.track = std::move(track)};
+        }
+    }
+    return {.error = disc.error.empty() ? "the cue sheet " + quoted(ref->disc) + " has no track " +
+                                              std::to_string(ref->number)
+                                        : disc.error};
+}
+
+std::uintmax_t songBytes(const std::string& path) {
+    if (cueTrackRef(path)) {
+        const auto opened = openCueTrack(path, false);
+        return opened.track ? opened.track->bytes() : 0;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
 std::string cueTrackName(const DiscTrack& track) {

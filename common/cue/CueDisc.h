@@ -22,9 +22,12 @@ struct DiscTrack {
     // end are the image whatever its declared length says.
     bool toImageEnd = false;
     int sampleRate = 0;
+    std::int64_t imageSamples = 0;
     CueTrackTags tags{};
 
     double seconds() const { return static_cast<double>(end - start) / sampleRate; }
+    // The track's share of its image's bytes; 0 when the image cannot be measured.
+    std::uintmax_t bytes() const;
 };
 
 struct CueDisc {
@@ -42,6 +45,16 @@ bool isCueSheetName(const std::filesystem::path& path);
 // refused with the reason, naming the file.
 CueDisc openCueDisc(const std::filesystem::path& path, bool chineseLocale,
                     bool keepHiddenPregap = false);
+
+struct OpenedTrack {
+    std::optional<DiscTrack> track{};  // none with `error`
+    std::string error{};
+};
+// The track a track path names (cueTrackRef), its disc opened for it.
+OpenedTrack openCueTrack(std::string_view path, bool chineseLocale);
+
+// The bytes of a song path: a file's size, or a track's share of its image's; 0 when unknown.
+std::uintmax_t songBytes(const std::string& path);
 
 // A track's place in the song lists and the jobs: "<disc>/<NN - Title>". The disc is a regular
 // file, so no file can have that path; the name is the track's row name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <system_error>
 
 #include "platform/fs/FileLookup.h"
@@ -79,6 +80,29 @@ ResolvedFile resolveCueFile(const std::filesystem::path& folder, std::string_vie
         return {.path = std::move(found)};
     }
     return {.error = "the cue sheet names " + quoted + ", which is not in its folder"};
+}
+
+std::vector<ResolvedFile> resolveSheetFiles(const std::filesystem::path& folder,
+                                            std::string_view bytes, const CueSheet& sheet,
+                                            bool chineseLocale) {
+    std::vector<ResolvedFile> files;
+    std::optional<CueParse> other;
+    for (std::size_t at = 0; at < sheet.files.size(); ++at) {
+        ResolvedFile file = resolveCueFile(folder, sheet.files[at].name);
+        if (file.path.empty()) {
+            if (!other) {
+                other = parseCueSheet(bytes, !chineseLocale);
+            }
+            if (other->sheet && at < other->sheet->files.size()) {
+                if (auto again = resolveCueFile(folder, other->sheet->files[at].name);
+                    !again.path.empty()) {
+                    file = std::move(again);
+                }
+            }
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
 }
 
 }  // namespace cue

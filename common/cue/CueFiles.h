@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/cue/CueSheet.h"
 
 namespace cue {
 
@@ -18,5 +21,12 @@ struct ResolvedFile {
 // case, is taken with another audio extension beside it (a sheet written for "disc.wav" next
 // to "disc.flac").
 ResolvedFile resolveCueFile(const std::filesystem::path& folder, std::string_view name);
+
+// Each of the sheet's FILE lines resolved; `bytes` is the sheet the parse came from. A name
+// that is not there as the locale reads it is tried as the other legacy reading gives it (GBK
+// or Latin-1): sheets travel between systems whose code pages differ.
+std::vector<ResolvedFile> resolveSheetFiles(const std::filesystem::path& folder,
+                                            std::string_view bytes, const CueSheet& sheet,
+                                            bool chineseLocale);
 
 }  // namespace cue

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/cue/CueDisc.h"
 #include "platform/fs/FileContents.h"
 #include "platform/fs/MountTable.h"
 #include "sonoxa/app/BatchProgressView.h"
@@ -190,17 +191,12 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
     const char* why = stopped_        ? "the batch was stopped"
                       : engineMissing ? "the conversion engine could not be started"
                                       : "not converted";
-    const auto bytesOf = [](const std::string& path) -> std::uint64_t {
-        std::error_code error;
-        const auto size = fs::file_size(path, error);
-        return error ? 0 : size;
-    };
     std::vector<SongRecord> songs;
     const SongRows& list = lists.songList();
     for (int row = 0; row < list.rowCount(); ++row) {
         SongRecord song;
         song.source = list.songPath(row);
-        song.inputBytes = bytesOf(song.source);
+        song.inputBytes = cue::songBytes(song.source);
         const auto index = static_cast<std::size_t>(row);
         if (index < batch.targetPaths.size() && !batch.targetPaths[index].empty()) {
             song.target = batch.targetPaths[index];
@@ -218,7 +214,7 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
             song.reason = !job.reason.empty() && failedItself ? job.reason : why;
         }
         if (song.outcome == SongOutcome::Converted || song.outcome == SongOutcome::Skipped) {
-            song.outputBytes = bytesOf(*song.target);
+            song.outputBytes = cue::songBytes(*song.target);
         }
         const JobSpan& span = job.span;
         if (span.start && span.end && *span.end >= *span.start) {
@@ -227,7 +223,8 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
         songs.push_back(std::move(song));
     }
     for (const auto& [file, reason] : refused_) {
-        songs.push_back({file, std::nullopt, SongOutcome::Failed, reason, 0, bytesOf(file), 0});
+        songs.push_back(
+            {file, std::nullopt, SongOutcome::Failed, reason, 0, cue::songBytes(file), 0});
     }
     return songs;
 }

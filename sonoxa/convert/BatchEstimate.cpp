@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/cue/CueDisc.h"
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/Preferences.h"
 #include "sonoxa/settings/TargetBitRate.h"
@@ -141,9 +142,7 @@ BatchEstimate estimateBatch(const std::vector<std::string>& songs, TargetType ta
     double original = 0;
     double seconds = 0;
     for (std::size_t at = 0; at < songs.size(); ++at) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(songs[at], error);
-        original += error ? 0.0 : static_cast<double>(size);
+        original += static_cast<double>(cue::songBytes(songs[at]));
         // A broken header may claim any length: none counts past a month.
         const double duration = at < durations.size() ? durations[at] : 0.0;
         seconds += std::isfinite(duration) ? std::clamp(duration, 0.0, kLongestSong) : 0.0;

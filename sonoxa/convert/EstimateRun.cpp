@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/cue/CueDisc.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "sonoxa/songs/SongRows.h"
 
@@ -22,6 +23,10 @@ std::vector<std::string> songPaths(const SongRows& rows) {
 }  // namespace
 
 double songSeconds(const std::string& path) {
+    if (cue::cueTrackRef(path)) {
+        const auto opened = cue::openCueTrack(path, false);
+        return opened.track ? opened.track->seconds() : 0.0;
+    }
     try {
         return platform::media::AudioTrackDecoder(path, {}).durationSeconds();
     } catch (const std::exception&) {

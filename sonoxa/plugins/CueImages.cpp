@@ -19,10 +19,10 @@ void addImagesOf(const std::filesystem::path& sheetPath, std::set<std::filesyste
     if (!parse.sheet) {
         return;  // a sheet that cannot be read offers no tracks: its image stays a song
     }
-    for (const auto& file : parse.sheet->files) {
-        const auto resolved = cue::resolveCueFile(sheetPath.parent_path(), file.name);
-        if (resolved.error.empty()) {
-            images.insert(resolved.path.lexically_normal());
+    for (const auto& file :
+         cue::resolveSheetFiles(sheetPath.parent_path(), *bytes, *parse.sheet, false)) {
+        if (file.error.empty()) {
+            images.insert(file.path.lexically_normal());
         }
     }
 }

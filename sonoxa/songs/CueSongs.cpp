@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <system_error>
 
 #include "platform/text/AsciiText.h"
 #include "sonoxa/plugins/PluginTable.h"
@@ -16,15 +15,13 @@ namespace {
 
 constexpr int kSecondsPerMinute = 60;
 
-// What every track of one image shares: its type, bit rate and bytes per second of sound.
+// What every track of one image shares: its type and bit rate.
 struct ImageRow {
     std::string type;
     std::string bitrate;
-    double bytesPerSecond = 0.0;
 };
 
-std::optional<ImageRow> imageRowOf(const PluginTable& plugins, const cue::DiscTrack& track,
-                                   double imageSeconds) {
+std::optional<ImageRow> imageRowOf(const PluginTable& plugins, const cue::DiscTrack& track) {
     const std::string extension = platform::foldedAsciiCase(
         track.image.extension().string().substr(track.image.has_extension() ? 1 : 0));
     const AudioPluginDesc* decoder = plugins.FindPluginByExt(extension.c_str());
@@ -32,33 +29,21 @@ std::optional<ImageRow> imageRowOf(const PluginTable& plugins, const cue::DiscTr
         return std::nullopt;
     }
     const auto bitRate = SongBitrate(*decoder, track.image, extension);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(track.image, error);
-    if (!bitRate || error || imageSeconds <= 0) {
+    if (!bitRate) {
         return std::nullopt;
     }
-    return ImageRow{extension, bitrateText(*bitRate), static_cast<double>(size) / imageSeconds};
-}
-
-// Each image's length: where its last track ends.
-std::map<std::filesystem::path, double> imageSecondsOf(const cue::CueDisc& disc) {
-    std::map<std::filesystem::path, double> seconds;
-    for (const auto& track : disc.tracks) {
-        seconds[track.image] = static_cast<double>(track.end) / track.sampleRate;
-    }
-    return seconds;
+    return ImageRow{extension, bitrateText(*bitRate)};
 }
 
 void fillRow(SongRows& list, int row, const cue::DiscTrack& track, const std::string& folder,
              const ImageRow& image) {
-    const double seconds = track.seconds();
-    const auto bytes = static_cast<std::uint32_t>(std::llround(seconds * image.bytesPerSecond));
+    const auto bytes = static_cast<std::uint32_t>(track.bytes());
     const tags::SongTags& song = track.tags.song;
     list.setText(row, songcol::kName, cue::cueTrackName(track));
     list.setText(row, songcol::kPath, folder);
     list.setText(row, songcol::kSize, sizeText(std::max<std::uint32_t>(bytes, 1)));
     list.setText(row, songcol::kType, image.type);
-    list.setText(row, songcol::kLength, lengthText(seconds));
+    list.setText(row, songcol::kLength, lengthText(track.seconds()));
     list.setText(row, songcol::kBitrate, image.bitrate);
     list.setText(row, songcol::kTitle, song.title);
     list.setText(row, songcol::kArtist, song.artist);
@@ -84,13 +69,12 @@ bool mayCarryCueSheet(const std::filesystem::path& file) {
 int addCueTracks(SongRows& list, const PluginTable& plugins, const std::filesystem::path& discPath,
                  const cue::CueDisc& disc, int maxRows) {
     const std::string folder = discPath.string() + "/";
-    const auto imageSeconds = imageSecondsOf(disc);
     std::map<std::filesystem::path, ImageRow> images;
     for (const auto& track : disc.tracks) {
         if (images.contains(track.image)) {
             continue;
         }
-        auto row = imageRowOf(plugins, track, imageSeconds.at(track.image));
+        auto row = imageRowOf(plugins, track);
         if (!row) {
             return 0;
         }

@@ -1,7 +1,5 @@
 #include "components/engine/server/SongSource.h"
 
-#include <algorithm>
-
 #include "components/engine/server/SourceTags.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaTags.h"
@@ -19,21 +17,14 @@ void putOver(std::string& under, const std::string& over) {
 }  // namespace
 
 SongSource songSourceOf(const std::string& sourcePath, bool chineseLocale) {
-    const auto ref = cue::cueTrackRef(sourcePath);
-    if (!ref) {
+    if (!cue::cueTrackRef(sourcePath)) {
         return {.file = sourcePath};
     }
-    cue::CueDisc disc = cue::openCueDisc(ref->disc, chineseLocale);
-    if (!disc.error.empty()) {
-        throw platform::media::MediaError(disc.error);
+    cue::OpenedTrack opened = cue::openCueTrack(sourcePath, chineseLocale);
+    if (!opened.track) {
+        throw platform::media::MediaError(opened.error);
     }
-    const auto track = std::find_if(disc.tracks.begin(), disc.tracks.end(),
-                                    [&](const auto& each) { return each.number == ref->number; });
-    if (track == disc.tracks.end()) {
-        throw platform::media::MediaError("the cue sheet '" + ref->disc.string() +
-                                          "' has no track " + std::to_string(ref->number));
-    }
-    return {.file = track->image, .track = std::move(*track)};
+    return {.file = opened.track->image, .track = std::move(opened.track)};
 }
 
 tags::SongTags sourceTagsOf(const SongSource& source) {
