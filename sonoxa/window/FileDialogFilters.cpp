@@ -25,6 +25,12 @@ std::vector<std::string> fileDialogFilters(const std::string& pluginFilter) {
         std::replace(name.begin(), name.end(), ')', ']');
         filters.push_back(name + " (" + patterns + ")");
     }
+    // Cue sheets are read by the lists, not by a decoder: the first entry, every song, takes
+    // them too.
+    if (!filters.empty()) {
+        filters.front().insert(filters.front().size() - 1, " *.cue");
+        filters.insert(filters.begin() + 1, "Cue sheets (*.cue)");
+    }
     return filters;
 }
 

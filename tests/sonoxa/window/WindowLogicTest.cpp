@@ -128,7 +128,8 @@ TEST(fileDialogFilters, EachEntryOfTheDecodersFilterBecomesOneDialogFilter) {
         std::vector<std::string> expected;
     } cases[] = {
         {"All Support File@*.mp3;*.wav@Mp3 (mpeg)@*.mp3@All File(*.*)@*.*@@",
-         {"All Support File (*.mp3 *.wav)", "Mp3 [mpeg] (*.mp3)", "All File[*.*] (*.*)"}},
+         {"All Support File (*.mp3 *.wav *.cue)", "Cue sheets (*.cue)", "Mp3 [mpeg] (*.mp3)",
+          "All File[*.*] (*.*)"}},
         {"@@", {}},
         {"", {}},
         {"Cut@", {}},  // a name without patterns is no entry
