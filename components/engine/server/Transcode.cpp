@@ -5,8 +5,11 @@
 #include <string>
 
 #include "components/engine/server/PcmTarget.h"
+#include "components/engine/server/SoundTally.h"
 #include "components/engine/server/SourceTags.h"
 #include "components/engine/server/TagFields.h"
+#include "components/engine/server/TargetDamage.h"
+#include "components/engine/server/TargetVerification.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaTags.h"
@@ -62,6 +65,7 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     const auto song = withRowTexts(songTagsFrom(platform::media::readMediaTags(job.sourcePath)),
                                    rowTextsFromTagText(job.targetType, job.tagText));
     auto target = openTarget(job, song);
+    SoundTally fed(target->inputFormat());
     platform::media::AudioTrackDecoder decoder(job.sourcePath, target->inputFormat());
     const double duration = decoder.durationSeconds();
     int reported = -1;
@@ -74,12 +78,17 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     };
     for (auto pcm = decoder.next(); !pcm.empty(); pcm = decoder.next()) {
         target->write(pcm);
+        fed.add(pcm);
         if (duration > 0) {
             report(std::min(100, static_cast<int>(100 * decoder.decodedSeconds() / duration)));
         }
     }
     checkDecodedWhole(decoder, job.sourcePath);
     target->finish();
+    damageTargetWhenTestsAsk(job.targetPath);
+    if (job.verifies()) {
+        verifyTarget(job.targetPath, job.targetType, fed);
+    }
     // Without a duration this is the only report.
     report(100);
 }
