@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto fromArguments = xevo::JobSettings::fromArguments(fromRecord->toArguments());
         if (!fromArguments || fromArguments->targetPath != fromRecord->targetPath ||
             fromArguments->tagText != fromRecord->tagText ||
-            fromArguments->sampleRate != fromRecord->sampleRate) {
+            fromArguments->sampleRate != fromRecord->sampleRate ||
+            fromArguments->options != fromRecord->options) {
             __builtin_trap();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "components/engine/TargetQuality.h"
@@ -10,7 +11,7 @@ namespace xevo {
 
 namespace {
 
-constexpr std::size_t kArgumentCount = 8;
+constexpr std::size_t kArgumentCount = 9;
 // Wider than any rate the formats offer, narrow enough that no encoder sees nonsense.
 constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 192000;
@@ -42,7 +43,7 @@ std::optional<int> number(std::string_view text) {
 bool JobSettings::valid() const {
     const int type = static_cast<int>(targetType);
     if (sourcePath.empty() || targetPath.empty() || type < 2 ||
-        type > static_cast<int>(TargetType::Aac)) {
+        type > static_cast<int>(TargetType::Aac) || (options & ~CONVERT_JOB_KNOWN_OPTIONS) != 0) {
         return false;
     }
     const auto quality = targetQuality(targetType, tagText);
@@ -70,7 +71,8 @@ std::vector<std::string> JobSettings::toArguments() const {
             std::to_string(channels),
             std::to_string(bitsPerSample),
             std::to_string(bitRate),
-            tagText};
+            tagText,
+            std::to_string(options)};
 }
 
 std::optional<JobSettings> JobSettings::fromArguments(const std::vector<std::string>& arguments) {
@@ -82,12 +84,14 @@ std::optional<JobSettings> JobSettings::fromArguments(const std::vector<std::str
     const auto channels = number(arguments[4]);
     const auto bits = number(arguments[5]);
     const auto bitRate = number(arguments[6]);
-    if (!type || !rate || !channels || !bits || !bitRate) {
+    const auto options = number(arguments[8]);
+    if (!type || !rate || !channels || !bits || !bitRate || !options || *options < 0 ||
+        *options > std::numeric_limits<std::uint16_t>::max()) {
         return std::nullopt;
     }
     JobSettings job{arguments[0], arguments[1], static_cast<TargetType>(*type),
                     *rate,        *channels,    *bits,
-                    *bitRate,     arguments[7]};
+                    *bitRate,     arguments[7], static_cast<std::uint16_t>(*options)};
     return job.valid() ? std::optional(std::move(job)) : std::nullopt;
 }
 
@@ -105,7 +109,8 @@ std::optional<JobSettings> JobSettings::fromRecord(const ConvertJob& record) {
                     record.channels,
                     record.bitsPerSample,
                     static_cast<int>(record.bitRate),
-                    std::move(*tags)};
+                    std::move(*tags),
+                    record.options};
     // A rate beyond int turns negative above, and valid() refuses it.
     return job.valid() ? std::optional(std::move(job)) : std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,16 @@ struct JobSettings {
     int bitsPerSample = 0;
     int bitRate = 0;  // kbit/s; per channel for DAC
     std::string tagText;
+    std::uint16_t options = 0;  // CONVERT_JOB_* bits
+
+    bool verifies() const { return (options & CONVERT_JOB_VERIFY) != 0; }
+    bool readsChineseTexts() const { return (options & CONVERT_JOB_CHINESE_TEXTS) != 0; }
 
     // The server's arguments, in the order fromArguments reads them.
     std::vector<std::string> toArguments() const;
     // Empty when the values are not a job the server can do.
     static std::optional<JobSettings> fromArguments(const std::vector<std::string>& arguments);
-    // Empty when a string is unterminated or empty or a value is out of range.
+    // Empty when a string is unterminated or empty, a value is out of range or an option unknown.
     static std::optional<JobSettings> fromRecord(const ConvertJob& job);
 
     bool valid() const;

@@ -110,6 +110,7 @@ int BatchConversion::run(const BatchOptions& options) {
     });
     run.preparation().setSubfolders(std::move(songs.subfolders));
     run.preparation().setNamePattern(options.name);
+    run.preparation().setJobOptions(options.verify ? CONVERT_JOB_VERIFY : 0);
 
     lists.DeselectAll(lists.songList());
     const int prepared = run.prepare(options.command, lists);

@@ -1,6 +1,7 @@
 #include "sonoxa/app/BatchOptions.h"
 
 #include <charconv>
+#include <utility>
 
 #include "sonoxa/convert/AlbumContents.h"
 #include "sonoxa/convert/JobPreparation.h"
@@ -30,6 +31,9 @@ const char* const kBatchUsage =
     "                    last one a text, and / makes folders: \"{artist}/{track:02} {title}\"\n"
     "  --report FILE     write a JSON report of every song at the end (- for standard output)\n"
     "  --quiet           say only what failed\n"
+    "  --verify          decode each target to its end before it is kept: one that does not\n"
+    "                    decode, is shorter than its song or (wav, flac, alac) holds other\n"
+    "                    samples fails, and no file is replaced by it\n"
     "  --album FILE      pack the converted songs into a self-playing album (wav, mp3, wma\n"
     "                    and dac: the album player plays no other)\n"
     "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments (a\n"
@@ -55,6 +59,19 @@ std::string targetChoices() {
         text += targets[i].name;
     }
     return text;
+}
+
+// The options that take no value.
+bool* flagNamed(const std::string& argument, BatchOptions& options) {
+    const std::pair<const char*, bool*> flags[] = {{"--recursive", &options.recursive},
+                                                   {"--quiet", &options.quiet},
+                                                   {"--verify", &options.verify}};
+    for (const auto& [name, flag] : flags) {
+        if (argument == name) {
+            return flag;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<BatchUsageError> setQuality(const std::string& value, BatchOptions& options,
@@ -102,8 +119,8 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
             filesOnly = true;
             continue;
         }
-        if (argument == "--recursive" || argument == "--quiet") {
-            (argument == "--quiet" ? options.quiet : options.recursive) = true;
+        if (bool* flag = flagNamed(argument, options)) {
+            *flag = true;
             continue;
         }
         if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&

@@ -29,7 +29,10 @@ struct BatchOptions {
     std::optional<TargetNamePattern> name;
     // Where the JSON report goes: a file, or "-" for standard output.
     std::optional<std::string> report;
-    bool quiet = false;              // only what failed
+    bool quiet = false;  // only what failed
+    // Each target is decoded to its end before it is published; one that does not hold its
+    // song's sound fails.
+    bool verify = false;
     std::vector<std::string> files;  // files or folders, as given
 };
 

@@ -307,6 +307,8 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);
         job.targetType = static_cast<std::uint16_t>(batch_.target);
         job.marker = 1;
+        job.options = static_cast<std::uint16_t>(jobOptions_ |
+                                                 (chineseTexts_ ? CONVERT_JOB_CHINESE_TEXTS : 0));
         job.row = static_cast<std::uint16_t>(row);
         copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
         const auto drive = mounts_.driveType(source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -56,6 +57,8 @@ class JobPreparation {
     void setNamePattern(std::optional<TargetNamePattern> pattern) {
         namePattern_ = std::move(pattern);
     }
+    // The ConvertJob options (CONVERT_JOB_* bits) of every job prepared from now on.
+    void setJobOptions(std::uint16_t options) { jobOptions_ = options; }
     const PreparedBatch& batch() const { return batch_; }
 
   private:
@@ -85,6 +88,7 @@ class JobPreparation {
     std::optional<TargetNamePattern> batchPattern_;  // the one this batch names by
     bool chineseTexts_ = false;
     std::map<std::filesystem::path, cue::CueDisc> discs_;  // the batch's, by sheet or image
+    std::uint16_t jobOptions_ = 0;
 };
 
 // A conversion target as the window's commands and the target files name it.

@@ -7,7 +7,10 @@
 
 #include "components/engine/server/PcmTarget.h"
 #include "components/engine/server/SongSource.h"
+#include "components/engine/server/SoundTally.h"
 #include "components/engine/server/TagFields.h"
+#include "components/engine/server/TargetDamage.h"
+#include "components/engine/server/TargetVerification.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaTags.h"
@@ -100,13 +103,14 @@ void checkSongWhole(const SongSource& source, const SongSpan& span,
 }  // namespace
 
 void transcode(const JobSettings& job, std::FILE* progress) {
-    const SongSource source = songSourceOf(job.sourcePath, false);
+    const SongSource source = songSourceOf(job.sourcePath, job.readsChineseTexts());
     const std::string file = source.file.string();
     checkSourceIsWhole(file);
     const auto song =
         withRowTexts(sourceTagsOf(source), rowTextsFromTagText(job.targetType, job.tagText));
     auto target = openTarget(job, source.file, song);
     const auto format = target->inputFormat();
+    SoundTally fed(format);
     platform::media::AudioTrackDecoder decoder(source.file, format);
     if (source.track) {
         decoder.seek(static_cast<double>(source.track->start) / source.track->sampleRate);
@@ -128,7 +132,9 @@ void transcode(const JobSettings& job, std::FILE* progress) {
         if (span.frames) {
             frames = std::min(frames, *span.frames - written);
         }
-        target->write(pcm.first(static_cast<std::size_t>(frames) * frameBytes));
+        const auto kept = pcm.first(static_cast<std::size_t>(frames) * frameBytes);
+        target->write(kept);
+        fed.add(kept);
         written += frames;
         if (span.seconds > 0) {
             const double done = static_cast<double>(written) / format.sampleRate;
@@ -137,6 +143,10 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     }
     checkSongWhole(source, span, decoder, written, format.sampleRate);
     target->finish();
+    damageTargetWhenTestsAsk(job.targetPath);
+    if (job.verifies()) {
+        verifyTarget(job.targetPath, job.targetType, fed);
+    }
     // Without a duration this is the only report.
     report(100);
 }

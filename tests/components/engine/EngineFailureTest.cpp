@@ -118,6 +118,12 @@ TEST_F(EngineFailures, SetJobRefusesRecordsItCannotCarryOut) {
     std::memset(unterminated.tagText, 'x', sizeof unterminated.tagText);
     auto unterminatedPath = good;
     std::memset(unterminatedPath.targetPath, 'y', sizeof unterminatedPath.targetPath);
+    // Options this engine does not know are refused rather than ignored (the bits are taken in
+    // order, so the one after the known ones is the next unknown).
+    auto unknownOption = good;
+    unknownOption.options = CONVERT_JOB_KNOWN_OPTIONS + 1;
+    auto highestOption = good;
+    highestOption.options = 0x8000 | CONVERT_JOB_VERIFY;
     const ConvertJob refused[] = {
         makeJob(dir_ / "good.wav", out_ / "a.wav", 1, 44100, 2, 16, 128),
         makeJob(dir_ / "good.wav", out_ / "a.wav", 12, 44100, 2, 16, 128),
@@ -130,6 +136,8 @@ TEST_F(EngineFailures, SetJobRefusesRecordsItCannotCarryOut) {
         makeJob(dir_ / "good.wav", out_ / "a.mp3", 2, 44100, 2, 16, 0),
         unterminated,
         unterminatedPath,
+        unknownOption,
+        highestOption,
     };
     XevoObj* engine = nullptr;
     ASSERT_NE(CreateXevoObj(&engine), 0);

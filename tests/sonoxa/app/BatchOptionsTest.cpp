@@ -21,7 +21,8 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
                                                    "Al",          "--existing", "skip",
                                                    "--recursive", "--report",   "-",
                                                    "--quiet",     "--name",     "{title}",
-                                                   "a.mp3",       "--",         "--odd.wav"});
+                                                   "--verify",    "a.mp3",      "--",
+                                                   "--odd.wav"});
     ASSERT_TRUE(parsed);
     const auto* options = std::get_if<sonoxa::BatchOptions>(&*parsed);
     ASSERT_NE(options, nullptr);
@@ -35,6 +36,7 @@ TEST(BatchOptions, ReadsTargetOptionsAndFiles) {
     EXPECT_TRUE(options->recursive);
     EXPECT_EQ(options->report, "-");
     EXPECT_TRUE(options->quiet);
+    EXPECT_TRUE(options->verify);
     EXPECT_TRUE(options->name);
     EXPECT_EQ(options->files, (Arguments{"a.mp3", "--odd.wav"}));
     EXPECT_FALSE(options->quality);
@@ -76,6 +78,7 @@ TEST(BatchOptions, TakesEachTargetByNameWithItsQuality) {
     const auto alac = sonoxa::parseBatchOptions({"--convert", "alac", "--format-index", "1", "a"});
     ASSERT_TRUE(alac && std::holds_alternative<sonoxa::BatchOptions>(*alac));
     EXPECT_EQ(std::get<sonoxa::BatchOptions>(*alac).target, sonoxa::TargetType::Alac);
+    EXPECT_FALSE(std::get<sonoxa::BatchOptions>(*alac).verify);
 }
 
 TEST(BatchOptions, RefusesWhatCannotRun) {

@@ -42,9 +42,9 @@ std::vector<std::uint8_t> decoded(const fs::path& file, const fs::path& scratch)
     return testsupport::readFileBytes(raw);
 }
 
-std::string titleOf(const fs::path& file) {
+std::string tagOf(const fs::path& file, const std::string& name) {
     for (const auto& [key, value] : platform::media::readMediaTags(file).entries) {
-        if (key == "title") {
+        if (key == name) {
             return value;
         }
     }
@@ -71,7 +71,8 @@ TEST_F(SonoxaCueSheetProgram, AFolderWithADiscConvertsItsTracksWhichJoinIntoTheI
     ASSERT_EQ(result.exitCode, 0) << result.text;
     EXPECT_EQ(filesIn(dir_ / "out"),
               (std::vector<fs::path>{"01 - 第一.flac", "02 - 第二.flac", "other.flac"}));
-    EXPECT_EQ(titleOf(dir_ / "out/02 - 第二.flac"), "第二");
+    EXPECT_EQ(tagOf(dir_ / "out/02 - 第二.flac", "title"), "第二");
+    EXPECT_EQ(tagOf(dir_ / "out/02 - 第二.flac", "album"), "唱片");
     auto joined = decoded(dir_ / "out/01 - 第一.flac", dir_.path());
     const auto second = decoded(dir_ / "out/02 - 第二.flac", dir_.path());
     joined.insert(joined.end(), second.begin(), second.end());
