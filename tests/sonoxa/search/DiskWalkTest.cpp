@@ -116,6 +116,23 @@ TEST_F(DiskWalk, EveryFolderIsWalkedInNameOrderButBinsLinksAndOtherFiles) {
     EXPECT_EQ(walk("love.MP3"), (std::vector<std::string>{"Music/love.mp3", "love.mp3"}));
 }
 
+// A rip's image is left to the sheet beside it that names it; a sheet naming another folder's
+// image, or one that cannot be read, leaves that image a song.
+TEST_F(DiskWalk, ASheetStandsForTheImagesOfItsFolderThatItNames) {
+    file("rip/CDImage.flac");
+    file("rip/CDImage.cue");
+    std::ofstream(dir_ / "tree/rip/CDImage.cue") << "FILE \"CDImage.wav\" WAVE\n TRACK 01 AUDIO\n"
+                                                 << "  INDEX 01 00:00:00\n";
+    file("rip/bonus.flac");
+    file("other/disc.flac");
+    file("other/broken.cue", 3);
+    file("other/elsewhere.cue");
+    std::ofstream(dir_ / "tree/other/elsewhere.cue") << "FILE \"../rip/bonus.flac\" WAVE\n";
+    EXPECT_EQ(walk("*.*"), (std::vector<std::string>{"other/broken.cue", "other/disc.flac",
+                                                     "other/elsewhere.cue", "rip/CDImage.cue",
+                                                     "rip/bonus.flac"}));
+}
+
 // Adds the walk's hits to a song list as the window does, on the walk's thread.
 class ListingHost : public sonoxa::SearchHost {
   public:
