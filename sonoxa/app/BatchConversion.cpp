@@ -233,8 +233,12 @@ std::vector<SongRecord> BatchConversion::songRecords(const SongLists& lists, con
 void BatchConversion::writeReport(const std::optional<SideOutput>& where,
                                   const BatchOptions& options, const PreparedBatch& batch,
                                   const std::vector<SongRecord>& songs) {
-    const std::string json = batchReportJson(targetExtension(options.target),
-                                             batch.outputFolder.string(), stopped_, songs);
+    // The target as --convert names it: ALAC and AAC share their extension.
+    const auto named =
+        std::find_if(targetCommands().begin(), targetCommands().end(),
+                     [&](const auto& each) { return each.target == options.target; });
+    const std::string json =
+        batchReportJson(named->name, batch.outputFolder.string(), stopped_, songs);
     if (!where) {
         std::cout << json << std::flush;
     } else if (where->keepExisting) {

@@ -66,6 +66,17 @@ class ConvertProgramTest : public ::testing::Test {
         }
         return WEXITSTATUS(status);
     }
+    // A python check of the report against the repository's schema.
+    static bool reportFollowsSchema(const fs::path& report) {
+        const std::string check =
+            "import json, sys, jsonschema\n"
+            "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n";
+        return platform::runAndWait(
+                   {"/usr/bin/python3",
+                    {"-c", check, report.string(),
+                     (testsupport::sourceFolder() / "docs/batch-report.schema.json").string()},
+                    {}}) == 0;
+    }
     std::vector<fs::path> filesIn(const fs::path& folder) const {
         std::vector<fs::path> files;
         if (fs::exists(folder)) {

@@ -91,18 +91,6 @@ TEST_F(SonoxaBatchTree, ATreeKeepsItsShapeBelowTheOutputFolderAndNothingLeavesIt
     EXPECT_TRUE(outside.empty()) << *outside.begin();
 }
 
-// Runs a python check of the report against the repository's schema.
-bool followsSchema(const fs::path& report) {
-    const std::string check =
-        "import json, sys, jsonschema\n"
-        "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n";
-    return platform::runAndWait(
-               {"/usr/bin/python3",
-                {"-c", check, report.string(),
-                 (testsupport::sourceFolder() / "docs/batch-report.schema.json").string()},
-                {}}) == 0;
-}
-
 std::string textOf(const fs::path& file) {
     const auto bytes = testsupport::readFileBytes(file);
     return {bytes.begin(), bytes.end()};
@@ -132,7 +120,7 @@ TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
     EXPECT_EQ(result.exitCode, 1) << result.text;
     EXPECT_NE(result.text.find("1 of 4 file(s) converted, 1 already converted"), std::string::npos)
         << result.text;
-    ASSERT_TRUE(followsSchema(report)) << textOf(report);
+    ASSERT_TRUE(reportFollowsSchema(report)) << textOf(report);
     const std::string json = textOf(report);
     for (const char* song : {"good.wav", "second.wav", "broken.mp3", "missing.wav"}) {
         EXPECT_EQ(occurrences(json, std::string("in/") + song + "\", \"target\""), 1U) << song;
@@ -147,7 +135,7 @@ TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
                                 (dir_ / "in/good.wav").string()});
     EXPECT_EQ(quiet.exitCode, 0);
     testsupport::writeFileBytes(dir_ / "stdout.json", {quiet.text.begin(), quiet.text.end()});
-    EXPECT_TRUE(followsSchema(dir_ / "stdout.json")) << quiet.text;
+    EXPECT_TRUE(reportFollowsSchema(dir_ / "stdout.json")) << quiet.text;
 }
 
 // A recording converted while it was still being written gave a whole but short target, which
@@ -184,7 +172,7 @@ TEST_F(SonoxaBatchTree, AStoppedBatchStillReportsEverySongAndExitsWith130) {
     }
     kill(pid, SIGINT);
     EXPECT_EQ(exitStatusOf(pid), 130);
-    ASSERT_TRUE(followsSchema(report)) << textOf(report);
+    ASSERT_TRUE(reportFollowsSchema(report)) << textOf(report);
     const std::string json = textOf(report);
     EXPECT_EQ(occurrences(json, "\"stopped\": true"), 1U);
     EXPECT_EQ(occurrences(json, "\"outcome\": \"stopped\""), 2U) << json;

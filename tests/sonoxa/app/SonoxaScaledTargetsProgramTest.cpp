@@ -14,7 +14,8 @@ using SonoxaScaledTargetsProgram = testsupport::ConvertProgramTest;
 
 // Each new target through the staged program: the file it names, in the codec and container
 // asked, with the source's rate and channels where the format entry keeps them, and the
-// whole song; a re-run with --existing skip keeps every one of them.
+// whole song, in a report that names the target as --convert does (ALAC and AAC share their
+// extension); a re-run with --existing skip keeps every one of them.
 TEST_F(SonoxaScaledTargetsProgram, EachTargetIsWrittenWholeInItsCodecAndKeptBySkip) {
     makeSource("tone.wav", "sine440-3s-48000-stereo.wav");
     const struct {
@@ -31,13 +32,21 @@ TEST_F(SonoxaScaledTargetsProgram, EachTargetIsWrittenWholeInItsCodecAndKeptBySk
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         const fs::path out = dir_ / "out" / c.target;
+        const fs::path report = dir_ / (std::string(c.target) + ".json");
         std::vector<std::string> arguments{c.target, "--out", out.string()};
         if (c.quality != nullptr) {
             arguments.insert(arguments.end(), {"--quality", c.quality});
         }
         arguments.push_back((dir_ / "in" / "tone.wav").string());
-        const auto result = convert(arguments);
+        std::vector<std::string> reported = arguments;
+        reported.insert(reported.begin() + 1, {"--report", report.string()});
+        const auto result = convert(reported);
         ASSERT_EQ(result.exitCode, 0) << result.text;
+        EXPECT_TRUE(reportFollowsSchema(report));
+        const auto json = testsupport::readFileBytes(report);
+        EXPECT_NE(std::string(json.begin(), json.end())
+                      .find("\"target\": \"" + std::string(c.target) + "\""),
+                  std::string::npos);
         const auto probe = testsupport::probeAudio(out / c.file);
         ASSERT_TRUE(probe.opened);
         EXPECT_EQ(probe.codec, c.codec);
