@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!fromArguments || fromArguments->targetPath != fromRecord->targetPath ||
             fromArguments->tagText != fromRecord->tagText ||
             fromArguments->sampleRate != fromRecord->sampleRate ||
-            fromArguments->options != fromRecord->options) {
+            fromArguments->options != fromRecord->options ||
+            fromArguments->normalizeLoudness != fromRecord->normalizeLoudness) {
             __builtin_trap();
         }
     }

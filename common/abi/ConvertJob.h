@@ -12,6 +12,8 @@ extern "C" {
 
 // Paths get Linux's PATH_MAX, so the record is never what limits a song's or a target's path.
 enum { CONVERT_JOB_PATH_SIZE = 4096, CONVERT_JOB_TAG_SIZE = 500 };
+// The quietest loudness a job is normalised to: -70 LUFS, where the measure's gate starts.
+enum { CONVERT_JOB_MOST_NORMALIZE = 700 };
 
 // The bits of ConvertJob.options; 0 converts as the engine always has. A new bit takes the next
 // power of two and joins CONVERT_JOB_KNOWN_OPTIONS: the engine refuses a job with a bit it does
@@ -21,7 +23,10 @@ enum {
     CONVERT_JOB_VERIFY = 1,
     // A cue sheet's texts that are not UTF-8 are GBK, as the converter reads them, not Latin-1.
     CONVERT_JOB_CHINESE_TEXTS = 2,
-    CONVERT_JOB_KNOWN_OPTIONS = CONVERT_JOB_VERIFY | CONVERT_JOB_CHINESE_TEXTS,
+    // The loudness of what the target holds is measured (EBU R128) and reported with the job.
+    CONVERT_JOB_MEASURE_LOUDNESS = 4,
+    CONVERT_JOB_KNOWN_OPTIONS =
+        CONVERT_JOB_VERIFY | CONVERT_JOB_CHINESE_TEXTS | CONVERT_JOB_MEASURE_LOUDNESS,
 };
 
 // Zero wherever nothing is written; strings are UTF-8 and NUL-terminated in their field.
@@ -38,7 +43,9 @@ typedef struct ConvertJob {
     // The target's settings, then the song's texts, separated by the byte 0x01.
     char tagText[CONVERT_JOB_TAG_SIZE];
     uint16_t row;
-    uint16_t reserved2;
+    // The integrated loudness the sound is brought to, in tenths of a LU below 0 LUFS (140:
+    // -14 LUFS), by one gain that keeps its true peak at -1 dBTP or below; 0 leaves it as it is.
+    uint16_t normalizeLoudness;
 } ConvertJob;
 
 #ifdef __cplusplus
@@ -49,4 +56,5 @@ static_assert(offsetof(ConvertJob, sourcePath) == 20);
 static_assert(offsetof(ConvertJob, targetPath) == 4116);
 static_assert(offsetof(ConvertJob, tagText) == 8212);
 static_assert(offsetof(ConvertJob, row) == 8712);
+static_assert(offsetof(ConvertJob, normalizeLoudness) == 8714);
 #endif

@@ -32,7 +32,10 @@ void DeleteXevoObj(XevoObj* object);
 enum {
     XEVO_REPORT_PROGRESS = 1,  // size: percent done; data: the source path, NUL-terminated
     // size: bytes of data; data: the source path, NUL, why the job failed, NUL
-    XEVO_REPORT_FAILURE = 3
+    XEVO_REPORT_FAILURE = 3,
+    // After a published job that measured loudness. size: bytes of data; data: the source
+    // path, NUL, the measure as its line ("loudness …", common/loudness/LoudnessLine.h), NUL
+    XEVO_REPORT_LOUDNESS = 4
 };
 typedef struct XevoCopyData {
     uintptr_t dwData;

@@ -111,6 +111,9 @@ int EngineObject::run() {
             return fail(job.sourcePath, withTargetName(outcome.failure, job.targetPath, target));
         }
         temporary.commit();
+        if (!outcome.loudness.empty()) {
+            reportLoudness(job.sourcePath, outcome.loudness);
+        }
         return 0;
     } catch (const std::exception& error) {
         return fail(job.sourcePath, error.what());

@@ -11,7 +11,7 @@ namespace xevo {
 
 namespace {
 
-constexpr std::size_t kArgumentCount = 9;
+constexpr std::size_t kArgumentCount = 10;
 // Wider than any rate the formats offer, narrow enough that no encoder sees nonsense.
 constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 192000;
@@ -43,7 +43,8 @@ std::optional<int> number(std::string_view text) {
 bool JobSettings::valid() const {
     const int type = static_cast<int>(targetType);
     if (sourcePath.empty() || targetPath.empty() || type < 2 ||
-        type > static_cast<int>(TargetType::Aac) || (options & ~CONVERT_JOB_KNOWN_OPTIONS) != 0) {
+        type > static_cast<int>(TargetType::Aac) || (options & ~CONVERT_JOB_KNOWN_OPTIONS) != 0 ||
+        normalizeLoudness < 0 || normalizeLoudness > CONVERT_JOB_MOST_NORMALIZE) {
         return false;
     }
     const auto quality = targetQuality(targetType, tagText);
@@ -72,7 +73,8 @@ std::vector<std::string> JobSettings::toArguments() const {
             std::to_string(bitsPerSample),
             std::to_string(bitRate),
             tagText,
-            std::to_string(options)};
+            std::to_string(options),
+            std::to_string(normalizeLoudness)};
 }
 
 std::optional<JobSettings> JobSettings::fromArguments(const std::vector<std::string>& arguments) {
@@ -85,13 +87,15 @@ std::optional<JobSettings> JobSettings::fromArguments(const std::vector<std::str
     const auto bits = number(arguments[5]);
     const auto bitRate = number(arguments[6]);
     const auto options = number(arguments[8]);
+    const auto normalize = number(arguments[9]);
     if (!type || !rate || !channels || !bits || !bitRate || !options || *options < 0 ||
-        *options > std::numeric_limits<std::uint16_t>::max()) {
+        *options > std::numeric_limits<std::uint16_t>::max() || !normalize) {
         return std::nullopt;
     }
     JobSettings job{arguments[0], arguments[1], static_cast<TargetType>(*type),
                     *rate,        *channels,    *bits,
-                    *bitRate,     arguments[7], static_cast<std::uint16_t>(*options)};
+                    *bitRate,     arguments[7], static_cast<std::uint16_t>(*options),
+                    *normalize};
     return job.valid() ? std::optional(std::move(job)) : std::nullopt;
 }
 
@@ -110,7 +114,8 @@ std::optional<JobSettings> JobSettings::fromRecord(const ConvertJob& record) {
                     record.bitsPerSample,
                     static_cast<int>(record.bitRate),
                     std::move(*tags),
-                    record.options};
+                    record.options,
+                    record.normalizeLoudness};
     // A rate beyond int turns negative above, and valid() refuses it.
     return job.valid() ? std::optional(std::move(job)) : std::nullopt;
 }

@@ -24,9 +24,14 @@ struct JobSettings {
     int bitRate = 0;  // kbit/s; per channel for DAC
     std::string tagText;
     std::uint16_t options = 0;  // CONVERT_JOB_* bits
+    int normalizeLoudness = 0;  // tenths of a LU below 0 LUFS; 0: none
 
     bool verifies() const { return (options & CONVERT_JOB_VERIFY) != 0; }
     bool readsChineseTexts() const { return (options & CONVERT_JOB_CHINESE_TEXTS) != 0; }
+    bool measuresLoudness() const { return (options & CONVERT_JOB_MEASURE_LOUDNESS) != 0; }
+    std::optional<double> normalizeLufs() const {
+        return normalizeLoudness != 0 ? std::optional(-normalizeLoudness / 10.0) : std::nullopt;
+    }
 
     // The server's arguments, in the order fromArguments reads them.
     std::vector<std::string> toArguments() const;

@@ -29,6 +29,17 @@ void send(std::uintptr_t kind, std::uint32_t size, const void* data) {
     }
 }
 
+// The source path and a text, each ended by a NUL.
+void sendTexts(std::uintptr_t kind, std::string_view sourcePath, std::string_view text) {
+    std::string data;
+    data.reserve(sourcePath.size() + text.size() + 2);
+    data += sourcePath;
+    data += '\0';
+    data += text;
+    data += '\0';
+    send(kind, static_cast<std::uint32_t>(data.size()), data.data());
+}
+
 }  // namespace
 
 void setReportSink(XevoReportSink sink, void* context) {
@@ -41,13 +52,11 @@ void reportProgress(const char* sourcePath, int percent) {
 }
 
 void reportFailure(std::string_view sourcePath, std::string_view reason) {
-    std::string data;
-    data.reserve(sourcePath.size() + reason.size() + 2);
-    data += sourcePath;
-    data += '\0';
-    data += reason;
-    data += '\0';
-    send(XEVO_REPORT_FAILURE, static_cast<std::uint32_t>(data.size()), data.data());
+    sendTexts(XEVO_REPORT_FAILURE, sourcePath, reason);
+}
+
+void reportLoudness(std::string_view sourcePath, std::string_view line) {
+    sendTexts(XEVO_REPORT_LOUDNESS, sourcePath, line);
 }
 
 }  // namespace xevo

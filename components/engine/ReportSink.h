@@ -12,5 +12,6 @@ void setReportSink(XevoReportSink sink, void* context);
 
 void reportProgress(const char* sourcePath, int percent);
 void reportFailure(std::string_view sourcePath, std::string_view reason);
+void reportLoudness(std::string_view sourcePath, std::string_view line);
 
 }  // namespace xevo

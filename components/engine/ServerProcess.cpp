@@ -19,6 +19,8 @@ namespace {
 // Enough for any sentence the server writes; more is not kept, so a babbling server cannot
 // make us grow without bound.
 constexpr std::size_t kMaxLine = 4096;
+// A measure's line holds each 400 ms block of the song: a day's at most.
+constexpr std::size_t kMaxLoudnessLine = std::size_t{24} * 3600 * 10 * 32;
 
 bool parsePercent(std::string_view text, int& percent) {
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), percent);
@@ -110,6 +112,7 @@ ServerOutcome ServerProcess::runJob(const std::vector<std::string>& arguments,
         return lost();
     }
     line_.clear();
+    std::string loudness;
     std::array<char, 4096> buffer{};
     while (true) {
         const ssize_t n = ::read(socket_, buffer.data(), buffer.size());
@@ -121,7 +124,8 @@ ServerOutcome ServerProcess::runJob(const std::vector<std::string>& arguments,
         }
         for (const char c : std::string_view(buffer.data(), static_cast<std::size_t>(n))) {
             if (c != '\n') {
-                if (line_.size() < kMaxLine) {
+                const bool measure = line_.starts_with(kLoudnessLine);
+                if (line_.size() < (measure ? kMaxLoudnessLine : kMaxLine)) {
                     line_ += c;
                 }
                 continue;
@@ -129,7 +133,10 @@ ServerOutcome ServerProcess::runJob(const std::vector<std::string>& arguments,
             const std::string_view line = line_;
             int percent = 0;
             if (line == kDoneLine) {
-                return {true, {}};
+                return {true, {}, std::move(loudness)};
+            }
+            if (line.starts_with(kLoudnessLine)) {
+                loudness = line_;
             }
             if (line.starts_with(kFailedLine)) {
                 return {false, std::string(line.substr(kFailedLine.size()))};

@@ -9,7 +9,8 @@ namespace xevo {
 
 struct ServerOutcome {
     bool succeeded = false;
-    std::string failure;  // why not, one line for the user
+    std::string failure{};   // why not, one line for the user
+    std::string loudness{};  // the measure's line of a job that measured it
 };
 
 // The server process of one engine object. It starts with the first job and carries out job

@@ -15,6 +15,8 @@ namespace xevo {
 inline constexpr std::string_view kProgressLine = "progress ";
 inline constexpr std::string_view kDoneLine = "done";
 inline constexpr std::string_view kFailedLine = "failed ";
+// Before "done" of a job that measured loudness: the measure's line.
+inline constexpr std::string_view kLoudnessLine = "loudness ";
 
 std::string encodeRequest(const std::vector<std::string>& arguments);
 

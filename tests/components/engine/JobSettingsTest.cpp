@@ -14,9 +14,13 @@ namespace {
 TEST(JobSettings, ARecordReachesTheServerAsItWas) {
     auto verified = makeJob("/in/a.flac", "/out/a.wav", 3, 44100, 2, 16, 0);
     verified.options = CONVERT_JOB_VERIFY;
+    auto measured = makeJob("/in/a.flac", "/out/a.mp3", 2, 44100, 2, 16, 128);
+    measured.options = CONVERT_JOB_MEASURE_LOUDNESS | CONVERT_JOB_CHINESE_TEXTS;
+    measured.normalizeLoudness = CONVERT_JOB_MOST_NORMALIZE;
     const ConvertJob records[] = {
         makeJob("/in/a.flac", "/out/a.wav", 3, 44100, 2, 16, 0),
         verified,
+        measured,
         makeJob("/in/a.wav", "/out/a.ogg", 10, 0, 0, 0, 0, "3\x01Title"),
     };
     for (const auto& record : records) {
@@ -24,6 +28,7 @@ TEST(JobSettings, ARecordReachesTheServerAsItWas) {
         const auto job = JobSettings::fromRecord(record);
         ASSERT_TRUE(job);
         EXPECT_EQ(job->options, record.options);
+        EXPECT_EQ(job->normalizeLoudness, record.normalizeLoudness);
         const auto arguments = job->toArguments();
         const auto received = JobSettings::fromArguments(arguments);
         ASSERT_TRUE(received);
@@ -31,22 +36,39 @@ TEST(JobSettings, ARecordReachesTheServerAsItWas) {
     }
 }
 
-// The server refuses what the library would have refused, and options it does not know.
+// The server refuses what the library would have refused: options it does not know, a
+// loudness beyond the gate's.
 TEST(JobSettings, TheServerRefusesOptionsItDoesNotKnow) {
     auto job = JobSettings::fromRecord(makeJob("/in/a.flac", "/out/a.wav", 3, 44100, 2, 16, 0));
     ASSERT_TRUE(job);
-    auto arguments = job->toArguments();
-    const std::vector<std::string> refused{
-        std::to_string(CONVERT_JOB_KNOWN_OPTIONS + 1), "32769", "65536", "-1", "", "1x"};
-    for (const auto& options : refused) {
-        SCOPED_TRACE(options);
-        arguments.back() = options;
-        EXPECT_FALSE(JobSettings::fromArguments(arguments));
+    const auto arguments = job->toArguments();
+    const std::size_t options = arguments.size() - 2;
+    const std::size_t normalize = arguments.size() - 1;
+    const struct {
+        std::size_t field;
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {options, std::to_string(CONVERT_JOB_KNOWN_OPTIONS + 1), false},
+        {options, "32769", false},
+        {options, "65536", false},
+        {options, "-1", false},
+        {options, "", false},
+        {options, "1x", false},
+        {options, std::to_string(CONVERT_JOB_VERIFY), true},
+        {normalize, std::to_string(CONVERT_JOB_MOST_NORMALIZE + 1), false},
+        {normalize, "-1", false},
+        {normalize, "140", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.value);
+        auto changed = arguments;
+        changed[each.field] = each.value;
+        EXPECT_EQ(JobSettings::fromArguments(changed).has_value(), each.taken);
     }
-    arguments.back() = std::to_string(CONVERT_JOB_VERIFY);
-    EXPECT_TRUE(JobSettings::fromArguments(arguments));
-    arguments.pop_back();
-    EXPECT_FALSE(JobSettings::fromArguments(arguments)) << "the options are not optional";
+    auto shorter = arguments;
+    shorter.pop_back();
+    EXPECT_FALSE(JobSettings::fromArguments(shorter)) << "no field is optional";
 }
 
 }  // namespace
