@@ -86,6 +86,9 @@ Preferences BatchConversion::preferencesFor(const BatchOptions& options) const {
     if (options.existing) {
         preferences.existingTarget = *options.existing;
     }
+    if (options.replayGain) {
+        preferences.replayGain = *options.replayGain;
+    }
     return preferences;
 }
 
@@ -111,6 +114,7 @@ int BatchConversion::run(const BatchOptions& options) {
     run.preparation().setSubfolders(std::move(songs.subfolders));
     run.preparation().setNamePattern(options.name);
     run.preparation().setJobOptions(options.verify ? CONVERT_JOB_VERIFY : 0);
+    run.preparation().setNormalizeLufs(options.normalizeLufs);
 
     lists.DeselectAll(lists.songList());
     const int prepared = run.prepare(options.command, lists);

@@ -34,6 +34,11 @@ const char* const kBatchUsage =
     "  --verify          decode each target to its end before it is kept: one that does not\n"
     "                    decode, is shorter than its song or (wav, flac, alac) holds other\n"
     "                    samples fails, and no file is replaced by it\n"
+    "  --replaygain track|album  write ReplayGain 2.0 tags (-18 LUFS; opus: R128 gains) of\n"
+    "                    each song, and with album those of its album too: the songs of one\n"
+    "                    album tag in one folder, or of one cue sheet\n"
+    "  --normalize LUFS  bring each song to that loudness (-70 to -5), by one gain that keeps\n"
+    "                    its true peak at -1 dBTP or below, for players that read no tags\n"
     "  --album FILE      pack the converted songs into a self-playing album (wav, mp3, wma\n"
     "                    and dac: the album player plays no other)\n"
     "  exit status: 0 every song converted or skipped, 1 some failed, 2 bad arguments (a\n"
@@ -72,6 +77,28 @@ bool* flagNamed(const std::string& argument, BatchOptions& options) {
         }
     }
     return nullptr;
+}
+
+constexpr double kQuietestNormalize = -70.0;
+constexpr double kLoudestNormalize = -5.0;
+
+std::optional<BatchUsageError> setLoudness(const std::string& argument, const std::string& value,
+                                           BatchOptions& options) {
+    if (argument == "--replaygain") {
+        if (value != "track" && value != "album") {
+            return BatchUsageError{"--replaygain takes track or album"};
+        }
+        options.replayGain = value == "track" ? ReplayGain::Track : ReplayGain::Album;
+        return std::nullopt;
+    }
+    double lufs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), lufs);
+    if (error != std::errc{} || end != value.data() + value.size() ||
+        !(lufs >= kQuietestNormalize) || !(lufs <= kLoudestNormalize)) {
+        return BatchUsageError{"--normalize takes a loudness of -70 to -5 LUFS"};
+    }
+    options.normalizeLufs = lufs;
+    return std::nullopt;
 }
 
 std::optional<BatchUsageError> setQuality(const std::string& value, BatchOptions& options,
@@ -125,7 +152,8 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
         }
         if (argument != "--format-index" && argument != "--out" && argument != "--jobs" &&
             argument != "--album" && argument != "--existing" && argument != "--report" &&
-            argument != "--name" && argument != "--quality") {
+            argument != "--name" && argument != "--quality" && argument != "--replaygain" &&
+            argument != "--normalize") {
             return BatchUsageError{"unknown option '" + argument + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -160,6 +188,12 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
             }
             if (!options.existing) {
                 return BatchUsageError{"--existing takes replace, skip or rename"};
+            }
+            continue;
+        }
+        if (argument == "--replaygain" || argument == "--normalize") {
+            if (auto refusal = setLoudness(argument, value, options)) {
+                return refusal;
             }
             continue;
         }

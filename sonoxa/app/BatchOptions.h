@@ -33,6 +33,10 @@ struct BatchOptions {
     // Each target is decoded to its end before it is published; one that does not hold its
     // song's sound fails.
     bool verify = false;
+    // ReplayGain tags (Opus: R128 gains) of each song, or of its album too.
+    std::optional<ReplayGain> replayGain;
+    // The sound brought to this integrated loudness, its true peak kept at -1 dBTP or below.
+    std::optional<double> normalizeLufs;
     std::vector<std::string> files;  // files or folders, as given
 };
 

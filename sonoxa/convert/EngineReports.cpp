@@ -12,17 +12,20 @@ std::optional<EngineReport> readEngineReport(const XevoCopyData& message) {
     const auto* data = static_cast<const char*>(message.lpData);
     if (message.dwData == XEVO_REPORT_PROGRESS) {
         // The size is the percent; the song's path ends in its NUL.
-        return EngineReport{data, static_cast<int>(message.cbData), std::nullopt};
+        return EngineReport{data, static_cast<int>(message.cbData), std::nullopt, std::nullopt};
     }
-    if (message.dwData != XEVO_REPORT_FAILURE) {
+    if (message.dwData != XEVO_REPORT_FAILURE && message.dwData != XEVO_REPORT_LOUDNESS) {
         return std::nullopt;
     }
+    // The song's path and a text, each ended by its NUL.
     const std::size_t pathLength = strnlen(data, message.cbData);
-    EngineReport report{std::string(data, pathLength), std::nullopt, std::string()};
+    std::string text;
     if (pathLength < message.cbData) {
-        const char* reason = data + pathLength + 1;
-        report.failed->assign(reason, strnlen(reason, message.cbData - pathLength - 1));
+        const char* after = data + pathLength + 1;
+        text.assign(after, strnlen(after, message.cbData - pathLength - 1));
     }
+    EngineReport report{std::string(data, pathLength), std::nullopt, std::nullopt, std::nullopt};
+    (message.dwData == XEVO_REPORT_FAILURE ? report.failed : report.loudness) = std::move(text);
     return report;
 }
 

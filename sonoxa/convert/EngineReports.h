@@ -12,8 +12,9 @@ namespace sonoxa {
 // One report of an engine about its job's song: how far it got, or why it failed.
 struct EngineReport {
     std::string source;
-    std::optional<int> progress;        // XEVO_REPORT_PROGRESS: percent done
-    std::optional<std::string> failed;  // XEVO_REPORT_FAILURE: why
+    std::optional<int> progress;          // XEVO_REPORT_PROGRESS: percent done
+    std::optional<std::string> failed;    // XEVO_REPORT_FAILURE: why
+    std::optional<std::string> loudness;  // XEVO_REPORT_LOUDNESS: the measure's line
 };
 
 // Nothing for a report of another kind or without its song; a text without its NULs is read as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -236,6 +237,14 @@ bool JobPreparation::keepsExistingTarget(const std::string& source, const std::s
     return !sourceSeconds || platform::media::sameLength(*targetSeconds, *sourceSeconds);
 }
 
+std::uint16_t JobPreparation::jobOptionsFor() const {
+    // The gains are reckoned from what each target holds, measured as it is written.
+    const bool measure = preferences_.replayGain != ReplayGain::None;
+    return static_cast<std::uint16_t>(jobOptions_ |
+                                      (chineseTexts_ ? CONVERT_JOB_CHINESE_TEXTS : 0) |
+                                      (measure ? CONVERT_JOB_MEASURE_LOUDNESS : 0));
+}
+
 int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     SongRows& list = lists.shownList();
     const TargetCommand* targetInfo = targetForCommand(command);
@@ -307,8 +316,9 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);
         job.targetType = static_cast<std::uint16_t>(batch_.target);
         job.marker = 1;
-        job.options = static_cast<std::uint16_t>(jobOptions_ |
-                                                 (chineseTexts_ ? CONVERT_JOB_CHINESE_TEXTS : 0));
+        job.options = jobOptionsFor();
+        job.normalizeLoudness =
+            normalizeLufs_ ? static_cast<std::uint16_t>(std::lround(-*normalizeLufs_ * 10)) : 0;
         job.row = static_cast<std::uint16_t>(row);
         copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
         const auto drive = mounts_.driveType(source);

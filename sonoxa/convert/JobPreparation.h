@@ -59,11 +59,17 @@ class JobPreparation {
     }
     // The ConvertJob options (CONVERT_JOB_* bits) of every job prepared from now on.
     void setJobOptions(std::uint16_t options) { jobOptions_ = options; }
+    // The loudness every job's sound is brought to (ConvertJob::normalizeLoudness), none to
+    // leave it.
+    void setNormalizeLufs(std::optional<double> lufs) { normalizeLufs_ = lufs; }
     const PreparedBatch& batch() const { return batch_; }
 
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
+    // What every job of the batch asks besides its song: the options set, how cue texts read,
+    // and the loudness measure the preferences' ReplayGain needs.
+    std::uint16_t jobOptionsFor() const;
     // The track a source path names, from its disc opened once per batch; null for a file.
     const cue::DiscTrack* trackOf(const std::string& source);
     // Where the song's target goes below the output folder, before it is made distinct.
@@ -89,6 +95,7 @@ class JobPreparation {
     bool chineseTexts_ = false;
     std::map<std::filesystem::path, cue::CueDisc> discs_;  // the batch's, by sheet or image
     std::uint16_t jobOptions_ = 0;
+    std::optional<double> normalizeLufs_;
 };
 
 // A conversion target as the window's commands and the target files name it.

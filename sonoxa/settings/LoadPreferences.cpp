@@ -124,6 +124,8 @@ Preferences LoadPreferences(const ConverterFolders& folders, platform::RegistryS
     p.raAudioContent = ini.choice("RAADOCONTENT", p.raAudioContent, 0, 3);
     p.existingTarget = static_cast<ExistingTarget>(
         ini.choice("EXISTINGTARGET", static_cast<int>(p.existingTarget), 0, 2));
+    p.replayGain =
+        static_cast<ReplayGain>(ini.choice("REPLAYGAIN", static_cast<int>(p.replayGain), 0, 2));
     p.outWmaProfile = ini.text("OUTWMAPROFILE", kPathLimit);
     p.mp3Vbr = mp3VbrFrom(ini.text(kMp3VbrKey, kPathLimit));
     for (const TargetType target : kScaledTargets) {

@@ -15,6 +15,14 @@ enum class ExistingTarget {
     Rename = 2,   // the new one takes the next free "name (2).ext"
 };
 
+// Whether a batch writes ReplayGain tags (REPLAYGAIN): each song's own gain, or with the gain
+// of the album it belongs to as well.
+enum class ReplayGain {
+    None = 0,
+    Track = 1,
+    Album = 2,
+};
+
 // A target beside the first five: its folder, format entry, quality on its own scale and the
 // pattern its files are named by (empty: after their songs).
 struct TargetSettings {
@@ -51,6 +59,7 @@ struct Preferences {
     int raAudioContent = 1;
     std::string outWmaProfile;
     ExistingTarget existingTarget = ExistingTarget::Replace;
+    ReplayGain replayGain = ReplayGain::None;
     TargetSettings flac = targetDefaults(TargetType::Flac);
     TargetSettings alac = targetDefaults(TargetType::Alac);
     TargetSettings opus = targetDefaults(TargetType::Opus);
