@@ -338,7 +338,7 @@ Table loudnessSources() {
                      "0.8*sin(2*PI*50*t)|0.2*sin(2*PI*770*t)|0.15*sin(2*PI*880*t)'"
                      ":s=48000:d=6:c=5.1"),
                {"-c:a", "pcm_s16le"}})},
-        // 15 LU below music-like-60s.wav, which gates it out of their album.
+        // 16 LU below music-like-60s.wav, which gates it out of their album.
         {"loudness-pink-stereo-20s-soft.wav",
          join({lavfi(pink(0.15, 20, 44100, 8)), {"-ac", "2"}})},
         {"loudness-pink-48k-24bit.flac",
