@@ -24,20 +24,20 @@ constexpr std::size_t kStepsPerBlock = 4;
 // FFmpeg's default layout for each channel count (mono, stereo, 2.1, 4.0, 5.0, 5.1, 6.1,
 // 7.1), which is what a file without a channel mask is taken to have. libebur128 weighs only
 // by place: left, right and centre 1, any surround or back channel 1.41, the LFE nothing.
-constexpr int S = EBUR128_LEFT_SURROUND;
-constexpr int L = EBUR128_LEFT;
-constexpr int R = EBUR128_RIGHT;
-constexpr int C = EBUR128_CENTER;
-constexpr int LFE = EBUR128_UNUSED;
+constexpr int kLeft = EBUR128_LEFT;
+constexpr int kRight = EBUR128_RIGHT;
+constexpr int kCentre = EBUR128_CENTER;
+constexpr int kSurround = EBUR128_LEFT_SURROUND;
+constexpr int kLfe = EBUR128_UNUSED;
 constexpr std::array<std::array<int, kMaxChannels>, kMaxChannels> kChannelMaps{{
-    {C},
-    {L, R},
-    {L, R, LFE},
-    {L, R, C, S},
-    {L, R, C, S, S},
-    {L, R, C, LFE, S, S},
-    {L, R, C, LFE, S, S, S},
-    {L, R, C, LFE, S, S, S, S},
+    {kCentre},
+    {kLeft, kRight},
+    {kLeft, kRight, kLfe},
+    {kLeft, kRight, kCentre, kSurround},
+    {kLeft, kRight, kCentre, kSurround, kSurround},
+    {kLeft, kRight, kCentre, kLfe, kSurround, kSurround},
+    {kLeft, kRight, kCentre, kLfe, kSurround, kSurround, kSurround},
+    {kLeft, kRight, kCentre, kLfe, kSurround, kSurround, kSurround, kSurround},
 }};
 
 struct Ebur128Free {
