@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
-  libmp3lame-dev libasound2-dev
+  libmp3lame-dev libasound2-dev libebur128-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg lame
   fonts-wqy-microhei

@@ -21,10 +21,10 @@ void append(Bytes& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
-// A text in the frame's own encoding, with its encoding byte first.
-Bytes encodedText(std::string_view utf8, bool terminated) {
+// A text in Latin-1, or UTF-16 when `wide`, with its encoding byte first.
+Bytes encodedText(std::string_view utf8, bool terminated, bool wide) {
     Bytes out;
-    if (const auto latin1 = toLatin1(utf8)) {
+    if (const auto latin1 = toLatin1(utf8); latin1 && !wide) {
         out.push_back(kLatin1);
         append(out, *latin1);
         if (terminated) {
@@ -41,6 +41,11 @@ Bytes encodedText(std::string_view utf8, bool terminated) {
         out.insert(out.end(), {0, 0});
     }
     return out;
+}
+
+// In Latin-1 when it fits, else UTF-16.
+Bytes encodedText(std::string_view utf8, bool terminated) {
+    return encodedText(utf8, terminated, !toLatin1(utf8));
 }
 
 void addFrame(Bytes& tag, std::string_view id, const Bytes& body) {
@@ -110,9 +115,19 @@ void addCover(Bytes& tag, const std::optional<CoverArt>& cover) {
     addFrame(tag, "APIC", body);
 }
 
+// A frame's two texts share its one encoding byte; each UTF-16 text has its own byte order mark.
+void addUserText(Bytes& tag, std::string_view description, std::string_view value) {
+    const bool wide = !toLatin1(description) || !toLatin1(value);
+    Bytes body = encodedText(description, true, wide);
+    const Bytes text = encodedText(value, false, wide);
+    body.insert(body.end(), text.begin() + 1, text.end());
+    addFrame(tag, "TXXX", body);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> Id3v2Tag(const SongTags& song) {
+std::vector<std::uint8_t> Id3v2Tag(const SongTags& song,
+                                   std::span<const std::pair<std::string, std::string>> userTexts) {
     Bytes frames;
     addTexts(frames, song,
              {{"TIT2", &SongTags::title},
@@ -126,6 +141,9 @@ std::vector<std::uint8_t> Id3v2Tag(const SongTags& song) {
     addComment(frames, song.comment);
     addText(frames, "TCOP", song.copyright);
     addCover(frames, song.cover);
+    for (const auto& [description, value] : userTexts) {
+        addUserText(frames, description, value);
+    }
     if (frames.empty()) {
         return {};
     }

@@ -1,26 +1,19 @@
 #include "sonoxa/songs/Mp3Tags.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "common/tags/Id3v1Genres.h"
 #include "common/tags/TagText.h"
-#include "platform/fs/FileDescriptor.h"
-#include "platform/fs/StagedFile.h"
+#include "sonoxa/songs/StagedCopy.h"
 
 namespace sonoxa {
 
@@ -102,53 +95,30 @@ bool edit(TagLib::MPEG::File& file, const Id3v2Change& change) {
     return putEdits(tag, change.edits) || seeded;
 }
 
-bool copyInto(int source, platform::StagedFile& staged) {
-    std::vector<std::uint8_t> buffer(1U << 16U);
-    for (;;) {
-        const ssize_t got = read(source, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
-        }
-        staged.write({buffer.data(), static_cast<std::size_t>(got)});
-    }
-}
-
-// A tag TagLib grows moves every song byte after it; done in place, a kill would leave half a
-// song. So the copy is edited and published over the file, or dropped.
+// The ID3v1 tag is written into the copy too, so the file is published with both or neither.
 TagWrite rewrite(const std::filesystem::path& path, const Id3v2Change& change,
                  const TagFields& fields, bool chineseLocale) {
-    const platform::UniqueFd source(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    struct stat info {};
-    if (!source || fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return TagWrite::NotWritable;
-    }
-    try {
-        platform::StagedFile staged(path);
-        if (!copyInto(source.get(), staged)) {
-            return TagWrite::Failed;
-        }
+    const CopyEditResult result = editThroughCopy(path, [&](const std::filesystem::path& copyPath) {
         {
-            TagLib::MPEG::File copy(staged.temporaryPath().c_str(), false);
+            TagLib::MPEG::File copy(copyPath.c_str(), false);
             const bool v4 = copy.hasID3v2Tag() && copy.ID3v2Tag()->header()->majorVersion() == 4;
             edit(copy, change);
             if (!copy.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
                            v4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                            TagLib::File::DoNotDuplicate)) {
-                return TagWrite::Failed;
+                return false;
             }
         }
-        const TagWrite id3v1 = WriteId3v1Tag(staged.temporaryPath(), fields, chineseLocale);
-        if (id3v1 == TagWrite::Failed || id3v1 == TagWrite::NotWritable) {
+        const TagWrite id3v1 = WriteId3v1Tag(copyPath, fields, chineseLocale);
+        return id3v1 != TagWrite::Failed && id3v1 != TagWrite::NotWritable;
+    });
+    switch (result.outcome) {
+        case CopyEdit::Published:
+            return TagWrite::Written;
+        case CopyEdit::NotRegularFile:
+            return TagWrite::NotWritable;
+        default:
             return TagWrite::Failed;
-        }
-        staged.setPermissions(info.st_mode & 07777);
-        staged.commit();
-        return TagWrite::Written;
-    } catch (const platform::FileError&) {
-        return TagWrite::Failed;
     }
 }
 

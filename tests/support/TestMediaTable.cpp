@@ -321,6 +321,37 @@ Table musicLikeSongs() {
     };
 }
 
+// The loudness meter's sources, each measured by FFmpeg's ebur128 filter too: every channel
+// count and depth the engine feeds it, a rate not divisible by 10, quiet and clipped sound.
+Table loudnessSources() {
+    const auto pink = [](double amplitude, int seconds, int rate, int seed) {
+        return "anoisesrc=c=pink:a=" + std::to_string(amplitude) + ":d=" + std::to_string(seconds) +
+               ":r=" + std::to_string(rate) + ":seed=" + std::to_string(seed);
+    };
+    return {
+        // The soft end lies below the relative gate.
+        {"loudness-pink-mono-loud-then-soft.wav",
+         lavfi(pink(0.25, 8, 44100, 3) + ",volume=0.04:enable='gte(t,5)'")},
+        // A loud LFE, which is not counted, and surrounds, which weigh more.
+        {"loudness-tones-5.1-48k.wav",
+         join({lavfi("aevalsrc='0.3*sin(2*PI*440*t)|0.2*sin(2*PI*550*t)|0.25*sin(2*PI*660*t)|"
+                     "0.8*sin(2*PI*50*t)|0.2*sin(2*PI*770*t)|0.15*sin(2*PI*880*t)'"
+                     ":s=48000:d=6:c=5.1"),
+               {"-c:a", "pcm_s16le"}})},
+        // 16 LU below music-like-60s.wav, which gates it out of their album.
+        {"loudness-pink-stereo-20s-soft.wav",
+         join({lavfi(pink(0.15, 20, 44100, 8)), {"-ac", "2"}})},
+        {"loudness-pink-48k-24bit.flac",
+         join({lavfi(pink(0.3, 6, 48000, 5)), {"-ac", "2", "-c:a", "flac", "-sample_fmt", "s32"}})},
+        {"loudness-sine1000-minus60dbfs.wav",
+         lavfi("aevalsrc='0.001*sin(2*PI*1000*t)':s=44100:d=6")},
+        {"loudness-clipped-sine220.wav",
+         lavfi("aevalsrc='clip(3*sin(2*PI*220*t)\\,-1\\,1)':s=44100:d=4")},
+        {"loudness-pink-11025-u8.wav", join({lavfi(pink(0.4, 5, 11025, 7)), {"-c:a", "pcm_u8"}})},
+        {"loudness-silence-3s.wav", lavfi("anullsrc=r=44100:cl=stereo:d=3")},
+    };
+}
+
 Table chordSongs() {
     Table table;
     for (const ChordSource& source : chordSources()) {
@@ -607,7 +638,7 @@ const std::vector<MediaRecipe>& testMediaTable() {
         for (Table (*part)() :
              {decodingMedia, seekingMedia, pictureMedia, wavLayouts, toneSongs, converterSources,
               decoderFamilies, taggedMp3s, estimatedSongs, encoderTones, clipMakerVideos,
-              patternNamedSongs, musicLikeSongs, chordSongs, discImages}) {
+              patternNamedSongs, musicLikeSongs, chordSongs, discImages, loudnessSources}) {
             append(all, part());
         }
         return all;
