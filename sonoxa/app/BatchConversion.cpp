@@ -131,10 +131,21 @@ int BatchConversion::run(const BatchOptions& options) {
              << targetName(options.target) << " in " << batch.outputFolder.string() << "\n";
     }
     const bool engineMissing = convertQueued(run, lists, preferences.multiThreadNum, options.quiet);
+    if (!stopped_ && stopRequested_ == 0) {
+        tagLoudness(run, preferences.replayGain);
+    }
     const int result = finishOutputs(options, std::get<SideOutputs>(placed), lists, run,
                                      songRecords(lists, run, engineMissing));
     lists_ = nullptr;
     return stopped_ || stopRequested_ != 0 ? kBatchStopped : result;
+}
+
+void BatchConversion::tagLoudness(const BatchRun& run, ReplayGain mode) {
+    for (const auto& failure : run.tagLoudness(mode)) {
+        out_ << "No loudness tags in "
+             << run.batch().targetPaths[static_cast<std::size_t>(failure.row)] << ": "
+             << failure.reason << "\n";
+    }
 }
 
 bool BatchConversion::convertQueued(BatchRun& run, SongLists& lists, int workers, bool quiet) {

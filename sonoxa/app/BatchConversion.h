@@ -45,6 +45,8 @@ class BatchConversion {
     // Starts the queued jobs and follows them to the batch's end or stop; true when no engine
     // could take them.
     bool convertQueued(BatchRun& run, SongLists& lists, int workers, bool quiet);
+    // The ReplayGain tags of a batch that ran to its end; says which targets could not take them.
+    void tagLoudness(const BatchRun& run, ReplayGain mode);
     // One timer tick's look at the batch: ends the loop once it has ended, been stopped or lost
     // every worker.
     void followBatch(BatchRun& run, bool& engineMissing);

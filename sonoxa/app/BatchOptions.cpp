@@ -228,6 +228,11 @@ std::optional<std::variant<BatchOptions, BatchUsageError>> parseBatchOptions(
     if (options.files.empty()) {
         return BatchUsageError{"no files to convert"};
     }
+    if (options.replayGain && options.target == TargetType::Ra) {
+        return BatchUsageError{
+            "--replaygain: ra players read no loudness tags; --normalize brings the sound itself "
+            "to a loudness"};
+    }
     return options;
 }
 

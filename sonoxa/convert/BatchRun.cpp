@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/loudness/LoudnessLine.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
@@ -100,7 +101,9 @@ void BatchRun::engineReport(EngineReport& report) {
         return;
     }
     JobRecord* job = recordAt(found->second);
-    if (report.failed && job != nullptr) {
+    if (report.loudness && job != nullptr) {
+        job->loudness = loudness::parseLoudnessLine(*report.loudness);
+    } else if (report.failed && job != nullptr) {
         job->reason = std::move(*report.failed);
         job->endedByTheStop = !converting_.load();
         lists_->batchList().setReason(found->second, job->reason);
@@ -108,6 +111,21 @@ void BatchRun::engineReport(EngineReport& report) {
                *report.progress <= kProgressConverted) {
         lists_->SetSongProgress(report.source, *report.progress);
     }
+}
+
+std::vector<LoudnessTagFailure> BatchRun::tagLoudness(ReplayGain mode) const {
+    std::vector<MeasuredSong> songs;
+    const PreparedBatch& prepared = batch();
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+        const JobRecord& job = records_[row];
+        if (job.state == JobState::Converted && job.loudness && lists_ != nullptr &&
+            row < prepared.targetPaths.size()) {
+            songs.push_back({static_cast<int>(row),
+                             lists_->batchList().songPath(static_cast<int>(row)),
+                             prepared.targetPaths[row], *job.loudness});
+        }
+    }
+    return tagBatchLoudness(songs, prepared.target, mode);
 }
 
 void BatchRun::batchEnded() {

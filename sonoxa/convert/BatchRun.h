@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/loudness/LoudnessMeasure.h"
 #include "platform/thread/MainThreadCalls.h"
+#include "sonoxa/convert/BatchLoudness.h"
 #include "sonoxa/convert/ConversionHost.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineReports.h"
@@ -44,6 +46,8 @@ struct JobRecord {
     // Its engine's failure came once the batch was no longer converting: the stop ended it.
     bool endedByTheStop = false;
     JobSpan span;
+    // What its engine measured of the published target, when the batch asked.
+    std::optional<loudness::LoudnessMeasure> loudness{};
 };
 
 // The machinery of a batch, one for the window and the command line: the queues, the job
@@ -85,6 +89,9 @@ class BatchRun : private ConversionHost {
     // Of the prepared list's rows; an empty record for a row the batch did not run.
     const JobRecord& record(int row) const;
     const std::vector<JobRecord>& records() const { return records_; }
+    // After a batch that ran to its end: the loudness tags the preferences ask for, written
+    // into the converted targets. The targets that could not take them.
+    std::vector<LoudnessTagFailure> tagLoudness(ReplayGain mode) const;
 
   private:
     bool isConverting() const override { return converting_.load(); }
