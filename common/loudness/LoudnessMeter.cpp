@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "common/loudness/TruePeak.h"
 
 namespace loudness {
 
@@ -18,6 +21,8 @@ static_assert(std::endian::native == std::endian::little, "PCM is read as little
 namespace {
 
 constexpr int kMaxChannels = 8;
+constexpr float kShortScale = 1.0F / 32768.0F;
+constexpr float kIntScale = 1.0F / 2147483648.0F;
 // The first block is complete after four steps.
 constexpr std::size_t kStepsPerBlock = 4;
 
@@ -56,9 +61,12 @@ struct LoudnessMeter::State {
     // A frame cut by the end of a chunk, completed by the next.
     std::array<std::uint8_t, kMaxChannels * 4> partial{};
     std::size_t partialBytes = 0;
-    // The samples of one step widened for libebur128, made once.
+    // The samples of one step widened for libebur128, and at full scale 1.0 for the true
+    // peak, made once.
     std::vector<std::int16_t> shorts;
     std::vector<std::int32_t> ints;
+    std::vector<float> floats;
+    std::optional<TruePeak> truePeak;
     std::vector<double> blocks;
 
     std::size_t frameBytes() const { return channels * sampleBytes; }
@@ -72,8 +80,7 @@ LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int bitsPerSample)
     }
     State& s = *state_;
     s.meter.reset(ebur128_init(static_cast<unsigned>(channels),
-                               static_cast<unsigned long>(sampleRate),
-                               EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+                               static_cast<unsigned long>(sampleRate), EBUR128_MODE_I));
     if (!s.meter) {
         throw std::bad_alloc();
     }
@@ -90,6 +97,8 @@ LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int bitsPerSample)
     } else {
         s.shorts.resize(s.stepFrames * s.channels);
     }
+    s.floats.resize(s.stepFrames * s.channels);
+    s.truePeak.emplace(sampleRate, s.channels);
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
@@ -127,16 +136,24 @@ void LoudnessMeter::feed(const std::uint8_t* frames, std::size_t count) {
     if (s.sampleBytes == 4) {
         std::memcpy(s.ints.data(), frames, samples * 4);
         ebur128_add_frames_int(s.meter.get(), s.ints.data(), count);
-    } else if (s.sampleBytes == 2) {
-        std::memcpy(s.shorts.data(), frames, samples * 2);
-        ebur128_add_frames_short(s.meter.get(), s.shorts.data(), count);
+        std::transform(s.ints.begin(), s.ints.begin() + static_cast<std::ptrdiff_t>(samples),
+                       s.floats.begin(),
+                       [](std::int32_t v) { return static_cast<float>(v) * kIntScale; });
     } else {
-        // Unsigned 8-bit around 128, widened to the same full scale.
-        std::transform(frames, frames + samples, s.shorts.begin(), [](std::uint8_t sample) {
-            return static_cast<std::int16_t>((sample - 128) * 256);
-        });
+        if (s.sampleBytes == 2) {
+            std::memcpy(s.shorts.data(), frames, samples * 2);
+        } else {
+            // Unsigned 8-bit around 128, widened to the same full scale.
+            std::transform(frames, frames + samples, s.shorts.begin(), [](std::uint8_t sample) {
+                return static_cast<std::int16_t>((sample - 128) * 256);
+            });
+        }
         ebur128_add_frames_short(s.meter.get(), s.shorts.data(), count);
+        std::transform(s.shorts.begin(), s.shorts.begin() + static_cast<std::ptrdiff_t>(samples),
+                       s.floats.begin(),
+                       [](std::int16_t v) { return static_cast<float>(v) * kShortScale; });
     }
+    s.truePeak->add(s.floats.data(), count);
     s.framesInStep += count;
     if (s.framesInStep < s.stepFrames) {
         return;
@@ -157,12 +174,7 @@ void LoudnessMeter::feed(const std::uint8_t* frames, std::size_t count) {
 LoudnessMeasure LoudnessMeter::finish() const {
     const State& s = *state_;
     LoudnessMeasure measure;
-    for (unsigned c = 0; c < s.channels; ++c) {
-        double peak = 0;
-        if (ebur128_true_peak(s.meter.get(), c, &peak) == EBUR128_SUCCESS) {
-            measure.truePeak = std::max(measure.truePeak, peak);
-        }
-    }
+    measure.truePeak = s.truePeak->peak();
     measure.blockEnergies = s.blocks;
     measure.integratedLufs = gatedLoudness(measure.blockEnergies);
     return measure;

@@ -62,7 +62,11 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     const auto normalize = job.normalizeLufs();
     PcmGain gain(format, normalize ? normalizingGain(source, format, *normalize, lines) : 0.0);
     const int firstPercent = normalize ? 50 : 0;
-    SoundTally fed(format);
+    // Counted and hashed only for a check: hashing costs a twentieth of a conversion.
+    std::optional<SoundTally> fed;
+    if (job.verifies()) {
+        fed.emplace(format);
+    }
     std::optional<loudness::LoudnessMeter> meter;
     if (job.measuresLoudness()) {
         meter.emplace(format.sampleRate, format.channels, format.bitsPerSample);
@@ -71,7 +75,9 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     for (auto pcm = decoding.next(); !pcm.empty(); pcm = decoding.next()) {
         const auto sound = gain.apply(pcm);
         target->write(sound);
-        fed.add(sound);
+        if (fed) {
+            fed->add(sound);
+        }
         if (meter) {
             meter->add(sound);
         }
@@ -79,8 +85,8 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     }
     target->finish();
     damageTargetWhenTestsAsk(job.targetPath);
-    if (job.verifies()) {
-        verifyTarget(job.targetPath, job.targetType, fed);
+    if (fed) {
+        verifyTarget(job.targetPath, job.targetType, *fed);
     }
     if (meter) {
         // What the target holds, gain and all; the host reckons the gains from it.

@@ -52,7 +52,8 @@ TEST(LoudnessMeter, MeasuresEverySourceAsFfmpegDoes) {
 }
 
 // The blocks we keep are libebur128's own: gated by us they give its integrated loudness,
-// measured here by a state of its own fed the whole sound in one call with its own channel map.
+// measured here by a state of its own fed the whole sound in one call with its own channel map;
+// our true-peak scan is its interpolator in floats, so the peaks agree to a float's precision.
 TEST(LoudnessMeter, KeptBlocksGateAsLibebur128GatesItsOwn) {
     for (const Source& source : kSources) {
         SCOPED_TRACE(source.name);
@@ -92,7 +93,7 @@ TEST(LoudnessMeter, KeptBlocksGateAsLibebur128GatesItsOwn) {
         const LoudnessMeasure ours = measureFile(file, source.bits);
         ASSERT_TRUE(ours.integratedLufs);
         EXPECT_NEAR(*ours.integratedLufs, global, 0.001);
-        EXPECT_NEAR(ours.truePeak, peak, 1e-9);
+        EXPECT_NEAR(ours.truePeak, peak, 1e-6 * peak);
     }
 }
 
