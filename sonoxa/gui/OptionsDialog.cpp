@@ -211,6 +211,13 @@ void OptionsDialog::addGeneralPage() {
     auto* folderLabel = named(new QLabel(translated("Favourite Folder:"), page), "1052");
     auto* folder = named(new QLineEdit(qt(opened.favouriteFolder), page), "1054");
     QWidget* folderBox = folderRow(page, folder, "Select Favourite Folder");
+    auto* gainLabel = new QLabel(translated("&ReplayGain tags:"), page);
+    auto* gains = named(new QComboBox(page), "replayGain");
+    for (const char* choice : {"None", "Each song's", "Each song's and its album's"}) {
+        gains->addItem(translated(choice));
+    }
+    gains->setCurrentIndex(static_cast<int>(opened.replayGain));
+    gainLabel->setBuddy(gains);
     folderBox->findChild<QPushButton*>()->setObjectName(QStringLiteral("1058"));
 
     outputExe->setChecked(opened.outputExe);
@@ -259,7 +266,9 @@ void OptionsDialog::addGeneralPage() {
     layout->addWidget(favourite, 6, 0, 1, 2);
     layout->addWidget(folderLabel, 7, 0);
     layout->addWidget(folderBox, 8, 0, 1, 2);
-    layout->setRowStretch(9, 1);
+    layout->addWidget(gainLabel, 9, 0);
+    layout->addWidget(gains, 9, 1);
+    layout->setRowStretch(10, 1);
     pages_->addTab(page, translated("General"));
     watch(page);
 
@@ -273,6 +282,7 @@ void OptionsDialog::addGeneralPage() {
         saved.threadItem = threadCount->currentIndex();
         saved.searchHd = disk->isChecked();
         saved.favouriteFolder = folder->text().toStdString();
+        saved.replayGain = static_cast<ReplayGain>(gains->currentIndex());
         session_.saveGeneral(saved);
         return true;
     });

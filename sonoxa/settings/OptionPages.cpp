@@ -78,6 +78,7 @@ GeneralPage openGeneralPage(const Preferences& preferences, bool sse2) {
         page.multiThread ? std::clamp(preferences.multiThreadNum - 1, 0, kThreadItems - 1) : 0;
     page.searchHd = preferences.isSearchHd;
     page.favouriteFolder = preferences.searchFavourFolder;
+    page.replayGain = preferences.replayGain;
     return page;
 }
 
@@ -101,6 +102,11 @@ PreferenceWrites saveGeneralPage(const GeneralPage& page, Preferences& preferenc
                                {"ISMULTHREAD", flag(preferences.isMultiThread)},
                                {"MULTHREADNUM", std::to_string(preferences.multiThreadNum)},
                                {"ISSEARCHHD", flag(preferences.isSearchHd)}};
+    // A file that never chose keeps not saying, so older converters see no new key.
+    if (page.replayGain != preferences.replayGain) {
+        preferences.replayGain = page.replayGain;
+        writes.emplace_back("REPLAYGAIN", std::to_string(static_cast<int>(page.replayGain)));
+    }
     const FolderSetting folder = folderSetting(page.favouriteFolder);
     if (folder.used != preferences.searchFavourFolder) {
         preferences.searchFavourFolder = folder.used;

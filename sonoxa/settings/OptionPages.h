@@ -30,6 +30,7 @@ struct GeneralPage {
     int threadItem = 0;  // 0 ... 4 for "  1" ... "  5"
     bool searchHd = true;
     std::string favouriteFolder;
+    ReplayGain replayGain = ReplayGain::None;
 };
 
 // Whether this processor runs SSE2, which "P4 Optimized" asks for.

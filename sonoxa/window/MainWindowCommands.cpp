@@ -275,6 +275,10 @@ void MainWindow::sayBatchOutcome() {
 
 void MainWindow::endOfBatch() {
     flags_.converting.store(false);
+    // A row whose target could not take its gains says so in its tip.
+    for (const auto& failure : batch_->tagLoudness(preferences_.replayGain)) {
+        lists_->batchList().setReason(failure.row, "no loudness tags: " + failure.reason);
+    }
     showFinalProgress();
     lists_->DeselectAll(lists_->batchList());
     rewindSlider(cmd::kProgressSlider);

@@ -288,6 +288,22 @@
         <translation>选择收藏文件夹</translation>
     </message>
     <message>
+        <source>&amp;ReplayGain tags:</source>
+        <translation>回放增益标签(&amp;R):</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Each song&apos;s</source>
+        <translation>每首歌曲</translation>
+    </message>
+    <message>
+        <source>Each song&apos;s and its album&apos;s</source>
+        <translation>每首歌曲及其专辑</translation>
+    </message>
+    <message>
         <source>Output Format:</source>
         <translation>输出格式:</translation>
     </message>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -70,6 +71,30 @@ TEST(OptionPages, FoldersAndFormatsAreWrittenOnlyWhenTheyChangedInAnyCase) {
     EXPECT_EQ(writes.at(3).second, "0");
     EXPECT_EQ(writes.back(),
               (std::pair<std::string, std::string>{"SEARCHFAVOURFOLDER", "/home/me/songs"}));
+}
+
+// The ReplayGain choice is stored only once it differs from what the file says, and read back.
+TEST(OptionPages, TheReplayGainChoiceIsStoredWhenItChangesAndReadBack) {
+    testsupport::ConverterInstall install;
+    install.writeIni("[PREFERENCE]\r\nISAUTOPLAY=0\r\n");
+    const auto load = [&] {
+        sonoxa::RealCodecEnvironment real(install.folders());
+        return sonoxa::LoadPreferences(install.folders(), install.registry(), real);
+    };
+    Preferences preferences = load();
+    auto page = sonoxa::openGeneralPage(preferences, true);
+    EXPECT_EQ(page.replayGain, sonoxa::ReplayGain::None);
+    const auto has = [](const PreferenceWrites& writes, const std::string& key) {
+        return std::any_of(writes.begin(), writes.end(),
+                           [&](const auto& write) { return write.first == key; });
+    };
+    EXPECT_FALSE(has(sonoxa::saveGeneralPage(page, preferences), "REPLAYGAIN"));
+    page.replayGain = sonoxa::ReplayGain::Album;
+    const PreferenceWrites writes = sonoxa::saveGeneralPage(page, preferences);
+    ASSERT_TRUE(has(writes, "REPLAYGAIN"));
+    ASSERT_TRUE(sonoxa::writePreferences(install.folders().iniPath, writes));
+    EXPECT_EQ(install.iniValue("PREFERENCE", "REPLAYGAIN"), "2");
+    EXPECT_EQ(sonoxa::openGeneralPage(load(), true).replayGain, sonoxa::ReplayGain::Album);
 }
 
 // A folder typed into a page is used at once as the next start reads it, and stored as typed.
