@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/tags/TagText.h"
 #include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/AcuFile.h"
-#include "common/tags/TagText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/tags/Utf8Text.h"
 #include "common/cue/CueSheet.h"
 #include "common/cue/CueTracks.h"
+#include "common/tags/Utf8Text.h"
 
 namespace {
 

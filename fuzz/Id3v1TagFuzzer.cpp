@@ -3,9 +3,9 @@
 #include <span>
 #include <string>
 
+#include "common/tags/TagText.h"
 #include "common/tags/Utf8Text.h"
 #include "sonoxa/songs/Id3v1Tag.h"
-#include "common/tags/TagText.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/tags/Id3v1Genres.h"
-#include "sonoxa/songs/Id3v1Tag.h"
 #include "common/tags/TagText.h"
+#include "sonoxa/songs/Id3v1Tag.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
