@@ -21,3 +21,13 @@ bench_songs() {  # folder count seconds codec extension
             "$folder/song$i.$extension"
     done
 }
+
+# The least wall seconds of three runs of the command, its output dropped.
+bench_best_of_three() {
+    local best="" t
+    for _ in 1 2 3; do
+        t=$({ TIMEFORMAT=%R; time "$@" >/dev/null; } 2>&1)
+        if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
+    done
+    echo "$best"
+}

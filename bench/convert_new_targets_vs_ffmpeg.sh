@@ -37,22 +37,13 @@ theirs() {  # extension ffmpeg-options...
     check_outputs
 }
 
-best_of_three() {
-    local best="" t
-    for _ in 1 2 3; do
-        t=$({ TIMEFORMAT=%R; time "$@" >/dev/null; } 2>&1)
-        if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
-    done
-    echo "$best"
-}
-
 printf '%-8s %8s %8s %6s\n' target ours ffmpeg ratio
 run() {  # target extension ffmpeg-options...
     local name=$1 ext=$2
     shift 2
     local a b
-    a=$(best_of_three ours "$name")
-    b=$(best_of_three theirs "$ext" "$@")
+    a=$(bench_best_of_three ours "$name")
+    b=$(bench_best_of_three theirs "$ext" "$@")
     printf '%-8s %8.2f %8.2f %6.2f\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN{print a/b}')"
 }
 run flac flac -c:a flac -compression_level 5

@@ -29,21 +29,12 @@ ffmpeg_measure() {
         -loglevel info -nostdin -i {} -af ebur128=peak=true -f null - 2>/dev/null)
 }
 
-best_of_three() {
-    local best="" t
-    for _ in 1 2 3; do
-        t=$({ TIMEFORMAT=%R; time "$@" >/dev/null; } 2>&1)
-        if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
-    done
-    echo "$best"
-}
-
 printf '%-6s %8s %8s %8s %8s %8s\n' target plain measured added ffmpeg ours/ff
 for target in mp3 flac; do
-    plain=$(best_of_three batch "$target")
-    measured=$(best_of_three batch "$target" --replaygain album)
+    plain=$(bench_best_of_three batch "$target")
+    measured=$(bench_best_of_three batch "$target" --replaygain album)
     batch "$target"
-    theirs=$(best_of_three ffmpeg_measure)
+    theirs=$(bench_best_of_three ffmpeg_measure)
     awk -v t="$target" -v p="$plain" -v m="$measured" -v f="$theirs" 'BEGIN{
         printf "%-6s %8.2f %8.2f %7.1f%% %8.2f %8.2f\n", t, p, m, 100*(m-p)/p, f, (m-p)/f}'
 done
