@@ -140,6 +140,8 @@ std::vector<std::uint8_t> Id3v2Tag(const SongTags& song,
     addText(frames, "TCON", song.genre);
     addComment(frames, song.comment);
     addText(frames, "TCOP", song.copyright);
+    addText(frames, "TCOM", song.composer);
+    addText(frames, "TSRC", song.isrc);
     addCover(frames, song.cover);
     for (const auto& [description, value] : userTexts) {
         addUserText(frames, description, value);

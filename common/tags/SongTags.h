@@ -29,12 +29,14 @@ struct SongTags {
     std::string genre{};
     std::string comment{};
     std::string copyright{};
+    std::string composer{};
+    std::string isrc{};  // the recording's code, "USRC17607839"
     std::optional<CoverArt> cover{};
 
     bool hasText() const {
         return !(title.empty() && artist.empty() && album.empty() && albumArtist.empty() &&
                  track.empty() && disc.empty() && date.empty() && genre.empty() &&
-                 comment.empty() && copyright.empty());
+                 comment.empty() && copyright.empty() && composer.empty() && isrc.empty());
     }
 };
 

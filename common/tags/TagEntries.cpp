@@ -47,6 +47,8 @@ SongTags songTagsFromEntries(Entries entries) {
     song.genre = firstOf(entries, {"genre"});
     song.comment = firstOf(entries, {"comment", "description"});
     song.copyright = firstOf(entries, {"copyright"});
+    song.composer = firstOf(entries, {"composer", "WM/Composer"});
+    song.isrc = firstOf(entries, {"isrc", "TSRC", "WM/ISRC"});
     return song;
 }
 

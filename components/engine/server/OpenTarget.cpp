@@ -60,7 +60,9 @@ Metadata asfMetadata(const tags::SongTags& song) {
          {"track", &tags::SongTags::track},
          {"disc", &tags::SongTags::disc},
          {"WM/Year", &tags::SongTags::date},
-         {"genre", &tags::SongTags::genre}});
+         {"genre", &tags::SongTags::genre},
+         {"WM/Composer", &tags::SongTags::composer},
+         {"WM/ISRC", &tags::SongTags::isrc}});
     return metadata;
 }
 
@@ -83,7 +85,9 @@ Metadata commonMetadata(const tags::SongTags& song) {
          {"date", &tags::SongTags::date},
          {"genre", &tags::SongTags::genre},
          {"comment", &tags::SongTags::comment},
-         {"copyright", &tags::SongTags::copyright}});
+         {"copyright", &tags::SongTags::copyright},
+         {"composer", &tags::SongTags::composer},
+         {"ISRC", &tags::SongTags::isrc}});
     return metadata;
 }
 

@@ -36,6 +36,8 @@ tags::SongTags sourceTagsOf(const SongSource& source) {
                            &tags::SongTags::date, &tags::SongTags::genre}) {
             putOver(song.*field, own.*field);
         }
+        putOver(song.composer, source.track->tags.composer);
+        putOver(song.isrc, source.track->tags.isrc);
         // An image's own CUESHEET comment, its title and its track are the disc's, not the
         // track's.
         if (own.title.empty()) {

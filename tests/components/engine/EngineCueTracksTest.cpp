@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // Track 2 has a pregap, which ends track 1; track 3 starts off a whole sample.
 const std::string kSheetBody =
     " TRACK 01 AUDIO\n  TITLE \"One\"\n  INDEX 01 00:00:00\n"
-    " TRACK 02 AUDIO\n  TITLE \"Two\"\n  PERFORMER \"Guest\"\n  INDEX 00 00:04:00\n"
+    " TRACK 02 AUDIO\n  TITLE \"Two\"\n  PERFORMER \"Guest\"\n  SONGWRITER \"Writer\"\n"
+    "  ISRC USRC17607839\n  INDEX 00 00:04:00\n"
     "  INDEX 01 00:05:00\n"
     " TRACK 03 AUDIO\n  TITLE \"Three\"\n  INDEX 01 00:09:37\n";
 
@@ -116,7 +117,10 @@ TEST(EngineCueTracks, EachTrackCarriesItsOwnTextsOverTheDiscs) {
         const char* title;
         const char* artist;
         const char* number;
-    } cases[] = {{0, "One", "Band", "1/3"}, {1, "Two", "Guest", "2/3"}};
+        const char* composer;
+        const char* isrc;
+    } cases[] = {{0, "One", "Band", "1/3", "", ""},
+                 {1, "Two", "Guest", "2/3", "Writer", "USRC17607839"}};
     for (const auto& each : cases) {
         const fs::path out = folder / (std::to_string(each.track) + ".flac");
         ASSERT_EQ(runJob(makeJob(cue::cueTrackPath(sheet, tracks[each.track]), out, 7, 0, 0, 0, 0)),
@@ -127,6 +131,8 @@ TEST(EngineCueTracks, EachTrackCarriesItsOwnTextsOverTheDiscs) {
         EXPECT_EQ(tag(out, "album_artist"), "Band");
         EXPECT_EQ(tag(out, "DATE"), "1999");
         EXPECT_EQ(tag(out, "track"), each.number);
+        EXPECT_EQ(tag(out, "composer"), each.composer);
+        EXPECT_EQ(tag(out, "ISRC"), each.isrc);
     }
 }
 
