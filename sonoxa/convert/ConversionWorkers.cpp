@@ -24,16 +24,11 @@ ConversionWorkers::~ConversionWorkers() {
 int ConversionWorkers::StartWorkers(int poolWorkers) {
     joinEnded();
     batchRan_.store(false);
-    {
-        std::lock_guard guard(wakeLock_);
-        stopping_ = false;
-    }
     const int count = std::min({pool_.Count(), poolWorkers, kMaxPoolWorkers});
     for (int i = 0; i < count; ++i) {
         if (!startWorker(pool_, true)) {
             return 0;
         }
-        host_.waitPumping([] { return false; }, timing_.startGap);
     }
     if (!serial_.IsEmpty() && !startWorker(serial_, false)) {
         return 0;
@@ -90,8 +85,6 @@ bool ConversionWorkers::stopSeen() const {
 }
 
 void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
-    // A stop during the pause is seen at the first job, which drops what is queued.
-    pause(timing_.afterInit);
     const auto stopped = [&] {
         if (!stopSeen()) {
             return false;
@@ -124,11 +117,6 @@ void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
     }
 }
 
-void ConversionWorkers::pause(std::chrono::milliseconds time) {
-    std::unique_lock guard(wakeLock_);
-    wake_.wait_for(guard, time, [this] { return stopping_ || exitRequested_.load(); });
-}
-
 void ConversionWorkers::finishPendingJob() {
     // A stop sets the count to 0 while jobs may still end; it must not go below.
     int pending = PendingJobs.load();
@@ -143,11 +131,6 @@ int ConversionWorkers::runningWorkers() const {
 }
 
 void ConversionWorkers::StopConversion() {
-    {
-        std::lock_guard guard(wakeLock_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
     endAllWorkers();
     engineCount_.store(0);
 }
@@ -158,7 +141,6 @@ void ConversionWorkers::ShutdownConversion() {
         StopConversion();
         return;
     }
-    wake_.notify_all();
     endAllWorkers();
 }
 

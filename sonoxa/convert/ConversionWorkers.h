@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,10 +14,11 @@
 
 namespace sonoxa {
 
+// Workers start at once, one after another, and take their first job as soon as their engine
+// is ready: nothing waits on them (the fixed pauses between starts and after Init once left
+// both cores idle for 0.6 s of every batch).
 struct WorkerTiming {
-    std::chrono::milliseconds startGap{300};   // between two pool workers' starts
-    std::chrono::milliseconds afterInit{300};  // before a worker's first job
-    std::chrono::milliseconds stopWait{500};   // for workers to see a stop
+    std::chrono::milliseconds stopWait{500};  // for workers to see a stop
 };
 
 // The worker threads of a batch: up to five on the pool queue and one on the serial queue,
@@ -62,7 +62,6 @@ class ConversionWorkers {
     void runJobs(XevoObj& engine, JobQueue& queue, bool pool);
     bool stopSeen() const;
     // Ends early on a stop or exit.
-    void pause(std::chrono::milliseconds time);
     void finishPendingJob();
     void endAllWorkers();
     void joinEnded();
@@ -80,9 +79,6 @@ class ConversionWorkers {
     std::atomic<bool> batchRan_{false};  // some engine of the batch took jobs
 
     // Wakes workers out of their pauses on a stop or exit.
-    std::mutex wakeLock_;
-    std::condition_variable wake_;
-    bool stopping_ = false;  // guarded by wakeLock_
 
     // GUI thread only.
     std::vector<std::unique_ptr<Worker>> workers_;

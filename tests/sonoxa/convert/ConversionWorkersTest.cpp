@@ -59,7 +59,7 @@ class RecordingHost : public sonoxa::ConversionHost {
     int batchEnds = 0;
 };
 
-constexpr sonoxa::WorkerTiming kQuick{1ms, 1ms, 200ms};
+constexpr sonoxa::WorkerTiming kQuick{200ms};
 
 class ConversionWorkersTest : public ::testing::Test {
   protected:
