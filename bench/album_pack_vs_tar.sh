@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 count=${1:-16}
 source bench/build.sh
 bench_build album_pack_bench Kalpo Melbrix
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 best() {  # best of three wall times of a command, in seconds
     local best=""
     for _ in 1 2 3; do

@@ -8,6 +8,12 @@ bench_build() {
     fi
 }
 
+# $work: a scratch folder for the run, removed when the script ends.
+bench_workspace() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+}
+
 # `count` songs of `seconds` in `folder`: a tone per song over pink noise, 44.1 kHz stereo,
 # encoded by the ffmpeg tool's `codec` as song01.`extension` …
 bench_songs() {  # folder count seconds codec extension

@@ -17,8 +17,7 @@ esac
 source bench/build.sh
 bench_build Sonoxa Xevolib XevoSvr
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 mkdir -p "$work/in" "$work/ours" "$work/one" "$work/peer"
 bench_songs "$work/in" "$files" "$seconds" "$codec" "$kind"
 cores=$(nproc)

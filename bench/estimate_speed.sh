@@ -8,8 +8,7 @@ files=${1:-4}
 seconds=${2:-30}
 source bench/build.sh
 bench_build Sonoxa Xevolib XevoSvr
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 mkdir -p "$work/in"
 for i in $(seq 1 "$files"); do
     ffmpeg -hide_banner -loglevel error -nostdin -y \

@@ -12,8 +12,7 @@ source bench/build.sh
 bench_build Sonoxa Xevolib XevoSvr
 converter="$build/app/Dav2idi/Sonoxa"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 bench_songs "$work/in" "$files" "$seconds" pcm_s16le wav
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 

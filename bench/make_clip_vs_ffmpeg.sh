@@ -6,11 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target QAJTools Tools2 >/dev/null
+source bench/build.sh
+bench_build QAJTools Tools2
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 video="$work/bench.mpg"
 ffmpeg -hide_banner -loglevel error -nostdin -y \
     -f lavfi -i "testsrc2=size=640x480:rate=25:duration=$seconds" \
@@ -41,7 +40,7 @@ best_of_three() {
 }
 
 ours=$(made="$work/bench.QAJ" QAJ_WORKDIR="$work" TMPDIR="$work" best_of_three \
-    build/release/app/QAJTools --make-clip "$video" -o "$work/bench.QAJ")
+    "$build/app/QAJTools" --make-clip "$video" -o "$work/bench.QAJ")
 peer=$(best_of_three ffmpeg -hide_banner -loglevel error -nostdin -y -i "$video" \
     -map 0:a -ac 2 -ar 11025 -c:a libmp3lame -b:a 48k "$work/peer.mp3" \
     -map 0:v -vf fps=8,scale=126:94,crop=96:64:15:15 -pix_fmt rgb565be -f rawvideo "$work/peer.raw")

@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 source bench/build.sh
 bench_build Sonoxa
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QAJ_AUDIO=null
 cp -r "$build/app/Dav2idi" "$work/app"
 cpu() {  # user + system seconds of a command and its children

@@ -11,8 +11,7 @@ seconds=${2:-60}
 target=${3:-mp3}
 source bench/build.sh
 bench_build Sonoxa
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workspace
 mkdir -p "$work/in" "$work/home"
 for i in $(seq 1 "$count"); do
     ffmpeg -loglevel error -f lavfi -i "sine=frequency=$((200 + i * 10)):duration=$seconds" \
