@@ -8,6 +8,12 @@ bench_build() {
     fi
 }
 
+# $converter: the release build's converter, built with its engine.
+bench_converter() {
+    bench_build Sonoxa Xevolib XevoSvr
+    converter="$build/app/Dav2idi/Sonoxa"
+}
+
 # $work: a scratch folder for the run, removed when the script ends.
 bench_workspace() {
     work=$(mktemp -d)

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 files=${1:-16}
 seconds=${2:-30}
 source bench/build.sh
-bench_build Sonoxa Xevolib XevoSvr
-converter="$build/app/Dav2idi/Sonoxa"
+bench_converter
 
 bench_workspace
 mkdir -p "$work/in"

@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 files=${1:-16}
 seconds=${2:-30}
 source bench/build.sh
-bench_build Sonoxa Xevolib XevoSvr
-converter="$build/app/Dav2idi/Sonoxa"
+bench_converter
 
 bench_workspace
 bench_songs "$work/in" "$files" "$seconds" pcm_s16le wav
