@@ -71,6 +71,7 @@ int SongLists::addListedTrack(const std::string& discPath, int track) {
 }
 
 int SongLists::addTo(SongRows& list, const std::string& path) {
+    cueRefusal_.clear();
     if (list.rowCount() >= kMaxRows) {
         return 0;
     }

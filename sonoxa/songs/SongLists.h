@@ -74,7 +74,7 @@ class SongLists {
     // How texts that are not UTF-8 are read (cue sheets): GBK where the interface is Chinese.
     void setChineseTexts(bool chinese) { chineseTexts_ = chinese; }
     bool chineseTexts() const { return chineseTexts_; }
-    // Why the last cue sheet given to AddSong added no track; empty after one that did.
+    // Why the last song added, when it was a cue sheet, added no track; empty otherwise.
     const std::string& cueRefusal() const { return cueRefusal_; }
 
   private:

@@ -92,6 +92,9 @@ TEST_F(CueSongs, ARefusedSheetListsNothingAndSaysWhy) {
         EXPECT_EQ(lists_.songList().rowCount(), 0);
         EXPECT_NE(lists_.cueRefusal().find(each.reason), std::string::npos) << lists_.cueRefusal();
     }
+    // The next song's failure is its own.
+    EXPECT_EQ(lists_.AddSong((dir_ / "missing.wav").string()), 0);
+    EXPECT_EQ(lists_.cueRefusal(), "");
 }
 
 // A saved list keeps each track, however the disc's others were removed; its NAME is the sheet,
