@@ -245,23 +245,39 @@ std::uint16_t JobPreparation::jobOptionsFor() const {
                                       (measure ? CONVERT_JOB_MEASURE_LOUDNESS : 0));
 }
 
-int JobPreparation::PrepareJobs(int command, SongLists& lists) {
-    SongRows& list = lists.shownList();
-    const TargetCommand* targetInfo = targetForCommand(command);
-    if (list.rowCount() == 0 || targetInfo == nullptr) {
-        return 0;
-    }
-    lists.beginBatch(list);
+ConvertJob JobPreparation::jobFor(const std::string& source, const std::string& target,
+                                  const AudioFormat& format) const {
+    ConvertJob job{};
+    copyField(job.sourcePath, sizeof job.sourcePath, source);
+    copyField(job.targetPath, sizeof job.targetPath, target);
+    // The targets' own scales and MP3's VBR ride the settings field instead.
+    const bool scaled =
+        isScaledTarget(batch_.target) || (batch_.target == TargetType::Mp3 && preferences_.mp3Vbr);
+    job.bitRate = scaled ? 0
+                         : static_cast<std::uint32_t>(
+                               jobBitRate(batch_.target, format, preferences_.outWmaProfile));
+    job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
+    job.channels = static_cast<std::uint16_t>(format.channels);
+    job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);
+    job.targetType = static_cast<std::uint16_t>(batch_.target);
+    job.marker = 1;
+    job.options = jobOptionsFor();
+    job.normalizeLoudness =
+        normalizeLufs_ ? static_cast<std::uint16_t>(std::lround(-*normalizeLufs_ * 10)) : 0;
+    return job;
+}
+
+AudioFormat JobPreparation::beginBatch(TargetType target, const SongLists& lists) {
+    const SongRows& list = lists.shownList();
     batch_ = PreparedBatch{};
     chineseTexts_ = lists.chineseTexts();
     discs_.clear();
-    batch_.target = targetInfo->target;
-    batchPattern_ = patternFor(batch_.target);
-    const auto entries = formatTable(batch_.target);
-    const int index = std::clamp(preferences_.formatIndex(batch_.target), 0,
-                                 static_cast<int>(entries.size()) - 1);
-    const AudioFormat format = parseFormat(batch_.target, entries[static_cast<std::size_t>(index)]);
-    batch_.outputFolder = chooseOutputFolder(batch_.target);
+    batch_.target = target;
+    batchPattern_ = patternFor(target);
+    const auto entries = formatTable(target);
+    const int index =
+        std::clamp(preferences_.formatIndex(target), 0, static_cast<int>(entries.size()) - 1);
+    batch_.outputFolder = chooseOutputFolder(target);
     batch_.targetPaths.resize(static_cast<std::size_t>(list.rowCount()));
     const platform::Mount* outputDrive = mounts_.driveOf(batch_.outputFolder);
     taken_ = platform::FileIdentities(outputDrive != nullptr &&
@@ -269,6 +285,17 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     for (int row = 0; row < list.rowCount(); ++row) {
         taken_.add(list.songPath(row));
     }
+    return parseFormat(target, entries[static_cast<std::size_t>(index)]);
+}
+
+int JobPreparation::PrepareJobs(int command, SongLists& lists) {
+    SongRows& list = lists.shownList();
+    const TargetCommand* targetInfo = targetForCommand(command);
+    if (list.rowCount() == 0 || targetInfo == nullptr) {
+        return 0;
+    }
+    lists.beginBatch(list);
+    const AudioFormat format = beginBatch(targetInfo->target, lists);
 
     for (int row = 0; row < list.rowCount(); ++row) {
         const std::string source = list.songPath(row);
@@ -276,7 +303,6 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         lists.SetSongProgress(source, kProgressWaiting);
         const TargetName name = nameFor(source, targetInfo->extension);
 
-        ConvertJob job{};
         const auto skip = [&](const char* reason) {
             batch_.skipped.push_back({row, source, reason});
             lists.SetSongProgress(source, kProgressFailed);
@@ -287,7 +313,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             continue;
         }
         const std::string target = distinctTarget(name);
-        if (source.size() >= sizeof job.sourcePath || target.size() >= sizeof job.targetPath) {
+        if (source.size() >= CONVERT_JOB_PATH_SIZE || target.size() >= CONVERT_JOB_PATH_SIZE) {
             skip("the path is longer than 4095 bytes");
             continue;
         }
@@ -303,22 +329,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
             lists.SetSongProgress(source, kProgressConverted);
             continue;
         }
-        copyField(job.sourcePath, sizeof job.sourcePath, source);
-        copyField(job.targetPath, sizeof job.targetPath, target);
-        // The targets' own scales and MP3's VBR ride the settings field instead.
-        const bool scaled = isScaledTarget(batch_.target) ||
-                            (batch_.target == TargetType::Mp3 && preferences_.mp3Vbr);
-        job.bitRate = scaled ? 0
-                             : static_cast<std::uint32_t>(
-                                   jobBitRate(batch_.target, format, preferences_.outWmaProfile));
-        job.sampleRate = static_cast<std::uint32_t>(format.sampleRate);
-        job.channels = static_cast<std::uint16_t>(format.channels);
-        job.bitsPerSample = static_cast<std::uint16_t>(format.bitsPerSample);
-        job.targetType = static_cast<std::uint16_t>(batch_.target);
-        job.marker = 1;
-        job.options = jobOptionsFor();
-        job.normalizeLoudness =
-            normalizeLufs_ ? static_cast<std::uint16_t>(std::lround(-*normalizeLufs_ * 10)) : 0;
+        ConvertJob job = jobFor(source, target, format);
         job.row = static_cast<std::uint16_t>(row);
         copyField(job.tagText, sizeof job.tagText, tagText(batch_.target, lists, row));
         const auto drive = mounts_.driveType(source);

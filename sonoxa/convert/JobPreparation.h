@@ -67,6 +67,11 @@ class JobPreparation {
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
+    // A new batch of the shown list to `target`: its folder, its songs taken, its format.
+    AudioFormat beginBatch(TargetType target, const SongLists& lists);
+    // The record of one song's job, but for its row and texts.
+    ConvertJob jobFor(const std::string& source, const std::string& target,
+                      const AudioFormat& format) const;
     // What every job of the batch asks besides its song: the options set, how cue texts read,
     // and the loudness measure the preferences' ReplayGain needs.
     std::uint16_t jobOptionsFor() const;
