@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -245,6 +246,18 @@ std::uint16_t JobPreparation::jobOptionsFor() const {
                                       (measure ? CONVERT_JOB_MEASURE_LOUDNESS : 0));
 }
 
+double JobPreparation::estimatedSeconds(const SongRows& list, int row) {
+    const std::string source = list.songPath(row);
+    if (const cue::DiscTrack* track = trackOf(source)) {
+        return track->seconds();
+    }
+    // From what listing learnt, without opening the song again: its bytes over its bit rate.
+    const int kbps = std::atoi(list.text(row, songcol::kBitrate).c_str());
+    constexpr double kCdBytesPerSecond = 176400.0;
+    const auto bytes = static_cast<double>(cue::songBytes(source));
+    return kbps > 0 ? bytes * 8.0 / (kbps * 1000.0) : bytes / kCdBytesPerSecond;
+}
+
 ConvertJob JobPreparation::jobFor(const std::string& source, const std::string& target,
                                   const AudioFormat& format) const {
     ConvertJob job{};
@@ -296,6 +309,7 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
     }
     lists.beginBatch(list);
     const AudioFormat format = beginBatch(targetInfo->target, lists);
+    std::vector<double> seconds(static_cast<std::size_t>(list.rowCount()), 0.0);
 
     for (int row = 0; row < list.rowCount(); ++row) {
         const std::string source = list.songPath(row);
@@ -336,7 +350,11 @@ int JobPreparation::PrepareJobs(int command, SongLists& lists) {
         (drive == platform::DriveType::Network || drive == platform::DriveType::CdRom ? serial_
                                                                                       : pool_)
             .Push(job);
+        seconds[static_cast<std::size_t>(row)] = estimatedSeconds(list, row);
     }
+    // Longest first, so the batch does not end on one core finishing a long song alone.
+    pool_.orderLargestFirst(
+        [&](const ConvertJob& job) { return seconds[static_cast<std::size_t>(job.row)]; });
     return 1;
 }
 

@@ -19,6 +19,7 @@
 namespace sonoxa {
 
 class SongLists;
+class SongRows;
 
 // A song of the batch that got no job, and why.
 struct SkippedSong {
@@ -69,6 +70,9 @@ class JobPreparation {
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
     // A new batch of the shown list to `target`: its folder, its songs taken, its format.
     AudioFormat beginBatch(TargetType target, const SongLists& lists);
+    // How long a row's song plays, near enough to order jobs by: a track's span, else the
+    // file's bytes over the bit rate listing found.
+    double estimatedSeconds(const SongRows& list, int row);
     // The record of one song's job, but for its row and texts.
     ConvertJob jobFor(const std::string& source, const std::string& target,
                       const AudioFormat& format) const;

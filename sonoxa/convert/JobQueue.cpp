@@ -1,5 +1,9 @@
 #include "sonoxa/convert/JobQueue.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace sonoxa {
 
 JobQueue::JobQueue() = default;
@@ -45,6 +49,24 @@ int JobQueue::Count() const {
         ++count;
     }
     return count;
+}
+
+void JobQueue::orderLargestFirst(const std::function<double(const ConvertJob&)>& key) {
+    std::lock_guard guard(lock_);
+    std::vector<std::pair<double, std::unique_ptr<Node>>> nodes;
+    for (std::unique_ptr<Node> node = std::move(head_.next); node != nullptr;) {
+        std::unique_ptr<Node> next = std::move(node->next);
+        const double value = key(node->job);
+        nodes.emplace_back(value, std::move(node));
+        node = std::move(next);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    tail_ = &head_;
+    for (auto& [value, node] : nodes) {
+        tail_->next = std::move(node);
+        tail_ = tail_->next.get();
+    }
 }
 
 void JobQueue::Clear() {

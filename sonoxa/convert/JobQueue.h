@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,9 @@ class JobQueue {
     bool IsEmpty() const;
     int Count() const;
     void Clear();
+    // Reorders the jobs by `key`, largest first, keeping the order of equal keys; the jobs are
+    // relinked, not copied.
+    void orderLargestFirst(const std::function<double(const ConvertJob&)>& key);
 
   private:
     struct Node {

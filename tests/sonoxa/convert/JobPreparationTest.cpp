@@ -452,6 +452,35 @@ TEST_F(JobPreparationTest, ATargetThatWouldLeaveTheOutputFolderGetsNoJob) {
     EXPECT_FALSE(fs::exists(dir_.path() / "escape"));
 }
 
+// The pool takes the longest songs first, by their bytes over their bit rate, so the batch
+// does not end on one core; equal songs keep the list's order, and the serial queue keeps it.
+TEST_F(JobPreparationTest, PoolJobsStartWithTheLongestSong) {
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        const char* bitrate;
+    } songs[] = {
+        {"a.mp3", 48'000, "128 kbps"},    // 3 s
+        {"b.mp3", 48'000, "128 kbps"},    // 3 s, after a
+        {"c.flac", 900'000, "900 kbps"},  // 8 s
+        {"d.mp3", 320'000, "256 kbps"},   // 10 s
+        {"e.wav", 0, ""},                 // no bytes, no rate: last
+    };
+    for (const auto& song : songs) {
+        testsupport::writeFileBytes(dir_ / song.name, std::vector<std::uint8_t>(song.bytes, 1));
+        const int row = addSong(dir_.path().string() + "/", song.name);
+        lists_.songList().setText(row, songcol::kBitrate, song.bitrate);
+    }
+    addSong("/media/cd/", "long.wav");
+    ASSERT_EQ(preparation_.PrepareJobs(sonoxa::cmd::kToWav, lists_), 1);
+    std::vector<int> rows;
+    for (const auto& job : drain(pool_)) {
+        rows.push_back(job.row);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{3, 2, 0, 1, 4}));
+    EXPECT_EQ(drain(serial_).size(), 1U);
+}
+
 TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {
     sonoxa::JobQueue queue;
     ConvertJob job{};
@@ -476,6 +505,19 @@ TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {
     EXPECT_EQ(queue.Count(), 0);
     queue.Push(job);
     EXPECT_EQ(queue.Count(), 1);
+    // Reordered jobs are relinked: the queue still pops and pushes at its ends.
+    for (const int row : {4, 9, 4, 1}) {
+        job.row = static_cast<std::uint16_t>(row);
+        queue.Push(job);
+    }
+    queue.orderLargestFirst([](const ConvertJob& each) { return each.row; });
+    job.row = 0;
+    queue.Push(job);
+    rows.clear();
+    while (queue.Pop(job)) {
+        rows.push_back(job.row);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{9, 7, 4, 4, 1, 0}));
 }
 
 }  // namespace
