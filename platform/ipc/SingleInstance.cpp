@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -31,36 +30,20 @@ int remaining(const QElapsedTimer& clock, int timeoutMs) {
     return static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed()));
 }
 
-// A start writes its process into its lock file as it makes it; one that still names no process
-// after this long was left by a start killed in between.
-constexpr qint64 kUnfinishedLockMs = 2000;
-
-bool unfinishedAndOld(QLockFile& lock, const QString& path) {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    const QFileInfo file(path);
-    return !lock.getLockInfo(&pid, &host, &application) && file.exists() &&
-           file.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnfinishedLockMs;
-}
-
-// Takes over a lock file a killed start left without its process, which Qt never counts as
-// stale. Starts doing so at once take turns under a guard file, so a lock just taken by one is
-// seen whole by the next and never removed.
-bool takeOverUnfinishedLock(QLockFile& lock, const QString& path) {
-    const QByteArray guardPath = (path + QStringLiteral(".takeover")).toLocal8Bit();
-    const int guard =
-        ::open(guardPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (guard < 0) {
-        return false;
+// The name's lock: an flock, which the kernel drops when its holder ends, so neither a start
+// killed while it made the file nor a process that later got the dead holder's number can
+// keep it. -1 when another process holds it.
+int takeLock(const QString& path) {
+    const QByteArray name = path.toLocal8Bit();
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open the lock " + name.toStdString());
     }
-    bool taken = false;
-    if (::flock(guard, LOCK_EX) == 0 && unfinishedAndOld(lock, path)) {
-        lock.removeStaleLockFile();
-        taken = lock.tryLock(0);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
     }
-    ::close(guard);
-    return taken;
+    return fd;
 }
 
 }  // namespace
@@ -75,18 +58,19 @@ QString SingleInstance::socketPath(const QString& name) {
 }
 
 SingleInstance::SingleInstance(const QString& name, Receiver receiver)
-    : lock_(lockPath(name)), receiver_(std::move(receiver)) {}
+    : lockFd_(takeLock(lockPath(name))), receiver_(std::move(receiver)) {}
 
 SingleInstance::~SingleInstance() {
     server_.close();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& name, Receiver receiver) {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     std::unique_ptr<SingleInstance> instance(new SingleInstance(name, std::move(receiver)));
-    // A live holder's lock never goes stale with age; one whose process is gone is taken over.
-    instance->lock_.setStaleLockTime(0);
-    if (!instance->lock_.tryLock(0) && !takeOverUnfinishedLock(instance->lock_, lockPath(name))) {
+    if (instance->lockFd_ < 0) {
         return nullptr;
     }
     // The socket of a copy that died is in the way; the lock says no one listens on it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,16 +12,18 @@
 namespace platform {
 
 // One running copy of a program per user, and the channel by which later starts hand it their
-// messages: a lock file and a local socket named after the program in the user's runtime
-// folder ($XDG_RUNTIME_DIR, else Qt's private per-user folder), never a shared temporary one.
+// messages: a lock file, held by a kernel lock for the process's life, and a local socket named
+// after the program in the user's runtime folder ($XDG_RUNTIME_DIR, else Qt's private per-user
+// folder), never a shared temporary one.
 // Only the user's own processes are heard. Lives on the GUI thread; messages arrive there.
 class SingleInstance : public QObject {
   public:
     using Receiver = std::function<void(const CopyData&)>;
 
     // Claims the name; null when a live process holds it. The receiver must not destroy the
-    // instance: more messages of the same read may follow. A lock or socket left by a process
-    // that died is taken over. Throws std::runtime_error when the socket cannot be made.
+    // instance: more messages of the same read may follow. The kernel lets the lock go with its
+    // process, so one that died, however it died, holds nothing, and its socket is taken over.
+    // Throws std::runtime_error when the lock file or the socket cannot be made.
     static std::unique_ptr<SingleInstance> claim(const QString& name, Receiver receiver);
     // Hands the messages, in order, to the process that holds the name; false when none takes
     // them within timeoutMs. Throws std::length_error, before sending any, for a text longer
@@ -39,7 +40,7 @@ class SingleInstance : public QObject {
     SingleInstance(const QString& name, Receiver receiver);
     void accept();
 
-    QLockFile lock_;
+    int lockFd_ = -1;  // its flock is the claim
     QLocalServer server_;
     Receiver receiver_;
 };

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -81,29 +82,29 @@ TEST_F(SingleInstanceTest, AKilledHoldersLockAndSocketDoNotBlockTheNextStart) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 5000));
 }
 
-// A start killed between making its lock file and writing its process into it leaves the file
-// empty: once it is older than a start takes to fill it in, it holds nothing. (A file naming a
-// process that is gone is Qt's own stale lock.)
-TEST_F(SingleInstanceTest, ALockFileLeftWithoutItsProcessIsTakenOverOnceItIsOld) {
+// Whatever a lock file holds is no claim: a start killed as it made it leaves it empty, and
+// one killed later leaves its number, which a process started since may have been given (this
+// test's own). Only a live holder's lock keeps the name.
+TEST_F(SingleInstanceTest, ALockFileNoProcessHoldsIsTakenAtOnce) {
     const struct {
         const char* name;
-        const char* contents;
-    } cases[] = {{"empty", ""}, {"no process in it", "not a pid\n"}};
+        QByteArray contents;
+    } cases[] = {
+        {"empty", ""},
+        {"no process in it", "not a pid\n"},
+        // As a lock file names its holder: number, program and host.
+        {"a live process's number", QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                        QCoreApplication::applicationName().toUtf8() + '\n' +
+                                        QSysInfo::machineHostName().toUtf8() + '\n'}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString lock = SingleInstance::lockPath(kName);
-        QFile file(lock);
+        QFile file(SingleInstance::lockPath(kName));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.contents);
         file.close();
-        // Just made: its holder may be writing it.
-        EXPECT_EQ(claim(), nullptr);
-        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-10);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-        file.close();
         auto next = claim();
         ASSERT_NE(next, nullptr);
+        EXPECT_EQ(claim(), nullptr) << "held now";
         next.reset();
     }
 }
