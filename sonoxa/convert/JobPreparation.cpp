@@ -280,6 +280,18 @@ ConvertJob JobPreparation::jobFor(const std::string& source, const std::string& 
     return job;
 }
 
+void JobPreparation::takeSongOf(const std::string& source) {
+    taken_.add(source);
+    // A track's files are its sheet and every image of its disc: no target may replace them.
+    if (const auto ref = cue::cueTrackRef(source)) {
+        taken_.add(ref->disc.string());
+        trackOf(source);
+        for (const auto& track : discs_.at(ref->disc).tracks) {
+            taken_.add(track.image.string());
+        }
+    }
+}
+
 AudioFormat JobPreparation::beginBatch(TargetType target, const SongLists& lists) {
     const SongRows& list = lists.shownList();
     batch_ = PreparedBatch{};
@@ -296,7 +308,7 @@ AudioFormat JobPreparation::beginBatch(TargetType target, const SongLists& lists
     taken_ = platform::FileIdentities(outputDrive != nullptr &&
                                       platform::caseBlindFileSystem(outputDrive->fileSystemType));
     for (int row = 0; row < list.rowCount(); ++row) {
-        taken_.add(list.songPath(row));
+        takeSongOf(list.songPath(row));
     }
     return parseFormat(target, entries[static_cast<std::size_t>(index)]);
 }

@@ -68,6 +68,8 @@ class JobPreparation {
   private:
     std::filesystem::path chooseOutputFolder(TargetType target) const;
     std::string tagText(TargetType target, const SongLists& lists, int row) const;
+    // The song's files, which no target may replace: a file, or a track's sheet and images.
+    void takeSongOf(const std::string& source);
     // A new batch of the shown list to `target`: its folder, its songs taken, its format.
     AudioFormat beginBatch(TargetType target, const SongLists& lists);
     // How long a row's song plays, near enough to order jobs by: a track's span, else the

@@ -40,6 +40,20 @@ TagFields tagOf(const SongRows& rows, int row) {
     return fields;
 }
 
+// Whether a row is the entry's song: its path, or for a cue track its disc and number.
+bool listsEntry(const SongRows& rows, const AcuEntry& entry, const std::string& name) {
+    if (entry.track == 0) {
+        return rows.listsPath(entry.name) || rows.listsPath(name);
+    }
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const auto ref = cue::cueTrackRef(rows.songPath(row));
+        if (ref && ref->number == entry.track && (ref->disc == entry.name || ref->disc == name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int acuTextColumn(ListKind kind, int key) {
@@ -63,7 +77,7 @@ AcuList acuListOf(const SongRows& rows) {
         }
     }
     for (const auto& held : rows.heldBack()) {
-        if (!rows.listsPath(held.name)) {  // added again since
+        if (!listsEntry(rows, held, held.name)) {  // added again since
             list.entries.push_back(held);
         }
     }
@@ -82,7 +96,7 @@ int addAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
                       : entry.track > 0 ? lists.addListedTrack(name, entry.track)
                                         : lists.addListedSong(name);
     if (added == 0) {
-        if (!target.listsPath(entry.name) && !target.listsPath(name)) {
+        if (!listsEntry(target, entry, name)) {
             target.holdBack(entry);
         }
         return 0;

@@ -66,8 +66,9 @@ bool mayCarryCueSheet(const std::filesystem::path& file) {
     return extension == ".flac" || extension == ".ape" || extension == ".wv";
 }
 
-int addCueTracks(SongRows& list, const PluginTable& plugins, const std::filesystem::path& discPath,
-                 const cue::CueDisc& disc, int maxRows) {
+std::optional<int> addCueTracks(SongRows& list, const PluginTable& plugins,
+                                const std::filesystem::path& discPath, const cue::CueDisc& disc,
+                                int maxRows) {
     const std::string folder = discPath.string() + "/";
     std::map<std::filesystem::path, ImageRow> images;
     for (const auto& track : disc.tracks) {
@@ -76,7 +77,7 @@ int addCueTracks(SongRows& list, const PluginTable& plugins, const std::filesyst
         }
         auto row = imageRowOf(plugins, track);
         if (!row) {
-            return 0;
+            return std::nullopt;
         }
         images.emplace(track.image, std::move(*row));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/cue/CueDisc.h"
@@ -20,7 +21,8 @@ bool mayCarryCueSheet(const std::filesystem::path& file);
 // lacks, while it has room: named "NN - Title" in the disc's "folder" (its path and '/'), the
 // image's type and bit rate, its share of the image's size, its length and texts. Returns the
 // rows added; none when no decoder reads an image.
-int addCueTracks(SongRows& list, const PluginTable& plugins, const std::filesystem::path& discPath,
-                 const cue::CueDisc& disc, int maxRows);
+std::optional<int> addCueTracks(SongRows& list, const PluginTable& plugins,
+                                const std::filesystem::path& discPath, const cue::CueDisc& disc,
+                                int maxRows);
 
 }  // namespace sonoxa

@@ -137,15 +137,19 @@ std::optional<int> SongLists::addCueDisc(const std::string& path, int track) {
             disc.error = "the cue sheet '" + path + "' has no track " + std::to_string(track);
         }
     }
-    cueRefusal_ = disc.error;
     if (!disc.error.empty()) {
+        // A song whose copied tags carry another file's sheet is still a song.
+        if (!sheet) {
+            return std::nullopt;
+        }
+        cueRefusal_ = disc.error;
         return 0;
     }
-    const int added = addCueTracks(songList_, plugins_, path, disc, kMaxRows);
-    if (added == 0 && songList_.rowCount() < kMaxRows) {
+    const auto added = addCueTracks(songList_, plugins_, path, disc, kMaxRows);
+    if (!added) {
         cueRefusal_ = "no decoder reads the cue sheet's image";
     }
-    return added;
+    return added.value_or(0);
 }
 
 int SongLists::AddUrl(const std::string& url) {

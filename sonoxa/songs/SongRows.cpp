@@ -106,7 +106,7 @@ bool SongRows::listsPath(std::string_view path) const {
 
 bool SongRows::holdBack(const AcuEntry& entry) {
     for (const auto& held : heldBack_) {
-        if (held.name == entry.name) {
+        if (held.name == entry.name && held.track == entry.track) {
             return false;
         }
     }

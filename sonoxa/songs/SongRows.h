@@ -66,7 +66,7 @@ class SongRows {
     // full): not shown, but written back after the rows when the list is saved, so a save never
     // loses them. Emptied with the rows by deleteAll().
     const std::vector<AcuEntry>& heldBack() const { return heldBack_; }
-    // False when an entry of that name is held back already.
+    // False when an entry of that name (and cue track) is held back already.
     bool holdBack(const AcuEntry& entry);
 
   private:

@@ -603,6 +603,10 @@ Table discImages() {
         {"disc-12s.flac", {"-i", "@disc-12s.wav", "-c:a", "flac"}},
         {"disc-12s-cuesheet.flac",
          {"-i", "@disc-12s.wav", "-c:a", "flac", "-metadata", "CUESHEET=" + sheet}},
+        // Tags copied from the disc onto one of its tracks: a sheet this file cannot hold.
+        {"disc-12s-foreign-cuesheet.flac",
+         {"-i", "@disc-12s.wav", "-c:a", "flac", "-metadata",
+          "CUESHEET=FILE \"x.flac\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:30:00\n"}},
     };
 }
 

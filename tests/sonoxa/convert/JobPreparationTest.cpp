@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -479,6 +480,19 @@ TEST_F(JobPreparationTest, PoolJobsStartWithTheLongestSong) {
     }
     EXPECT_EQ(rows, (std::vector<int>{3, 2, 0, 1, 4}));
     EXPECT_EQ(drain(serial_).size(), 1U);
+}
+
+// A track's target never replaces its own image: a rip of one file per track named as its
+// tracks, converted into its own folder to the image's type.
+TEST_F(JobPreparationTest, ATracksTargetNeverReplacesTheImageItIsCutFrom) {
+    const fs::path folder = dir_ / "disc";
+    testsupport::copyOfTestMedia("sine440-1s.wav", folder, "01 - Intro.wav");
+    std::ofstream(folder / "disc.cue") << "FILE \"01 - Intro.wav\" WAVE\n TRACK 01 AUDIO\n"
+                                       << "  TITLE \"Intro\"\n  INDEX 01 00:00:00\n";
+    preferences_.outWavPath = folder.string();
+    addSong((folder / "disc.cue").string() + "/", "01 - Intro");
+    const ConvertJob job = onlyJob(sonoxa::cmd::kToWav);
+    EXPECT_STREQ(job.targetPath, (folder / "01 - Intro (2).wav").c_str());
 }
 
 TEST(JobQueue, KeepsOrderAcrossPushPopAndClear) {

@@ -64,13 +64,19 @@ TEST_F(CueSongs, ASheetListsATrackPerRowWithItsLengthAndTexts) {
     EXPECT_EQ(lists_.songList().rowCount(), 3);
 }
 
-TEST_F(CueSongs, AnImageListsItsEmbeddedSheetsTracksAndAPlainOneItself) {
+// An image lists its embedded sheet's tracks; a plain file, or one whose sheet it cannot hold
+// (tags copied from the disc), lists itself.
+TEST_F(CueSongs, AnImageListsItsEmbeddedSheetsTracksAndAnyOtherFileItself) {
     const auto carrying = testsupport::copyOfTestMedia("disc-12s-cuesheet.flac", dir_.path());
     const auto plain = testsupport::copyOfTestMedia("disc-12s.flac", dir_.path());
+    const auto foreign =
+        testsupport::copyOfTestMedia("disc-12s-foreign-cuesheet.flac", dir_.path());
     ASSERT_EQ(lists_.AddSong(carrying.string()), 1);
     ASSERT_EQ(lists_.AddSong(plain.string()), 1);
+    ASSERT_EQ(lists_.AddSong(foreign.string()), 1);
     EXPECT_EQ(column(songcol::kName),
-              (std::vector<std::string>{"01 - One", "02 - Two", "03 - Three", "disc-12s.flac"}));
+              (std::vector<std::string>{"01 - One", "02 - Two", "03 - Three", "disc-12s.flac",
+                                        "disc-12s-foreign-cuesheet.flac"}));
 }
 
 TEST_F(CueSongs, ARefusedSheetListsNothingAndSaysWhy) {
@@ -122,6 +128,40 @@ TEST_F(CueSongs, SongListFilesKeepTracksOneByOne) {
     EXPECT_EQ(rows.songPath(0), sheet.string() + "/01 - One");
     EXPECT_EQ(rows.songPath(1), sheet.string() + "/03 - Track 03");
     EXPECT_EQ(rows.text(1, songcol::kTitle), "Edited");
+}
+
+// A list whose disc is away (a drive unplugged) keeps each of its tracks, and lists them again
+// once the disc is back, each once.
+TEST_F(CueSongs, TracksOfADiscThatIsAwayAreKeptOneByOne) {
+    const fs::path image = testsupport::copyOfTestMedia("disc-12s.flac", dir_.path(), "disc.flac");
+    const fs::path sheet = writeSheet(kSheet);
+    ASSERT_EQ(lists_.AddSong(sheet.string()), 1);
+    const fs::path saved = dir_ / "list.acu";
+    ASSERT_TRUE(sonoxa::saveAcuList(lists_.songList(), saved, false));
+    const auto textOf = [&] {
+        const auto bytes = testsupport::readFileBytes(saved);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const sonoxa::AcuList list = sonoxa::parseAcu(textOf(), false);
+    ASSERT_EQ(list.entries.size(), 3U);
+
+    fs::rename(image, dir_ / "away.flac");
+    SongLists away{*plugins_, [](int) {}};
+    for (const auto& entry : list.entries) {
+        EXPECT_EQ(sonoxa::addAcuEntry(away, list.kind, entry, false), 0);
+    }
+    EXPECT_EQ(away.songList().heldBack().size(), 3U);
+    ASSERT_TRUE(sonoxa::saveAcuList(away.songList(), saved, false));
+    for (const char* track : {"TRACK=1\r\n", "TRACK=2\r\n", "TRACK=3\r\n"}) {
+        EXPECT_NE(textOf().find(track), std::string::npos) << track;
+    }
+
+    fs::rename(dir_ / "away.flac", image);
+    for (const auto& entry : list.entries) {
+        EXPECT_EQ(sonoxa::addAcuEntry(away, list.kind, entry, false), 1);
+    }
+    ASSERT_TRUE(sonoxa::saveAcuList(away.songList(), saved, false));
+    EXPECT_EQ(sonoxa::parseAcu(textOf(), false).entries.size(), 3U) << "no track twice";
 }
 
 TEST(CueSongsLength, LengthsReadAsMinutesAndSeconds) {
