@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/cue/CueFiles.h"
+#include "common/tags/TagEntries.h"
 #include "platform/fs/FileContents.h"
 #include "platform/media/AudioTrackDecoder.h"
 #include "platform/media/MediaError.h"
@@ -26,12 +27,9 @@ std::string quoted(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> embeddedSheet(const std::filesystem::path& audio) {
-    for (const auto& [key, value] : platform::media::readMediaTags(audio).entries) {
-        if (platform::sameIgnoringAsciiCase(key, "cuesheet")) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    std::string sheet =
+        tags::firstEntry(platform::media::readMediaTags(audio).entries, {"cuesheet"});
+    return sheet.empty() ? std::nullopt : std::optional(std::move(sheet));
 }
 
 struct SheetText {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/tags/SongTags.h"
@@ -13,5 +15,9 @@ namespace tags {
 // of a field that is not empty wins, and a total kept apart joins its number ("3/12"). Encoder
 // names are no song's and are left behind. No cover: entries carry none.
 SongTags songTagsFromEntries(std::span<const std::pair<std::string, std::string>> entries);
+
+// The first entry of one of these names, compared case-blind, that is not empty; "" for none.
+std::string firstEntry(std::span<const std::pair<std::string, std::string>> entries,
+                       std::initializer_list<std::string_view> names);
 
 }  // namespace tags

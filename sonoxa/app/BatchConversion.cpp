@@ -20,6 +20,7 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
+#include "sonoxa/settings/ChineseLocale.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
@@ -46,8 +47,7 @@ bool chineseCharacterLocale() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            const std::string_view name(value);
-            return name.starts_with("zh_CN") || name.starts_with("zh_SG");
+            return isSimplifiedChineseLocale(value);
         }
     }
     return false;

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "common/cue/CueDisc.h"
+#include "common/tags/TagEntries.h"
 #include "platform/media/MediaTags.h"
-#include "platform/text/AsciiText.h"
 #include "sonoxa/songs/LoudnessTags.h"
 
 namespace sonoxa {
@@ -17,15 +17,6 @@ std::optional<LoudnessLevel> levelOf(const loudness::LoudnessMeasure& measure) {
         return std::nullopt;
     }
     return LoudnessLevel{*measure.integratedLufs, measure.truePeak};
-}
-
-std::string albumTagOf(const std::string& target) {
-    for (const auto& [key, value] : platform::media::readMediaTags(target).entries) {
-        if (platform::sameIgnoringAsciiCase(key, "album")) {
-            return value;
-        }
-    }
-    return {};
 }
 
 // Each album's level, by its key.
@@ -52,7 +43,8 @@ std::string albumKeyOf(const MeasuredSong& song) {
     if (const auto track = cue::cueTrackRef(song.source)) {
         return "cue\n" + track->disc.string();
     }
-    const std::string album = albumTagOf(song.target);
+    const std::string album =
+        tags::songTagsFromEntries(platform::media::readMediaTags(song.target).entries).album;
     if (album.empty()) {
         return {};
     }

@@ -153,8 +153,16 @@ std::string JobPreparation::tagText(TargetType target, const SongLists& lists, i
     return text;
 }
 
+const std::optional<cue::CueTrackRef>& JobPreparation::refOf(const std::string& source) {
+    auto known = refs_.find(source);
+    if (known == refs_.end()) {
+        known = refs_.emplace(source, cue::cueTrackRef(source)).first;
+    }
+    return known->second;
+}
+
 const cue::DiscTrack* JobPreparation::trackOf(const std::string& source) {
-    const auto ref = cue::cueTrackRef(source);
+    const auto& ref = refOf(source);
     if (!ref) {
         return nullptr;
     }
@@ -171,7 +179,7 @@ const cue::DiscTrack* JobPreparation::trackOf(const std::string& source) {
 TargetName JobPreparation::nameFor(const std::string& source, const char* extension) {
     // A track is named as its row is ("03 - Title"), below where its sheet's subfolder goes.
     const cue::DiscTrack* track = trackOf(source);
-    const auto ref = cue::cueTrackRef(source);
+    const auto& ref = refOf(source);
     const auto sub = subfolders_.find(ref ? ref->disc.string() : source);
     const std::string folder = sub == subfolders_.end() ? std::string() : sub->second.string();
     const std::string stem = track != nullptr ? cue::cueTrackName(*track) : stemOf(source);
@@ -254,7 +262,9 @@ double JobPreparation::estimatedSeconds(const SongRows& list, int row) {
     // From what listing learnt, without opening the song again: its bytes over its bit rate.
     const int kbps = std::atoi(list.text(row, songcol::kBitrate).c_str());
     constexpr double kCdBytesPerSecond = 176400.0;
-    const auto bytes = static_cast<double>(cue::songBytes(source));
+    std::error_code error;
+    const auto size = std::filesystem::file_size(source, error);
+    const double bytes = error ? 0.0 : static_cast<double>(size);
     return kbps > 0 ? bytes * 8.0 / (kbps * 1000.0) : bytes / kCdBytesPerSecond;
 }
 
@@ -283,7 +293,7 @@ ConvertJob JobPreparation::jobFor(const std::string& source, const std::string& 
 void JobPreparation::takeSongOf(const std::string& source) {
     taken_.add(source);
     // A track's files are its sheet and every image of its disc: no target may replace them.
-    if (const auto ref = cue::cueTrackRef(source)) {
+    if (const auto& ref = refOf(source)) {
         taken_.add(ref->disc.string());
         trackOf(source);
         for (const auto& track : discs_.at(ref->disc).tracks) {
@@ -296,6 +306,7 @@ AudioFormat JobPreparation::beginBatch(TargetType target, const SongLists& lists
     const SongRows& list = lists.shownList();
     batch_ = PreparedBatch{};
     chineseTexts_ = lists.chineseTexts();
+    refs_.clear();
     discs_.clear();
     batch_.target = target;
     batchPattern_ = patternFor(target);

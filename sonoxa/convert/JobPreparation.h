@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/cue/CueDisc.h"
@@ -81,6 +82,8 @@ class JobPreparation {
     // What every job of the batch asks besides its song: the options set, how cue texts read,
     // and the loudness measure the preferences' ReplayGain needs.
     std::uint16_t jobOptionsFor() const;
+    // The disc and track a source path names, asked of the file system once per batch.
+    const std::optional<cue::CueTrackRef>& refOf(const std::string& source);
     // The track a source path names, from its disc opened once per batch; null for a file.
     const cue::DiscTrack* trackOf(const std::string& source);
     // Where the song's target goes below the output folder, before it is made distinct.
@@ -105,6 +108,7 @@ class JobPreparation {
     std::optional<TargetNamePattern> batchPattern_;  // the one this batch names by
     bool chineseTexts_ = false;
     std::map<std::filesystem::path, cue::CueDisc> discs_;  // the batch's, by sheet or image
+    std::unordered_map<std::string, std::optional<cue::CueTrackRef>> refs_;  // by source
     std::uint16_t jobOptions_ = 0;
     std::optional<double> normalizeLufs_;
 };

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string_view>
 
-namespace sonoxa {
+#include "sonoxa/settings/ChineseLocale.h"
 
-// Whether a locale name (as LANG or QLocale gives it: "zh_CN.UTF-8", "zh-Hans-SG") is
-// Simplified Chinese, where the old system's code page 936 was the user's.
-bool isSimplifiedChineseLocale(std::string_view localeName);
+namespace sonoxa {
 
 // The interface language: LANGUAGE of sonoxa.ini, made 1 (Chinese) when it asks for another
 // language than English and the user's locale is Simplified Chinese; kept as read otherwise.

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "common/cue/CueDisc.h"
+#include "common/tags/TagEntries.h"
 #include "platform/media/MediaTags.h"
-#include "platform/text/AsciiText.h"
 #include "tests/components/engine/EngineHarness.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SoundComparison.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMedia.h"
 
@@ -32,23 +33,14 @@ std::string sheetFor(const std::string& image) {
     return sheet;
 }
 
-// The ffmpeg tool's decoding as 16-bit stereo, the image's format.
-std::vector<std::uint8_t> decoded(const fs::path& file, const fs::path& scratch) {
-    const fs::path raw = scratch / (file.filename().string() + ".s16");
-    if (!testsupport::runFfmpeg(
-            {"-i", file.string(), "-f", "s16le", "-ac", "2", "-ar", "44100", raw.string()})) {
-        return {};
-    }
-    return testsupport::readFileBytes(raw);
+// As FFmpeg reads the target's tags, any spelling of the name.
+std::string tag(const fs::path& file, const std::string& name) {
+    return tags::firstEntry(platform::media::readMediaTags(file).entries, {name});
 }
 
-std::string tag(const fs::path& file, const std::string& name) {
-    for (const auto& [key, value] : platform::media::readMediaTags(file).entries) {
-        if (platform::sameIgnoringAsciiCase(key, name)) {
-            return value;
-        }
-    }
-    return {};
+// The ffmpeg tool's decoding as 16-bit stereo at 44.1 kHz, the image's format.
+std::vector<std::int16_t> decoded(const fs::path& file) {
+    return testsupport::decodeWithFfmpeg(file, 44100, 2);
 }
 
 struct Disc {
@@ -86,7 +78,7 @@ TEST(EngineCueTracks, LosslessTracksJoinBackIntoTheImageSampleForSample) {
             const cue::CueDisc tracks = cue::openCueDisc(sheet, false);
             ASSERT_EQ(tracks.error, "");
             ASSERT_EQ(tracks.tracks.size(), 3U);
-            std::vector<std::uint8_t> joined;
+            std::vector<std::int16_t> joined;
             for (const auto& track : tracks.tracks) {
                 const fs::path out = folder / (cue::cueTrackName(track) + "." + target.extension);
                 const ReportLog log;
@@ -94,11 +86,12 @@ TEST(EngineCueTracks, LosslessTracksJoinBackIntoTheImageSampleForSample) {
                                          target.rate, target.channels, target.bits, 0)),
                           0)
                     << (log.failures().empty() ? "" : log.failures()[0].reason);
-                const auto pcm = decoded(out, folder.path());
-                EXPECT_EQ(pcm.size(), static_cast<std::size_t>(track.end - track.start) * 4);
+                const auto pcm = decoded(out);
+                // Two samples a frame.
+                EXPECT_EQ(pcm.size(), static_cast<std::size_t>(track.end - track.start) * 2);
                 joined.insert(joined.end(), pcm.begin(), pcm.end());
             }
-            const auto whole = decoded(testsupport::testMedia("disc-12s.wav"), folder.path());
+            const auto whole = decoded(testsupport::testMedia("disc-12s.wav"));
             EXPECT_EQ(joined.size(), whole.size());
             EXPECT_TRUE(joined == whole);
         }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/tags/TagEntries.h"
 #include "common/tags/TextCodec.h"
 #include "platform/media/MediaTags.h"
 #include "tests/sonoxa/app/ConvertProgramTest.h"
+#include "tests/support/SoundComparison.h"
 
 namespace {
 
@@ -36,19 +38,12 @@ class ChineseLocale {
     std::optional<std::string> saved_;
 };
 
-std::vector<std::uint8_t> decoded(const fs::path& file, const fs::path& scratch) {
-    const fs::path raw = scratch / (file.filename().string() + ".s16");
-    EXPECT_TRUE(testsupport::runFfmpeg({"-i", file.string(), "-f", "s16le", raw.string()}));
-    return testsupport::readFileBytes(raw);
+std::vector<std::int16_t> decoded(const fs::path& file) {
+    return testsupport::decodeWithFfmpeg(file, 44100, 2);
 }
 
 std::string tagOf(const fs::path& file, const std::string& name) {
-    for (const auto& [key, value] : platform::media::readMediaTags(file).entries) {
-        if (key == name) {
-            return value;
-        }
-    }
-    return {};
+    return tags::firstEntry(platform::media::readMediaTags(file).entries, {name});
 }
 
 // A rip as Windows tools leave it: the sheet in GBK with CRLF lines, written for a WAV image
@@ -73,10 +68,10 @@ TEST_F(SonoxaCueSheetProgram, AFolderWithADiscConvertsItsTracksWhichJoinIntoTheI
               (std::vector<fs::path>{"01 - 第一.flac", "02 - 第二.flac", "other.flac"}));
     EXPECT_EQ(tagOf(dir_ / "out/02 - 第二.flac", "title"), "第二");
     EXPECT_EQ(tagOf(dir_ / "out/02 - 第二.flac", "album"), "唱片");
-    auto joined = decoded(dir_ / "out/01 - 第一.flac", dir_.path());
-    const auto second = decoded(dir_ / "out/02 - 第二.flac", dir_.path());
+    auto joined = decoded(dir_ / "out/01 - 第一.flac");
+    const auto second = decoded(dir_ / "out/02 - 第二.flac");
     joined.insert(joined.end(), second.begin(), second.end());
-    EXPECT_TRUE(joined == decoded(testsupport::testMedia("disc-12s.wav"), dir_.path()));
+    EXPECT_TRUE(joined == decoded(testsupport::testMedia("disc-12s.wav")));
 }
 
 // Nothing of a refused sheet is read or written; the rest of the batch goes on.

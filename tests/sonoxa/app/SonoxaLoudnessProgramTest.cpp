@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tags/TagEntries.h"
 #include "platform/media/MediaTags.h"
-#include "platform/text/AsciiText.h"
 #include "tests/common/loudness/FfmpegLoudness.h"
 #include "tests/sonoxa/app/ConvertProgramTest.h"
 
@@ -22,12 +22,8 @@ using loudness::test::ffmpegLoudness;
 constexpr double kToFfmpeg = 0.16;
 
 std::optional<std::string> tagOf(const fs::path& file, const std::string& name) {
-    for (const auto& [key, value] : platform::media::readMediaTags(file).entries) {
-        if (platform::sameIgnoringAsciiCase(key, name)) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    std::string value = tags::firstEntry(platform::media::readMediaTags(file).entries, {name});
+    return value.empty() ? std::nullopt : std::optional(std::move(value));
 }
 
 // "-6.48 dB" as -6.48; an Opus Q7.8 gain as decibels to -23 LUFS, moved to ReplayGain's -18.
