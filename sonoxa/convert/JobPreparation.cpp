@@ -9,6 +9,7 @@
 
 #include "common/abi/CommandIds.h"
 #include "common/tags/TagEntries.h"
+#include "platform/fs/FileTimes.h"
 #include "platform/fs/StaleTemporaries.h"
 #include "platform/fs/WritablePlaces.h"
 #include "platform/media/MediaTags.h"
@@ -228,19 +229,33 @@ std::string JobPreparation::distinctTarget(const TargetName& name) {
     return path;
 }
 
+bool JobPreparation::songChangedAfter(const std::string& source, const cue::DiscTrack* track,
+                                      const std::string& target) {
+    if (track == nullptr) {
+        return platform::changedAfter(source, target);
+    }
+    return platform::changedAfter(refOf(source)->disc, target) ||
+           platform::changedAfter(track->image, target);
+}
+
 bool JobPreparation::keepsExistingTarget(const std::string& source, const std::string& target) {
     std::error_code error;
     if (preferences_.existingTarget != ExistingTarget::Skip ||
         !std::filesystem::is_regular_file(target, error)) {
         return false;
     }
-    // Whole is not enough: a target made while its source was still being recorded is whole
-    // but shorter than the song is now. A source whose length nothing tells keeps the target.
     const auto targetSeconds = platform::media::wholeSoundSeconds(target);
     if (!targetSeconds) {
         return false;
     }
+    // A target written after every file of its song last changed was made from the song as it
+    // is, so a re-run need not open a single source.
     const cue::DiscTrack* track = trackOf(source);
+    if (!songChangedAfter(source, track, target)) {
+        return true;
+    }
+    // Whole is not enough: a target made while its source was still being recorded is whole
+    // but shorter than the song is now. A source whose length nothing tells keeps the target.
     const auto sourceSeconds =
         track != nullptr ? std::optional(track->seconds()) : platform::media::soundSeconds(source);
     return !sourceSeconds || platform::media::sameLength(*targetSeconds, *sourceSeconds);

@@ -92,7 +92,11 @@ class JobPreparation {
     std::optional<TargetNamePattern> patternFor(TargetType target) const;
     // The full path of a target by that name that is no other target and no song of the batch.
     std::string distinctTarget(const TargetName& name);
-    // The target exists, whole and as long as its source, and the setting says to leave it.
+    // Whether a file of the song (a track's sheet and image) changed after `target` was written.
+    bool songChangedAfter(const std::string& source, const cue::DiscTrack* track,
+                          const std::string& target);
+    // The target exists, whole and made from the song as it is now (written after the song
+    // last changed, else as long as it), and the setting says to leave it.
     bool keepsExistingTarget(const std::string& source, const std::string& target);
 
     const Preferences& preferences_;

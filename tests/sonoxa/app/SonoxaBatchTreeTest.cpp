@@ -139,23 +139,35 @@ TEST_F(SonoxaBatchTree, TheReportNamesEverySongOnceWithItsOutcome) {
 }
 
 // A recording converted while it was still being written gave a whole but short target, which
-// a later run took for converted.
+// a later run took for converted; a song put back from a backup carries its old modification
+// time, older than the target's.
 TEST_F(SonoxaBatchTree, SkipConvertsAgainATargetShorterThanItsSourceIsNow) {
-    makeSource("recording.wav", "sine300-8s.wav");
-    const fs::path song = dir_ / "in/recording.wav";
-    const fs::path out = dir_ / "out";
-    const auto run = [&] {
-        return convert({"mp3", "--existing", "skip", "--out", out.string(), song.string()});
-    };
-    ASSERT_EQ(run().exitCode, 0);
-    const auto unchanged = run();
-    EXPECT_NE(unchanged.text.find("1 already converted"), std::string::npos) << unchanged.text;
+    const struct {
+        const char* change;
+        bool keepsOldTime;
+    } cases[] = {{"grown in place", false}, {"restored with an older time", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        makeSource("recording.wav", "sine300-8s.wav");
+        const fs::path song = dir_ / "in/recording.wav";
+        const fs::path out = dir_ / "out";
+        fs::remove_all(out);
+        const auto run = [&] {
+            return convert({"mp3", "--existing", "skip", "--out", out.string(), song.string()});
+        };
+        ASSERT_EQ(run().exitCode, 0);
+        const auto unchanged = run();
+        EXPECT_NE(unchanged.text.find("1 already converted"), std::string::npos) << unchanged.text;
 
-    makeSource("recording.wav", "sine300-20s.wav");
-    const auto grown = run();
-    EXPECT_EQ(grown.exitCode, 0) << grown.text;
-    EXPECT_NE(grown.text.find("1 of 1 file(s) converted\n"), std::string::npos) << grown.text;
-    EXPECT_NEAR(testsupport::probeAudio(out / "recording.mp3").durationSeconds, 20.0, 0.1);
+        makeSource("recording.wav", "sine300-20s.wav");
+        if (c.keepsOldTime) {
+            fs::last_write_time(song, fs::last_write_time(out / "recording.mp3") - 1h);
+        }
+        const auto grown = run();
+        EXPECT_EQ(grown.exitCode, 0) << grown.text;
+        EXPECT_NE(grown.text.find("1 of 1 file(s) converted\n"), std::string::npos) << grown.text;
+        EXPECT_NEAR(testsupport::probeAudio(out / "recording.mp3").durationSeconds, 20.0, 0.1);
+    }
 }
 
 TEST_F(SonoxaBatchTree, AStoppedBatchStillReportsEverySongAndExitsWith130) {
