@@ -3,7 +3,7 @@
 # cores against FFmpeg's command line, at its default MP3 quality as ours, converting the same
 # files two at a time. Arguments: file count, seconds per file, wav or flac. Also runs Sonoxa with
 # one worker, whose time spread over the cores is the machine's limit for the batch.
-# Prints wall and CPU seconds of each run and the ratios.
+# Prints wall and CPU seconds of each side's best of three runs and the ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-16}
@@ -24,10 +24,19 @@ cores=$(nproc)
 jobs=$((cores < 5 ? cores : 5))
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
-# Wall, user and system seconds of a command and its children.
+# Wall, user and system seconds of a command and its children: the run of three with the least
+# wall time, each begun with the output folder (the first argument) emptied.
 measure() {
-    local TIMEFORMAT='%R %U %S'
-    { time "$@" >/dev/null 2>&1; } 2>&1
+    local TIMEFORMAT='%R %U %S' best="" run out=$1
+    shift
+    for _ in 1 2 3; do
+        rm -rf "${out:?}"/*
+        run=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+        if [[ -z "$best" ]] || awk -v a="$run" -v b="$best" 'BEGIN{exit !(a+0 < b+0)}'; then
+            best=$run
+        fi
+    done
+    echo "$best"
 }
 
 # Resident memory while the batch runs: the converter's own, first and last seen, and the
@@ -49,13 +58,13 @@ sample_memory() {
 # Index 4 of the MP3 formats: 44100 Hz, 128 kbit/s, stereo.
 sample_memory >"$work/memory" &
 sampler=$!
-ours=$(measure "$build/app/Dav2idi/Sonoxa" --convert mp3 --format-index 4 --jobs "$jobs" \
+ours=$(measure "$work/ours" "$build/app/Dav2idi/Sonoxa" --convert mp3 --format-index 4 --jobs "$jobs" \
     --out "$work/ours" "$work/in")
 wait "$sampler"
 memory=$(cat "$work/memory")
-one=$(measure "$build/app/Dav2idi/Sonoxa" --convert mp3 --format-index 4 --jobs 1 \
+one=$(measure "$work/one" "$build/app/Dav2idi/Sonoxa" --convert mp3 --format-index 4 --jobs 1 \
     --out "$work/one" "$work/in")
-peer=$(cd "$work/in" && measure bash -c "ls *.$kind | xargs -P2 -I{} ffmpeg -hide_banner \
+peer=$(cd "$work/in" && measure "$work/peer" bash -c "ls *.$kind | xargs -P2 -I{} ffmpeg -hide_banner \
     -loglevel error -nostdin -y -i {} -c:a libmp3lame -b:a 128k ../peer/{}.mp3")
 
 converted=$(find "$work/ours" -name '*.mp3' | wc -l)

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # A batch run again with --existing skip once every song is converted: the re-run's time as a
 # share of the first run's, the check that each target is whole (a demux pass) included.
-# Arguments: song count (64), seconds per song (60), target (mp3). Songs are FFmpeg's tones.
-# Listing a song costs about 10 ms (its decoder opens it for the list's columns) whatever its
-# length, so short songs make the share larger.
+# Arguments: song count (24), seconds per song (60), target (mp3). Songs are FFmpeg's tones;
+# each run is the best of three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-count=${1:-64}
+count=${1:-24}
 seconds=${2:-60}
 target=${3:-mp3}
 source bench/build.sh
@@ -19,15 +18,8 @@ for i in $(seq 1 "$count"); do
 done
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
 sonoxa=("$build/app/Dav2idi/Sonoxa" --convert "$target" --quiet --out "$work/out")
-timed() {
-    local start end
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN{print e-s}'
-}
-first=$(timed "${sonoxa[@]}" "$work/in")
-again=$(timed "${sonoxa[@]}" --existing skip --report "$work/report.json" "$work/in")
+first=$(bench_best_of_three bash -c 'rm -rf "$1" && "${@:2}"' _ "$work/out" "${sonoxa[@]}" "$work/in")
+again=$(bench_best_of_three "${sonoxa[@]}" --existing skip --report "$work/report.json" "$work/in")
 skipped=$(grep -c '"outcome": "skipped"' "$work/report.json")
 awk -v n="$count" -v s="$seconds" -v t="$target" -v f="$first" -v a="$again" -v k="$skipped" 'BEGIN {
     printf "%d songs of %d s to %s\n", n, s, t
