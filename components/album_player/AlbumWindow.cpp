@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QProxyStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/playback/PreviewPlayer.h"
 #include "components/album_player/AlbumPlayback.h"
@@ -29,15 +30,16 @@ class ClickToPlace : public QProxyStyle {
 }  // namespace
 
 AlbumWindow::AlbumWindow(const QString& albumName, AlbumPlayback& playback,
-                         sonoxa::PreviewPlayer& player)
-    : playback_(playback),
+                         sonoxa::PreviewPlayer& player, AlbumTexts texts)
+    : texts_(std::move(texts)),
+      playback_(playback),
       player_(player),
       name_(new QLabel(albumName, this)),
       songs_(new QListWidget(this)),
       playPause_(new QPushButton(this)),
-      stop_(new QPushButton(tr("Stop"), this)),
-      previous_(new QPushButton(tr("Previous"), this)),
-      next_(new QPushButton(tr("Next"), this)),
+      stop_(new QPushButton(texts_.stop, this)),
+      previous_(new QPushButton(texts_.previous, this)),
+      next_(new QPushButton(texts_.next, this)),
       position_(new QSlider(Qt::Horizontal, this)) {
     setWindowTitle(albumName);
     QFont big = name_->font();
@@ -101,7 +103,7 @@ void AlbumWindow::songEnded() {
 
 void AlbumWindow::refresh() {
     const bool playing = playback_.current() >= 0 && !playback_.paused();
-    playPause_->setText(playing ? tr("Pause") : tr("Play"));
+    playPause_->setText(playing ? texts_.pause : texts_.play);
     songs_->setCurrentRow(playback_.current());
     showPosition();
 }

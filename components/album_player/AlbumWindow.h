@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "components/album_player/AlbumTexts.h"
+
 namespace sonoxa {
 class PreviewPlayer;
 }
@@ -19,7 +21,8 @@ class AlbumPlayback;
 // the position. GUI thread.
 class AlbumWindow : public QWidget {
   public:
-    AlbumWindow(const QString& albumName, AlbumPlayback& playback, sonoxa::PreviewPlayer& player);
+    AlbumWindow(const QString& albumName, AlbumPlayback& playback, sonoxa::PreviewPlayer& player,
+                AlbumTexts texts = albumTexts(false));
 
     // A song's end, brought to the GUI thread.
     void songEnded();
@@ -29,6 +32,7 @@ class AlbumWindow : public QWidget {
   private:
     void showPosition();
 
+    AlbumTexts texts_;
     AlbumPlayback& playback_;
     sonoxa::PreviewPlayer& player_;
     QLabel* name_;

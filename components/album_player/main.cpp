@@ -2,6 +2,7 @@
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played, and so does a run without a display, save for the exit status.
 #include <QApplication>
+#include <QLocale>
 #include <QMetaObject>
 #include <condition_variable>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/abi/AlbumFormat.h"
 #include "common/playback/PreviewPlayer.h"
@@ -24,6 +26,8 @@
 #include "components/output/OutputDescriptor.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
+#include "platform/text/ChineseLocale.h"
+#include "platform/widgets/QtOwnTexts.h"
 
 namespace {
 
@@ -151,9 +155,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication application(argc, argv);
+    const bool chinese =
+        platform::isSimplifiedChineseLocale(QLocale::system().name().toStdString());
+    platform::QtOwnTexts qtTexts;
+    qtTexts.setChinese(chinese);
+    melbrix::AlbumTexts texts = melbrix::albumTexts(chinese);
     const std::string albumFile = albumFileName();
-    melbrix::AlbumWindow window(QString::fromStdString(albumFile.empty() ? "Album" : albumFile),
-                                playback, player);
+    const QString title = albumFile.empty() ? texts.album : QString::fromStdString(albumFile);
+    melbrix::AlbumWindow window(title, playback, player, std::move(texts));
     ends.onEnd = [&window] {
         QMetaObject::invokeMethod(
             &window, [&window] { window.songEnded(); }, Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include "platform/fs/WorkingFolder.h"
 #include "platform/process/Process.h"
 #include "platform/process/SignalStop.h"
+#include "platform/widgets/QtOwnTexts.h"
 #include "qajtools/cli/ClipInspector.h"
 #include "qajtools/cli/CommandLine.h"
 #include "qajtools/cli/HeadlessClipMaker.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     }
     // No command: the wizard's window, modal, ending the program when it closes.
     QApplication app(argc, argv);
+    // The wizard speaks only Chinese; so must the file dialogs and message boxes Qt makes.
+    platform::QtOwnTexts qtTexts;
+    qtTexts.setChinese(true);
     qaj::gui::QtDialogPrompter prompter;
     qaj::gui::CQAJToolsDlg dialog({platform::applicationFolder(), platform::defaultWorkingFolder()},
                                   prompter);

@@ -10,6 +10,7 @@
 #include "common/cue/CueDisc.h"
 #include "platform/fs/FileContents.h"
 #include "platform/fs/MountTable.h"
+#include "platform/text/ChineseLocale.h"
 #include "sonoxa/app/BatchProgressView.h"
 #include "sonoxa/app/BatchSideOutputs.h"
 #include "sonoxa/app/BatchSongs.h"
@@ -20,7 +21,6 @@
 #include "sonoxa/convert/JobPreparation.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
-#include "sonoxa/settings/ChineseLocale.h"
 #include "sonoxa/songs/ProgressValues.h"
 #include "sonoxa/songs/SongLists.h"
 
@@ -47,7 +47,7 @@ bool chineseCharacterLocale() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            return isSimplifiedChineseLocale(value);
+            return platform::isSimplifiedChineseLocale(value);
         }
     }
     return false;

@@ -14,6 +14,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ipc/SingleInstance.h"
 #include "platform/media/Encoders.h"
+#include "platform/text/ChineseLocale.h"
 #include "sonoxa/gui/AppIcon.h"
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/SkinnedWindow.h"
@@ -119,7 +120,8 @@ int runConverterWindow(int& argc, char** argv) {
     const ConverterFolders folders = installedConverterFolders();
     const int setting =
         platform::getPrivateProfileInt("CONFIG_INFO", "LANGUAGE", 0, folders.iniPath);
-    const bool chineseLocale = isSimplifiedChineseLocale(QLocale::system().name().toStdString());
+    const bool chineseLocale =
+        platform::isSimplifiedChineseLocale(QLocale::system().name().toStdString());
     StartupLanguage language{uiLanguageFor(setting, chineseLocale), false};
     auto catalogue = std::make_unique<QTranslator>();
     if (setting != 0 && chineseLocale &&

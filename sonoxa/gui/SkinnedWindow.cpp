@@ -70,6 +70,7 @@ SkinnedWindow::SkinnedWindow(ConverterFolders folders, StartupLanguage language,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       appFolder_(folders.appFolder),
       logic_(*this, std::move(folders), language, std::move(seams)) {
+    qtTexts_.setChinese(language.uiLanguage == 1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -299,6 +300,7 @@ void SkinnedWindow::startProgram(const std::string& program) {
 }
 
 void SkinnedWindow::useChineseCatalogue(bool use) {
+    qtTexts_.setChinese(use);
     if (!use) {
         if (kept_) {
             QCoreApplication::removeTranslator(kept_.get());

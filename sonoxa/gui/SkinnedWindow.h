@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/widgets/QtOwnTexts.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
 
@@ -120,6 +121,7 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     std::optional<QPoint> popupAt_;
     std::unique_ptr<WindowMenus> menus_;
     std::unique_ptr<QTranslator> kept_;  // the Chinese catalogue the language commands use
+    platform::QtOwnTexts qtTexts_;       // Qt's dialogs in the interface's language
     std::function<BoxAnswer(const MessageBoxRequest&)> answerer_;
     std::function<std::optional<std::vector<std::string>>()> fileChooser_;
     std::function<std::optional<std::string>(const FileNameRequest&)> fileNameChooser_;

@@ -2,9 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
-
-#include "sonoxa/settings/ChineseLocale.h"
 
 namespace sonoxa {
 

@@ -88,6 +88,24 @@ TEST_F(AlbumWindowTest, ASongsEndPlaysTheNextAndTheLastEndsTheAlbum) {
     EXPECT_EQ(playText(), QStringLiteral("Play"));
 }
 
+TEST_F(AlbumWindowTest, AChineseListenerReadsEveryButtonInChinese) {
+    AlbumWindow chinese(QStringLiteral("专辑"), playback_, player_, albumTexts(true));
+    const auto text = [&](const char* name) {
+        return chinese.findChild<QPushButton*>(QString::fromLatin1(name))->text();
+    };
+    const struct {
+        const char* button;
+        const char* text;
+    } buttons[] = {
+        {"previous", "上一首"}, {"playPause", "播放"}, {"stop", "停止"}, {"next", "下一首"}};
+    for (const auto& button : buttons) {
+        EXPECT_EQ(text(button.button), QString::fromUtf8(button.text)) << button.button;
+    }
+    playback_.play(0);
+    chinese.refresh();
+    EXPECT_EQ(text("playPause"), QStringLiteral("暂停"));
+}
+
 TEST_F(AlbumWindowTest, AClickOnTheSliderSeeksThere) {
     playback_.play(0);
     click("playPause");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -340,6 +341,26 @@ TEST_F(SkinnedWindowTest, TheConvertStatusColumnIsInViewWithItsHeadingWhole) {
         EXPECT_GE(header.sectionViewportPosition(status), 0) << language;
         EXPECT_LE(right, view.viewport()->width()) << language;
         EXPECT_GE(header.sectionSize(status), header.sectionSizeHint(status)) << language;
+    }
+}
+
+// Qt's own dialogs follow the language commands as the window's texts do.
+TEST_F(SkinnedWindowTest, QtsOwnDialogsSpeakTheInterfacesLanguage) {
+    const struct {
+        int command;
+        const char* cancel;
+        const char* look;
+    } languages[] = {{40012, "取消", "查找范围："},
+                     {40013, "Cancel", "Look in:"},
+                     {40012, "取消", "查找范围："}};
+    for (const auto& language : languages) {
+        window_->logic().OnCommand(language.command);
+        settle();
+        QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(language.cancel));
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8(language.look));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/ChineseLocale.h"
 #include "sonoxa/window/StartupChoices.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -27,7 +28,7 @@ TEST(StartupChoices, OnlyASimplifiedChineseLocaleTurnsAnotherLanguageIntoChinese
         {"zha_CN", false},
     };
     for (const auto& l : locales) {
-        EXPECT_EQ(sonoxa::isSimplifiedChineseLocale(l.locale), l.simplified) << l.locale;
+        EXPECT_EQ(platform::isSimplifiedChineseLocale(l.locale), l.simplified) << l.locale;
     }
     // The setting, the locale, the language.
     EXPECT_EQ(sonoxa::uiLanguageFor(0, true), 0);

@@ -1,9 +1,9 @@
-#include "sonoxa/settings/ChineseLocale.h"
+#include "platform/text/ChineseLocale.h"
 
 #include <cctype>
 #include <string>
 
-namespace sonoxa {
+namespace platform {
 
 bool isSimplifiedChineseLocale(std::string_view localeName) {
     std::string name;
@@ -21,4 +21,4 @@ bool isSimplifiedChineseLocale(std::string_view localeName) {
            name.find("_hk") == std::string::npos && name.find("_mo") == std::string::npos;
 }
 
-}  // namespace sonoxa
+}  // namespace platform
