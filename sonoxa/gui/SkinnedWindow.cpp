@@ -1,5 +1,6 @@
 #include "sonoxa/gui/SkinnedWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -22,6 +23,8 @@
 #include "sonoxa/gui/MessageBoxes.h"
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
+#include "sonoxa/gui/SkinnedWindowAccessible.h"
+#include "sonoxa/gui/SkinnedWindowAccessible.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"
@@ -71,6 +74,11 @@ SkinnedWindow::SkinnedWindow(ConverterFolders folders, StartupLanguage language,
       appFolder_(folders.appFolder),
       logic_(*this, std::move(folders), language, std::move(seams)) {
     qtTexts_.setChinese(language.uiLanguage == 1);
+    static const bool readable = [] {
+        QAccessible::installFactory(&SkinnedWindowAccessible::create);
+        return true;
+    }();
+    (void)readable;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -478,7 +486,20 @@ void SkinnedWindow::keyPressEvent(QKeyEvent* event) {
     }
     const int key = virtualKey(event->key());
     if (key != 0 && logic_.input() != nullptr) {
+        const int walked = logic_.input()->keyboardCommand();
         logic_.input()->OnSkinKeyDown(key);
+        if (logic_.input()->keyboardCommand() != walked) {
+            tellReaderOfFocus(logic_.input()->keyboardCommand());
+        }
+    }
+}
+
+void SkinnedWindow::tellReaderOfFocus(int command) {
+    const auto* readable =
+        dynamic_cast<SkinnedWindowAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (QAccessibleInterface* control = readable ? readable->controlFor(command) : nullptr) {
+        QAccessibleEvent focus(control, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
     }
 }
 

@@ -108,6 +108,8 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // A screen reader hears where the keyboard walk went.
+    void tellReaderOfFocus(int command);
     bool handleListKey(QKeyEvent* event);
     // The tip for a point of the window; false when there is none.
     bool showTipAt(QPoint at, QPoint global);

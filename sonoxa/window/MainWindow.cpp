@@ -323,6 +323,53 @@ std::string MainWindow::OnToolTip(int x, int y) {
     return {};
 }
 
+std::vector<AccessibleControl> MainWindow::accessibleControls() {
+    if (tearingDown_ || !created_ || !skin_) {
+        return {};
+    }
+    return accessibleControlsOf(*skin_, ControlState::query(*this), uiLanguage_);
+}
+
+bool MainWindow::pressControl(int command) {
+    if (tearingDown_ || !created_ || !skin_ || skin_->buttons().indexOf(command) < 0 ||
+        !skin_->buttons().IsButtonEnabled(command)) {
+        return false;
+    }
+    postCommand(command);
+    return true;
+}
+
+bool MainWindow::stepControl(int command, int direction) {
+    if (tearingDown_ || !created_ || direction == 0) {
+        return false;
+    }
+    if (command == cmd::kVolumeSlider) {
+        return volumeKey(direction > 0);
+    }
+    if (command == cmd::kPositionSlider) {
+        jumpPreview(direction > 0 ? 1 : -1);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::setControlPercent(int command, int percent) {
+    if (tearingDown_ || !created_ || percent < 0 || percent > 100) {
+        return false;
+    }
+    if (command == cmd::kVolumeSlider) {
+        constexpr int kFullVolume = 65535;
+        const int volume = percent * kFullVolume / 100;
+        setVolume({volume, volume});
+        return true;
+    }
+    if (command == cmd::kPositionSlider) {
+        seekToPercent(percent);
+        return true;
+    }
+    return false;
+}
+
 void MainWindow::OnColumnClick(int column) {
     if (!tearingDown_ && created_ && !adds_->adding()) {
         lists_->SortSongList(column, flags_.converting.load());

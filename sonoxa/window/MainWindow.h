@@ -21,6 +21,7 @@
 #include "sonoxa/settings/RealCodecEnvironment.h"
 #include "sonoxa/skin/SkinHost.h"
 #include "sonoxa/skin/SkinInputHost.h"
+#include "sonoxa/window/AccessibleControls.h"
 #include "sonoxa/window/ContextMenuRules.h"
 #include "sonoxa/window/WindowFlags.h"
 #include "sonoxa/window/WindowSeams.h"
@@ -93,6 +94,15 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void OnListShortcut(int command);
     // The tip for the point of the window, empty where no button lies or tips are not active.
     std::string OnToolTip(int x, int y);
+    // The skin's controls as a screen reader reads them; none before the skin is loaded.
+    std::vector<AccessibleControl> accessibleControls();
+    // A press through a control's accessible action: the command a click posts, while the
+    // button is enabled. False when it is not, or names no placed button.
+    bool pressControl(int command);
+    // A slider moved by a screen reader: a step up (1) or down (-1) as the keys move it, or
+    // put at a percent. The volume and the song's position move; the progress bar does not.
+    bool stepControl(int command, int direction);
+    bool setControlPercent(int command, int percent);
     void OnColumnClick(int column);
     // Tab in a list.
     void OnListTab();
@@ -160,6 +170,9 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void pollAlbumBuild();
     void showFinalProgress();
     bool volumeKey(bool up);
+    // Sets the mixer and, on a horizontal slider, moves the volume thumb to it; false when
+    // the thumb already covered that place.
+    bool setVolume(const MasterVolume& volume);
     void addUrl();
     void showList(int which);
     void switchLanguage(int language);

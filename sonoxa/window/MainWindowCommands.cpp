@@ -286,7 +286,10 @@ void MainWindow::endOfBatch() {
 }
 
 bool MainWindow::volumeKey(bool up) {
-    const MasterVolume volume = volumeAfterKey(seams_.mixer->GetMasterVolume(), up);
+    return setVolume(volumeAfterKey(seams_.mixer->GetMasterVolume(), up));
+}
+
+bool MainWindow::setVolume(const MasterVolume& volume) {
     seams_.mixer->SetMasterVolume(volume.left, volume.right);
     auto& sliders = skin_->sliders();
     const int index = sliders.FindSlider(cmd::kVolumeSlider);

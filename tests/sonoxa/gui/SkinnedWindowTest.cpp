@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +364,163 @@ TEST_F(SkinnedWindowTest, QtsOwnDialogsSpeakTheInterfacesLanguage) {
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8(language.look));
+    }
+}
+
+// The painted controls as a screen reader finds them: by role and name, with their state.
+TEST_F(SkinnedWindowTest, EveryPlacedControlIsReadByRoleNameAndState) {
+    const struct {
+        int command;
+        QAccessible::Role role;
+        const char* name;
+        bool checkable;
+        bool disabled;
+    } controls[] = {
+        {cmd::kAddFiles, QAccessible::Button, "Add files", false, false},
+        {50051, QAccessible::Button, "Search disks", true, false},
+        {50052, QAccessible::Button, "Open song list", false, false},
+        {50053, QAccessible::Button, "Save song list", false, true},
+        {50054, QAccessible::Button, "Options", false, false},
+        {50055, QAccessible::Button, "Help", false, false},
+        {50056, QAccessible::Button, "Convert to WAV", false, true},
+        {50057, QAccessible::Button, "Convert to MP3", false, true},
+        {50058, QAccessible::Button, "Convert to RealAudio", false, true},
+        {50059, QAccessible::Button, "Convert to WMA", false, true},
+        {50060, QAccessible::Button, "Convert to DAC (AAC)", false, true},
+        {cmd::kPlayPause, QAccessible::Button, "Play", true, true},
+        {cmd::kStop, QAccessible::Button, "Stop", false, true},
+        {cmd::kPrevious, QAccessible::Button, "Previous song", false, true},
+        {cmd::kNext, QAccessible::Button, "Next song", false, true},
+        {cmd::kSound, QAccessible::Button, "Sound on / off", true, false},
+        {cmd::kContinuePlay, QAccessible::Button, "Continue play", true, false},
+        {cmd::kStopConversion, QAccessible::Button, "Stop converting", false, true},
+        {50069, QAccessible::Button, "Minimize", false, false},
+        {cmd::kClose, QAccessible::Button, "Close", false, false},
+        {cmd::kShowSongList, QAccessible::Button, "Song list", false, true},
+        {cmd::kShowUrlList, QAccessible::Button, "Internet addresses", false, true},
+        {cmd::kLanguageMenu, QAccessible::Button, "Language: English / Chinese", false, false},
+        {cmd::kPositionSlider, QAccessible::Slider, "Position", false, false},
+        {cmd::kVolumeSlider, QAccessible::Slider, "Volume", false, false},
+        {cmd::kProgressSlider, QAccessible::ProgressBar, "Conversion progress", false, false},
+    };
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(window_.get());
+    ASSERT_NE(readable, nullptr);
+    std::vector<QAccessibleInterface*> found;
+    for (int i = 0; i < readable->childCount(); ++i) {
+        QAccessibleInterface* child = readable->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(readable->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), readable);
+        if (child->object() == nullptr) {
+            found.push_back(child);
+        }
+    }
+    // The song lists follow as the widgets they are.
+    EXPECT_GT(readable->childCount(), static_cast<int>(found.size()));
+    ASSERT_EQ(found.size(), std::size(controls));
+    for (const auto& control : controls) {
+        const auto named = std::find_if(found.begin(), found.end(), [&](auto* child) {
+            return child->text(QAccessible::Name) == QString::fromUtf8(control.name);
+        });
+        ASSERT_NE(named, found.end()) << control.name;
+        QAccessibleInterface& child = **named;
+        EXPECT_EQ(child.role(), control.role) << control.name;
+        EXPECT_EQ(child.state().checkable, control.checkable) << control.name;
+        EXPECT_EQ(child.state().disabled, control.disabled) << control.name;
+        if (control.role == QAccessible::Button) {
+            const QRect box = button(control.command).region.boundingRect();
+            EXPECT_EQ(child.rect(), QRect(window_->mapToGlobal(box.topLeft()), box.size()));
+            EXPECT_EQ(readable->childAt(child.rect().center().x(), child.rect().center().y()),
+                      &child)
+                << control.name;
+        }
+    }
+    // Sound is on at start: its toggle reads checked, and the volume stands full.
+    const auto sound = std::find_if(found.begin(), found.end(), [](auto* child) {
+        return child->text(QAccessible::Name) == QStringLiteral("Sound on / off");
+    });
+    EXPECT_TRUE((*sound)->state().checked);
+}
+
+// A press through a control's action does what a click on it does; a gray button does nothing.
+TEST_F(SkinnedWindowTest, APressThroughTheActionDoesWhatAClickDoes) {
+    auto& logic = window_->logic();
+    const struct {
+        int command;
+        std::function<bool()> happened;
+        std::function<void()> undo;
+    } commands[] = {
+        {cmd::kSound, [&] { return !logic.flags().soundOn.load(); },
+         [&] { logic.OnCommand(cmd::kSound); }},
+        {cmd::kContinuePlay, [&] { return logic.flags().continuePlay.load(); },
+         [&] { logic.OnCommand(cmd::kContinuePlay); }},
+        {50069, [&] { return window_->isMinimized(); }, [&] { window_->showNormal(); }},
+    };
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(window_.get());
+    const auto controlOf = [&](int command) -> QAccessibleInterface* {
+        for (int i = 0; i < readable->childCount(); ++i) {
+            QAccessibleInterface* child = readable->child(i);
+            if (child->object() == nullptr &&
+                child->rect().topLeft() ==
+                    window_->mapToGlobal(button(command).region.boundingRect().topLeft())) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& command : commands) {
+        QAccessibleInterface* control = controlOf(command.command);
+        ASSERT_NE(control, nullptr) << command.command;
+        QAccessibleActionInterface* actions = control->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        const std::function<void()> ways[] = {
+            [&] { QTest::mouseClick(window_.get(), Qt::LeftButton, {}, inside(command.command)); },
+            [&] { actions->doAction(QAccessibleActionInterface::pressAction()); },
+        };
+        for (const auto& way : ways) {
+            way();
+            settle();
+            EXPECT_TRUE(command.happened()) << command.command;
+            command.undo();
+            settle();
+            EXPECT_FALSE(command.happened()) << command.command;
+        }
+    }
+    // Play without songs is gray: its press does nothing.
+    QAccessibleInterface* play = controlOf(cmd::kPlayPause);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->state().disabled);
+    QAccessibleActionInterface* playActions = play->actionInterface();
+    ASSERT_NE(playActions, nullptr);
+    playActions->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_FALSE(logic.flags().playing.load());
+}
+
+// The keyboard's walk over the buttons moves the reader's focus with it.
+TEST_F(SkinnedWindowTest, TheReadersFocusFollowsTheKeyboardWalk) {
+    window_->activateWindow();
+    window_->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(window_.get());
+    const auto focusedNames = [&] {
+        std::vector<QString> names;
+        for (int i = 0; i < readable->childCount(); ++i) {
+            QAccessibleInterface* child = readable->child(i);
+            if (child->object() == nullptr && child->state().focused) {
+                names.push_back(child->text(QAccessible::Name));
+            }
+        }
+        return names;
+    };
+    EXPECT_TRUE(focusedNames().empty());
+    for (const auto& [key, name] :
+         {std::pair{Qt::Key_Right, "Add files"}, std::pair{Qt::Key_Right, "Search disks"},
+          std::pair{Qt::Key_Left, "Add files"}}) {
+        QTest::keyClick(window_.get(), key);
+        settle();
+        EXPECT_EQ(focusedNames(), std::vector<QString>{QString::fromUtf8(name)}) << name;
     }
 }
 
