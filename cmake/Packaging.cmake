@@ -96,10 +96,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${APP_DIR}/Dav2idi")
 # The clip maker's texts are Chinese, and so are Qt's own dialogs in a Chinese interface; the
-# rest register the song-list type with the desktop and open the help pages. The programs start
-# no other program at run time.
+# windows are native clients of a Wayland desktop through Qt's plug-in; the rest register the
+# song-list type with the desktop and open the help pages. The programs start no other program
+# at run time.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n, shared-mime-info, desktop-file-utils, xdg-utils")
+    "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n, qt6-wayland, shared-mime-info, desktop-file-utils, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 include(CPack)
