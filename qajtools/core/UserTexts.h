@@ -13,6 +13,10 @@ inline constexpr const char* kStep4Button = "第四步: 完成     ";
 inline constexpr const char* kStartTimeLabel = "起始时间:";
 inline constexpr const char* kExitButton = "退出";
 inline constexpr const char* kPreviewGroup = "预览";
+// What a screen reader calls the wizard's read-only fields, which no label names.
+inline constexpr const char* kPositionName = "播放位置";
+inline constexpr const char* kDurationName = "视频长度";
+inline constexpr const char* kStatusName = "当前步骤";
 inline constexpr const char* kSourceGroup = "源视频";
 inline constexpr const char* kSettingsGroup = "参数设置";
 inline constexpr const char* kLeftLabel = "左边距";

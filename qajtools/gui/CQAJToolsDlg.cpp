@@ -98,6 +98,18 @@ QString caption() {
     return QCoreApplication::applicationName();
 }
 
+// The read-only fields no label stands before: a screen reader is given their names.
+const char* readOnlyFieldName(int id) {
+    switch (id) {
+        case kIdPosition:
+            return texts::kPositionName;
+        case kIdDuration:
+            return texts::kDurationName;
+        default:
+            return texts::kStatusName;
+    }
+}
+
 }  // namespace
 
 CQAJToolsDlg::CQAJToolsDlg(WizardPaths paths, DialogPrompter& prompter, QWidget* parent)
@@ -135,6 +147,8 @@ CQAJToolsDlg::CQAJToolsDlg(WizardPaths paths, DialogPrompter& prompter, QWidget*
 CQAJToolsDlg::~CQAJToolsDlg() = default;
 
 void CQAJToolsDlg::buildControls() {
+    // As on Windows, a label names the field the template puts next.
+    QLabel* lastLabel = nullptr;
     for (const TemplateItem& item : kTemplate) {
         const QRect rect = platform::toPixels(item.du, base_);
         const QString text = QString::fromUtf8(item.text);
@@ -158,6 +172,11 @@ void CQAJToolsDlg::buildControls() {
                 auto* edit = new QLineEdit(this);
                 edit->setReadOnly(item.kind == Kind::ReadOnlyEdit);
                 edit->setMaxLength(item.id == kIdStartTime ? 8 : 32767);
+                if (lastLabel != nullptr) {
+                    lastLabel->setBuddy(edit);
+                } else {
+                    edit->setAccessibleName(QString::fromUtf8(readOnlyFieldName(item.id)));
+                }
                 widget = edit;
                 break;
             }
@@ -190,6 +209,7 @@ void CQAJToolsDlg::buildControls() {
                 break;
             }
         }
+        lastLabel = item.kind == Kind::Label ? static_cast<QLabel*>(widget) : nullptr;
         if (item.kind != Kind::Sample && item.kind != Kind::Pointer) {
             widget->setGeometry(rect);
         }

@@ -27,6 +27,7 @@ AddUrlDialog::AddUrlDialog(QWidget* owner, std::function<bool(const std::string&
                                  QStringLiteral("\n") +
                                  translated("e.g. http://www.example.com/music/song.rm"),
                              this);
+    label->setBuddy(edit_);
     layout->addWidget(label);
     edit_->setMaxLength(kMaxUrlCharacters);
     edit_->setMinimumWidth(360);

@@ -21,6 +21,13 @@ QString translated(const char* text) {
     return QCoreApplication::translate("Options", text);
 }
 
+// A label tied to its field, by which a screen reader names the field.
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 }  // namespace
 
 ExeNameDialog::ExeNameDialog(QWidget* owner, OptionsSession& session)
@@ -56,12 +63,12 @@ ExeNameDialog::ExeNameDialog(QWidget* owner, OptionsSession& session)
     auto* grid = new QGridLayout(this);
     grid->addWidget(ask_, 0, 0, 1, 3);
     grid->addWidget(fixed_, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(translated("Name:"), this), 2, 0);
+    grid->addWidget(labelFor(this, translated("Name:"), name_), 2, 0);
     grid->addWidget(name_, 2, 1, 1, 2);
     grid->addWidget(automatic_, 3, 0, 1, 3);
-    grid->addWidget(new QLabel(translated("prefix"), this), 4, 0);
+    grid->addWidget(labelFor(this, translated("prefix"), prefix_), 4, 0);
     grid->addWidget(prefix_, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(translated("Folder:"), this), 5, 0);
+    grid->addWidget(labelFor(this, translated("Folder:"), folder_), 5, 0);
     grid->addWidget(folder_, 5, 1);
     grid->addWidget(browse, 5, 2);
     QDialogButtonBox* buttons = okCancelButtons(*this, "Options", false);

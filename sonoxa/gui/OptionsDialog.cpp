@@ -112,8 +112,10 @@ std::vector<Button*> choiceBox(QFormLayout& form, const char* title,
     return buttons;
 }
 
-// An edit with its "..." button, which puts a chosen folder into it.
-QWidget* folderRow(QWidget* parent, QLineEdit* edit, const char* browseTitle) {
+// An edit with its "..." button, which puts a chosen folder into it. The row's label is not
+// the edit's sibling, so it cannot name the edit for a screen reader: `name` does.
+QWidget* folderRow(QWidget* parent, QLineEdit* edit, const char* browseTitle, const QString& name) {
+    edit->setAccessibleName(name);
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -208,9 +210,9 @@ void OptionsDialog::addGeneralPage() {
     auto* threadCount = named(new QComboBox(page), "1061");
     auto* favourite = named(new QRadioButton(translated("Search &Favourite Folder"), page), "1048");
     auto* disk = named(new QRadioButton(translated("Search Hard &Disk"), page), "1050");
-    auto* folderLabel = named(new QLabel(translated("Favourite Folder:"), page), "1052");
     auto* folder = named(new QLineEdit(qt(opened.favouriteFolder), page), "1054");
-    QWidget* folderBox = folderRow(page, folder, "Select Favourite Folder");
+    auto* folderLabel = named(new QLabel(translated("Favourite Folder:"), page), "1052");
+    QWidget* folderBox = folderRow(page, folder, "Select Favourite Folder", folderLabel->text());
     auto* gainLabel = new QLabel(translated("&ReplayGain tags:"), page);
     auto* gains = named(new QComboBox(page), "replayGain");
     for (const char* choice : {"None", "Each song's", "Each song's and its album's"}) {
@@ -307,7 +309,8 @@ void OptionsDialog::addFormatPage(int which) {
     }
     auto* form = new QFormLayout(page);
     form->addRow(translated("Output Format:"), formats);
-    form->addRow(translated("Output Folder:"), folderRow(page, folder, info.browseTitle));
+    const QString folderLabel = translated("Output Folder:");
+    form->addRow(folderLabel, folderRow(page, folder, info.browseTitle, folderLabel));
     const FormatPageReader formatPage = [=] {
         return FormatPage{info.target, formats->currentIndex(), folder->text().toStdString()};
     };
@@ -344,7 +347,8 @@ void OptionsDialog::addScaledPage(int which) {
     name->setObjectName(controlName(info, "Name"));
     auto* form = new QFormLayout(page);
     form->addRow(translated("Output Format:"), formats);
-    form->addRow(translated("Output Folder:"), folderRow(page, folder, info.browseTitle));
+    const QString folderLabel = translated("Output Folder:");
+    form->addRow(folderLabel, folderRow(page, folder, info.browseTitle, folderLabel));
     QSpinBox* quality = nullptr;
     if (const auto scale = qualityScale(info.target)) {
         quality = new QSpinBox(page);

@@ -24,7 +24,6 @@
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SkinnedWindowAccessible.h"
-#include "sonoxa/gui/SkinnedWindowAccessible.h"
 #include "sonoxa/gui/SongListView.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
 #include "sonoxa/gui/WindowMenus.h"

@@ -17,6 +17,7 @@
 #include "qajtools/gui/CSettingsDlg.h"
 #include "tests/qajtools/gui/RecordingPrompter.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/NamelessFields.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMedia.h"
 
@@ -218,6 +219,13 @@ TEST_F(DialogTest, ExitWritesTheSettingsAndEscDoesNot) {
     dialog->show();
     QTest::mouseClick(button(qaj::kIdExit), Qt::LeftButton);
     EXPECT_EQ(testsupport::readFileBytes(app / "QAJTools.ini")[1], '1');
+}
+
+// A screen reader names every field of the wizard and of its settings from their labels.
+TEST_F(DialogTest, EveryFieldIsNamedForAScreenReader) {
+    EXPECT_EQ(testsupport::namelessFields(*dialog), std::vector<std::string>{});
+    qaj::gui::CSettingsDlg settingsDialog(dialog->wizard().settings(), dialog.get());
+    EXPECT_EQ(testsupport::namelessFields(settingsDialog), std::vector<std::string>{});
 }
 
 TEST_F(DialogTest, SettingsDialogClicksTakeEffectAtOnce) {

@@ -14,11 +14,13 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/registry/RegistryStore.h"
 #include "sonoxa/convert/TargetNamePattern.h"
+#include "sonoxa/gui/ExeNameDialog.h"
 #include "sonoxa/gui/OptionsDialog.h"
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/settings/PreferenceKeys.h"
 #include "sonoxa/window/OptionsSession.h"
 #include "sonoxa/window/Prompter.h"
+#include "tests/support/NamelessFields.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -89,6 +91,14 @@ class OptionsDialogTest : public ::testing::Test {
     sonoxa::Preferences preferences_;
     sonoxa::OptionsSession session_{preferences_, ini_, registry_, prompter_, 0, true};
 };
+
+// A screen reader names every field of every page from the label beside it.
+TEST_F(OptionsDialogTest, EveryFieldOfEveryPageIsNamedForAScreenReader) {
+    sonoxa::gui::OptionsDialog dialog(nullptr, session_);
+    EXPECT_EQ(testsupport::namelessFields(dialog), std::vector<std::string>{});
+    sonoxa::gui::ExeNameDialog album(nullptr, session_);
+    EXPECT_EQ(testsupport::namelessFields(album), std::vector<std::string>{});
+}
 
 TEST_F(OptionsDialogTest, EachTargetsPageShowsItsSettingsAndSavesThemToItsKeys) {
     for (const auto& c : kCases) {

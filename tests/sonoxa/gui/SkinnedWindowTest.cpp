@@ -524,6 +524,24 @@ TEST_F(SkinnedWindowTest, TheReadersFocusFollowsTheKeyboardWalk) {
     }
 }
 
+// The song list reads as a table: a row per song, its cells the columns' texts.
+TEST_F(SkinnedWindowTest, AScreenReaderReadsTheSongListRowByRow) {
+    drop({makeWav("a.wav", 100), makeWav("b.wav", 100)}, window_.get(), {5, 5});
+    settle();
+    ASSERT_EQ(songs().rowCount(), 2);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window_->listView(0));
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface* name = table->cellAt(row, sonoxa::songcol::kName);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(QAccessible::Name),
+                  QString::fromStdString(songs().text(row, sonoxa::songcol::kName)));
+    }
+}
+
 TEST_F(SkinnedWindowTest, KeysWorkWithTheListFocused) {
     drop({makeWav("a.wav", 100), makeWav("b.wav", 100), makeWav("c.wav", 100)}, window_.get(),
          {5, 5});

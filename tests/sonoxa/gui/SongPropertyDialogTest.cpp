@@ -6,7 +6,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "sonoxa/gui/AddUrlDialog.h"
+#include "sonoxa/gui/SearchSongDialog.h"
 #include "sonoxa/gui/SongPropertyDialog.h"
+#include "tests/support/NamelessFields.h"
 
 namespace {
 
@@ -50,6 +53,17 @@ TEST(SongPropertyDialog, TabAndEnterInTheCommentMoveOnAndConfirmAsInEveryField) 
             EXPECT_FALSE(dialog.isVisible());
         }
     }
+}
+
+// A screen reader names every field of the window's smaller dialogs from the label beside it.
+TEST(SongPropertyDialog, EveryFieldOfTheSmallerDialogsIsNamedForAScreenReader) {
+    const sonoxa::SongPropertyFields fields{"T", "A", "B", "1999", "", "note", "(c) B"};
+    SongPropertyDialog properties(nullptr, fields, sonoxa::genreChoicesFor(""), true);
+    EXPECT_EQ(testsupport::namelessFields(properties), std::vector<std::string>{});
+    sonoxa::gui::AddUrlDialog url(nullptr, [](const std::string&) { return true; });
+    EXPECT_EQ(testsupport::namelessFields(url), std::vector<std::string>{});
+    sonoxa::gui::SearchSongDialog search(nullptr);
+    EXPECT_EQ(testsupport::namelessFields(search), std::vector<std::string>{});
 }
 
 }  // namespace
