@@ -72,10 +72,27 @@ struct LoudnessMeter::State {
     std::size_t frameBytes() const { return channels * sampleBytes; }
 };
 
-LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int bitsPerSample)
+namespace {
+
+int channelType(LoudnessMeter::Weight weight) {
+    switch (weight) {
+        case LoudnessMeter::Weight::Front:
+            return kCentre;  // weighs 1, as left and right do
+        case LoudnessMeter::Weight::Surround:
+            return kSurround;
+        default:
+            return kLfe;
+    }
+}
+
+}  // namespace
+
+LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int bitsPerSample,
+                             std::span<const Weight> weights)
     : state_(std::make_unique<State>()) {
     if (sampleRate < 10 || channels < 1 || channels > kMaxChannels ||
-        (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 32)) {
+        (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 32) ||
+        (!weights.empty() && weights.size() != static_cast<std::size_t>(channels))) {
         throw std::invalid_argument("no loudness meter for this PCM format");
     }
     State& s = *state_;
@@ -86,7 +103,7 @@ LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int bitsPerSample)
     }
     const auto& map = kChannelMaps[static_cast<std::size_t>(channels - 1)];
     for (unsigned c = 0; c < static_cast<unsigned>(channels); ++c) {
-        ebur128_set_channel(s.meter.get(), c, map[c]);
+        ebur128_set_channel(s.meter.get(), c, weights.empty() ? map[c] : channelType(weights[c]));
     }
     s.channels = static_cast<std::size_t>(channels);
     s.sampleBytes = static_cast<std::size_t>(bitsPerSample / 8);

@@ -109,6 +109,47 @@ AVSampleFormat sampleFormatOf(const PcmFormat& format) {
     }
 }
 
+SpeakerGroup groupOf(AVChannel channel) {
+    switch (channel) {
+        case AV_CHAN_LOW_FREQUENCY:
+        case AV_CHAN_LOW_FREQUENCY_2:
+            return SpeakerGroup::LowFrequency;
+        case AV_CHAN_BACK_LEFT:
+        case AV_CHAN_BACK_CENTER:
+        case AV_CHAN_BACK_RIGHT:
+        case AV_CHAN_SIDE_LEFT:
+        case AV_CHAN_SIDE_RIGHT:
+        case AV_CHAN_TOP_BACK_LEFT:
+        case AV_CHAN_TOP_BACK_CENTER:
+        case AV_CHAN_TOP_BACK_RIGHT:
+        case AV_CHAN_SURROUND_DIRECT_LEFT:
+        case AV_CHAN_SURROUND_DIRECT_RIGHT:
+            return SpeakerGroup::Surround;
+        default:
+            return SpeakerGroup::Front;
+    }
+}
+
+// The layout a source's frames come in: files that only give a channel count (e.g. WAV
+// without a mask) get the usual layout. The caller uninits it.
+void sourceLayout(const AVChannelLayout& given, AVChannelLayout& layout) {
+    if (given.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&layout, given.nb_channels);
+    } else {
+        av_channel_layout_copy(&layout, &given);
+    }
+}
+
+// The layout the output takes: the source's, kept unmixed, when it has the output's count
+// and more than two channels; mono and stereo always come out as such, as they always have.
+void outputLayout(const AVChannelLayout& source, int channels, AVChannelLayout& layout) {
+    if (channels > 2 && channels == source.nb_channels) {
+        av_channel_layout_copy(&layout, &source);
+    } else {
+        av_channel_layout_default(&layout, channels);
+    }
+}
+
 }  // namespace
 
 struct AudioTrackDecoder::Impl {
@@ -237,19 +278,9 @@ double AudioTrackDecoder::Impl::resamplerDelay() const {
 void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
     input.take(source);
     AVChannelLayout inLayout{};
-    if (source.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        // Files that only give a channel count (e.g. WAV without a mask) get the usual layout.
-        av_channel_layout_default(&inLayout, source.ch_layout.nb_channels);
-    } else {
-        av_channel_layout_copy(&inLayout, &source.ch_layout);
-    }
+    sourceLayout(source.ch_layout, inLayout);
     AVChannelLayout outLayout{};
-    // Mono and stereo always come out as such, as they always have.
-    if (output.channels > 2 && output.channels == inLayout.nb_channels) {
-        av_channel_layout_copy(&outLayout, &inLayout);
-    } else {
-        av_channel_layout_default(&outLayout, output.channels);
-    }
+    outputLayout(inLayout, output.channels, outLayout);
     const AVSampleFormat outFormat = sampleFormatOf(output);
 
     SwrContext* created = nullptr;
@@ -347,6 +378,21 @@ AudioTrackDecoder::AudioTrackDecoder(const std::filesystem::path& file, PcmForma
 }
 
 AudioTrackDecoder::~AudioTrackDecoder() = default;
+
+std::vector<SpeakerGroup> AudioTrackDecoder::speakerGroups() const {
+    AVChannelLayout in{};
+    sourceLayout(impl_->decoder.stream().codecpar->ch_layout, in);
+    AVChannelLayout out{};
+    outputLayout(in, impl_->output.channels, out);
+    std::vector<SpeakerGroup> groups;
+    for (int i = 0; i < out.nb_channels; ++i) {
+        groups.push_back(
+            groupOf(av_channel_layout_channel_from_index(&out, static_cast<unsigned>(i))));
+    }
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    return groups;
+}
 
 double AudioTrackDecoder::durationSeconds() const {
     return impl_->decoder.durationSeconds();

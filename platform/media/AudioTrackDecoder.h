@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/media/PcmFormat.h"
+#include "platform/media/SpeakerGroup.h"
 
 namespace platform::media {
 
@@ -23,6 +25,9 @@ class AudioTrackDecoder {
     AudioTrackDecoder(const AudioTrackDecoder&) = delete;
     AudioTrackDecoder& operator=(const AudioTrackDecoder&) = delete;
 
+    // Where each channel next() hands out stands, in order: the source's layout when its
+    // channels are kept, else FFmpeg's default layout for the output's count.
+    std::vector<SpeakerGroup> speakerGroups() const;
     // Duration of the sound track in seconds, 0 when the container does not say.
     double durationSeconds() const;
     // The duration is a guess from the file size and bit rate, not what the file declares.

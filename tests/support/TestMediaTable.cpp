@@ -338,6 +338,16 @@ Table loudnessSources() {
                      "0.8*sin(2*PI*50*t)|0.2*sin(2*PI*770*t)|0.15*sin(2*PI*880*t)'"
                      ":s=48000:d=6:c=5.1"),
                {"-c:a", "pcm_s16le"}})},
+        // Layouts other than the default for their count: a centre where 2.1 has its LFE, and
+        // backs where 4.0 has its centre.
+        {"loudness-tones-3.0.wav",
+         join({lavfi("aevalsrc='0.3*sin(2*PI*440*t)|0.2*sin(2*PI*550*t)|0.25*sin(2*PI*660*t)'"
+                     ":s=48000:d=6:c=3.0"),
+               {"-c:a", "pcm_s16le"}})},
+        {"loudness-tones-quad.wav",
+         join({lavfi("aevalsrc='0.3*sin(2*PI*440*t)|0.2*sin(2*PI*550*t)|0.25*sin(2*PI*660*t)|"
+                     "0.2*sin(2*PI*770*t)':s=48000:d=6:c=quad"),
+               {"-c:a", "pcm_s16le"}})},
         // 16 LU below music-like-60s.wav, which gates it out of their album.
         {"loudness-pink-stereo-20s-soft.wav",
          join({lavfi(pink(0.15, 20, 44100, 8)), {"-ac", "2"}})},

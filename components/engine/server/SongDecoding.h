@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "components/engine/server/SongSource.h"
 #include "platform/media/AudioTrackDecoder.h"
@@ -22,6 +23,10 @@ class SongDecoding {
     std::span<const std::uint8_t> next();
     // How much of the song was handed out, 0 to 1; 0 while its length is unknown.
     double doneShare() const;
+    // Where each channel handed out stands.
+    std::vector<platform::media::SpeakerGroup> speakerGroups() const {
+        return decoder_.speakerGroups();
+    }
 
   private:
     void checkWhole() const;

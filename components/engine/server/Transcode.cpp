@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "common/loudness/LoudnessGains.h"
 #include "common/loudness/LoudnessLine.h"
@@ -36,12 +37,26 @@ class ProgressLines {
     int reported_ = -1;
 };
 
+// How the meter weighs each channel `song` hands out, by where its speaker stands.
+std::vector<loudness::LoudnessMeter::Weight> meterWeights(const SongDecoding& song) {
+    using platform::media::SpeakerGroup;
+    using Weight = loudness::LoudnessMeter::Weight;
+    std::vector<Weight> weights;
+    for (const auto group : song.speakerGroups()) {
+        weights.push_back(group == SpeakerGroup::Front      ? Weight::Front
+                          : group == SpeakerGroup::Surround ? Weight::Surround
+                                                            : Weight::None);
+    }
+    return weights;
+}
+
 // The gain that brings the song to `lufs` (its true peak held at -1 dBTP), from a first decode
 // that takes the first half of the job's progress.
 double normalizingGain(const SongSource& source, platform::media::PcmFormat format, double lufs,
                        ProgressLines& progress) {
-    loudness::LoudnessMeter meter(format.sampleRate, format.channels, format.bitsPerSample);
     SongDecoding song(source, format);
+    loudness::LoudnessMeter meter(format.sampleRate, format.channels, format.bitsPerSample,
+                                  meterWeights(song));
     for (auto pcm = song.next(); !pcm.empty(); pcm = song.next()) {
         meter.add(pcm);
         progress.report(static_cast<int>(50 * song.doneShare()));
@@ -67,11 +82,12 @@ void transcode(const JobSettings& job, std::FILE* progress) {
     if (job.verifies()) {
         fed.emplace(format);
     }
+    SongDecoding decoding(source, format);
     std::optional<loudness::LoudnessMeter> meter;
     if (job.measuresLoudness()) {
-        meter.emplace(format.sampleRate, format.channels, format.bitsPerSample);
+        meter.emplace(format.sampleRate, format.channels, format.bitsPerSample,
+                      meterWeights(decoding));
     }
-    SongDecoding decoding(source, format);
     for (auto pcm = decoding.next(); !pcm.empty(); pcm = decoding.next()) {
         const auto sound = gain.apply(pcm);
         target->write(sound);

@@ -91,6 +91,22 @@ TEST_F(SonoxaLoudnessProgram, EveryTargetCarriesTrackAndAlbumGainsMeasuredAsFfmp
     EXPECT_NE(ra.text.find("--normalize"), std::string::npos) << ra.text;
 }
 
+// A channel weighs by where its speaker stands, as the file's layout says, not by its place in
+// the default layout for the count (where a 3.0 file's centre would be an LFE, not counted).
+TEST_F(SonoxaLoudnessProgram, ChannelsWeighByWhereTheirSpeakersStand) {
+    for (const char* source : {"loudness-tones-3.0.wav", "loudness-tones-quad.wav"}) {
+        SCOPED_TRACE(source);
+        makeSource("song.wav", source);
+        const fs::path out = dir_ / "out" / source;
+        const auto result = convert({"flac", (dir_ / "in/song.wav").string(), "--out", out.string(),
+                                     "--replaygain", "track"});
+        ASSERT_EQ(result.exitCode, 0) << result.text;
+        const double lufs = ffmpegLoudness({testsupport::testMedia(source)})->integratedLufs;
+        EXPECT_NEAR(gainOf(out / "song.flac", "TRACK", false).value_or(99), -18.0 - lufs,
+                    kToFfmpeg);
+    }
+}
+
 // The sound itself is brought to the loudness asked, by one gain that holds the true peak at
 // -1 dBTP: a loud song comes down, a quiet one up, a peaky one only as far as its peak allows.
 TEST_F(SonoxaLoudnessProgram, NormalizingBringsTheSoundToItsLoudnessUnderMinusOneDbtp) {
