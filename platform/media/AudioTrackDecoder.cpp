@@ -140,14 +140,40 @@ void sourceLayout(const AVChannelLayout& given, AVChannelLayout& layout) {
     }
 }
 
-// The layout the output takes: the source's, kept unmixed, when it has the output's count
-// and more than two channels; mono and stereo always come out as such, as they always have.
-void outputLayout(const AVChannelLayout& source, int channels, AVChannelLayout& layout) {
+// The layout the output takes: the one asked for by its mask, else the source's, kept
+// unmixed, when it has the output's count and more than two channels; mono and stereo always
+// come out as such, as they always have.
+void outputLayout(const AVChannelLayout& source, const PcmFormat& output, AVChannelLayout& layout) {
+    const int channels = output.channels;
+    if (output.channelMask != 0 && av_channel_layout_from_mask(&layout, output.channelMask) == 0 &&
+        layout.nb_channels == channels) {
+        return;
+    }
+    av_channel_layout_uninit(&layout);
     if (channels > 2 && channels == source.nb_channels) {
         av_channel_layout_copy(&layout, &source);
     } else {
         av_channel_layout_default(&layout, channels);
     }
+}
+
+std::vector<SpeakerGroup> groupsOf(const AVChannelLayout& layout) {
+    std::vector<SpeakerGroup> groups;
+    for (int i = 0; i < layout.nb_channels; ++i) {
+        groups.push_back(
+            groupOf(av_channel_layout_channel_from_index(&layout, static_cast<unsigned>(i))));
+    }
+    return groups;
+}
+
+// Whether the layout's channels stand where the usual layout of their count puts them, near
+// enough for a player (5.1 with side or with back surrounds), so targets keep the usual one.
+bool likeUsualLayout(const AVChannelLayout& layout) {
+    AVChannelLayout usual{};
+    av_channel_layout_default(&usual, layout.nb_channels);
+    const bool alike = groupsOf(usual) == groupsOf(layout);
+    av_channel_layout_uninit(&usual);
+    return alike;
 }
 
 }  // namespace
@@ -280,7 +306,7 @@ void AudioTrackDecoder::Impl::rebuildResampler(const AVFrame& source) {
     AVChannelLayout inLayout{};
     sourceLayout(source.ch_layout, inLayout);
     AVChannelLayout outLayout{};
-    outputLayout(inLayout, output.channels, outLayout);
+    outputLayout(inLayout, output, outLayout);
     const AVSampleFormat outFormat = sampleFormatOf(output);
 
     SwrContext* created = nullptr;
@@ -369,7 +395,10 @@ PcmFormat soundFormatOf(const std::filesystem::path& file) {
     // Lossless decoders say how many bits are real; PCM's codec tells it.
     const int bits = codec.bits_per_raw_sample > 0 ? codec.bits_per_raw_sample
                                                    : av_get_bits_per_sample(codec.codec_id);
-    return {codec.sample_rate, codec.ch_layout.nb_channels, bits > 16 ? 24 : 16};
+    const AVChannelLayout& layout = codec.ch_layout;
+    const bool own = layout.order == AV_CHANNEL_ORDER_NATIVE && layout.nb_channels > 2 &&
+                     !likeUsualLayout(layout);
+    return {codec.sample_rate, layout.nb_channels, bits > 16 ? 24 : 16, own ? layout.u.mask : 0};
 }
 
 AudioTrackDecoder::AudioTrackDecoder(const std::filesystem::path& file, PcmFormat output) {
@@ -383,12 +412,8 @@ std::vector<SpeakerGroup> AudioTrackDecoder::speakerGroups() const {
     AVChannelLayout in{};
     sourceLayout(impl_->decoder.stream().codecpar->ch_layout, in);
     AVChannelLayout out{};
-    outputLayout(in, impl_->output.channels, out);
-    std::vector<SpeakerGroup> groups;
-    for (int i = 0; i < out.nb_channels; ++i) {
-        groups.push_back(
-            groupOf(av_channel_layout_channel_from_index(&out, static_cast<unsigned>(i))));
-    }
+    outputLayout(in, impl_->output, out);
+    std::vector<SpeakerGroup> groups = groupsOf(out);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     return groups;

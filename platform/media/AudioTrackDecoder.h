@@ -12,7 +12,8 @@
 namespace platform::media {
 
 // The rate and channels of the file's first sound track, and its bits: 24 for a track deeper
-// than 16 bits (32-bit float included), else 16 (lossy tracks too). Throws MediaError.
+// than 16 bits (32-bit float included), else 16 (lossy tracks too); the speakers' mask of a
+// track of more than two channels that names them. Throws MediaError.
 PcmFormat soundFormatOf(const std::filesystem::path& file);
 
 // Decodes the first audio stream of any file FFmpeg reads, resampled to one PCM format. Up to

@@ -24,6 +24,10 @@ AudioProbe probeAudio(const std::filesystem::path& file) {
             probe.codec = avcodec_get_name(codec.codec_id);
             probe.sampleRate = codec.sample_rate;
             probe.channels = codec.ch_layout.nb_channels;
+            char layout[64] = {};
+            if (av_channel_layout_describe(&codec.ch_layout, layout, sizeof layout) > 0) {
+                probe.channelLayout = layout;
+            }
             probe.bitRate =
                 static_cast<long>(codec.bit_rate > 0 ? codec.bit_rate : format->bit_rate);
             probe.durationSeconds =

@@ -13,7 +13,8 @@ struct AudioProbe {
     std::string codec;      // "mp3", "pcm_u8", "wmav2", "ac3", "aac"
     int sampleRate = 0;
     int channels = 0;
-    long bitRate = 0;  // bit/s of the stream, else of the container
+    std::string channelLayout;  // FFmpeg's name for it: "stereo", "3.0", "quad"
+    long bitRate = 0;           // bit/s of the stream, else of the container
     double durationSeconds = 0;
     std::map<std::string, std::string> tags;  // container metadata
 };

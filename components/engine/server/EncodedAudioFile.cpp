@@ -74,6 +74,46 @@ void refuseUnknown(const Dictionary& left, const std::string& component) {
     }
 }
 
+// The speakers the input names, when `named`; else the usual layout for the count, into
+// which the decoder then mixes.
+void setLayout(platform::media::PcmFormat input, bool named, AVChannelLayout& layout) {
+    if (named && input.channelMask != 0 &&
+        av_channel_layout_from_mask(&layout, input.channelMask) == 0 &&
+        layout.nb_channels == input.channels) {
+        return;
+    }
+    av_channel_layout_uninit(&layout);
+    av_channel_layout_default(&layout, input.channels);
+}
+
+// A context for `encoder` opened with the input's rate, depth and layout; FFmpeg's error, with
+// `options` holding what the encoder left unused.
+int openCodec(ff::CodecContextPtr& context, const AVCodec& encoder, const EncodedFormat& format,
+              platform::media::PcmFormat input, bool namedLayout, bool globalHeader,
+              Dictionary& options) {
+    context.reset(avcodec_alloc_context3(&encoder));
+    if (!context) {
+        throw std::bad_alloc();
+    }
+    AVCodecContext& codec = *context;
+    codec.sample_rate = nearestRate(encoder, input.sampleRate);
+    codec.sample_fmt = encoderSampleFormat(encoder, input.bitsPerSample);
+    if (av_get_bytes_per_sample(codec.sample_fmt) == 4 && input.bitsPerSample == 32) {
+        codec.bits_per_raw_sample = 24;
+    }
+    setLayout(input, namedLayout, codec.ch_layout);
+    codec.bit_rate = format.bitRate;
+    codec.time_base = AVRational{1, codec.sample_rate};
+    if (globalHeader) {
+        codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    options = dictionaryOf(format.encoderOptions);
+    AVDictionary* left = options.release();
+    const int rc = avcodec_open2(&codec, &encoder, &left);
+    options.reset(left);
+    return rc;
+}
+
 }  // namespace
 
 void EncodedAudioFile::OutputCloser::operator()(AVFormatContext* context) const {
@@ -132,32 +172,19 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
 EncodedAudioFile::~EncodedAudioFile() = default;
 
 void EncodedAudioFile::openEncoder(const EncodedFormat& format, platform::media::PcmFormat input) {
-    const int sampleRate = input.sampleRate;
     const int channels = input.channels;
     const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
     if (encoder == nullptr || encoder->sample_fmts == nullptr) {
         throw MediaError("FFmpeg has no " + std::string(format.encoder) + " encoder");
     }
-    codec_.reset(avcodec_alloc_context3(encoder));
-    if (!codec_) {
-        throw std::bad_alloc();
+    const bool globalHeader = (output_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    Dictionary options;
+    int rc = openCodec(codec_, *encoder, format, input, true, globalHeader, options);
+    // An encoder may refuse the speakers named (libopus takes only Vorbis's layouts).
+    if (rc < 0 && input.channelMask != 0) {
+        rc = openCodec(codec_, *encoder, format, input, false, globalHeader, options);
     }
     AVCodecContext& codec = *codec_;
-    codec.sample_rate = nearestRate(*encoder, sampleRate);
-    codec.sample_fmt = encoderSampleFormat(*encoder, input.bitsPerSample);
-    if (av_get_bytes_per_sample(codec.sample_fmt) == 4 && input.bitsPerSample == 32) {
-        codec.bits_per_raw_sample = 24;
-    }
-    av_channel_layout_default(&codec.ch_layout, channels);
-    codec.bit_rate = format.bitRate;
-    codec.time_base = AVRational{1, codec.sample_rate};
-    if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-        codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    Dictionary options = dictionaryOf(format.encoderOptions);
-    AVDictionary* left = options.release();
-    int rc = avcodec_open2(&codec, encoder, &left);
-    options.reset(left);
     if (rc < 0) {
         fail(std::string(format.encoder) + " cannot encode " + std::to_string(codec.sample_rate) +
                  " Hz, " + std::to_string(channels) + " channels at " +
@@ -231,7 +258,9 @@ void EncodedAudioFile::writeCover(const tags::CoverArt& cover) {
 }
 
 platform::media::PcmFormat EncodedAudioFile::inputFormat() const {
-    return {codec_->sample_rate, codec_->ch_layout.nb_channels, inputBits_};
+    const AVChannelLayout& layout = codec_->ch_layout;
+    const bool named = layout.order == AV_CHANNEL_ORDER_NATIVE && layout.nb_channels > 2;
+    return {codec_->sample_rate, layout.nb_channels, inputBits_, named ? layout.u.mask : 0};
 }
 
 void EncodedAudioFile::write(std::span<const std::uint8_t> pcm) {

@@ -124,6 +124,8 @@ platform::media::PcmFormat formatFor(const JobSettings& job,
     if (job.targetType == TargetType::Mp3) {
         format.channels = std::min(format.channels, 2);
     }
+    // The channels kept are for the speakers the source names.
+    format.channelMask = format.channels == source.channels ? source.channelMask : 0;
     return format;
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/sonoxa/app/ConvertProgramTest.h"
 #include "tests/support/AudioProbe.h"
+#include "tests/support/SoundComparison.h"
 
 namespace {
 
@@ -58,6 +59,37 @@ TEST_F(SonoxaScaledTargetsProgram, EachTargetIsWrittenWholeInItsCodecAndKeptBySk
         const auto again = convert(arguments);
         EXPECT_EQ(again.exitCode, 0) << again.text;
         EXPECT_NE(again.text.find("already converted"), std::string::npos) << again.text;
+    }
+}
+
+// A target keeps the speakers its source names: a 3.0 song's centre does not become the LFE
+// of the usual 2.1, nor a quad song's backs a centre, and a lossless target keeps every sample
+// where it was. An encoder that cannot name the layout gets the usual one, mixed into.
+TEST_F(SonoxaScaledTargetsProgram, TargetsKeepTheSpeakersTheirSourceNames) {
+    const struct {
+        const char* source;
+        const char* layout;
+    } sources[] = {{"loudness-tones-3.0.wav", "3.0"}, {"loudness-tones-quad.wav", "quad"}};
+    const struct {
+        const char* target;
+        const char* extension;
+    } targets[] = {{"flac", "flac"}, {"opus", "opus"}, {"vorbis", "ogg"}, {"aac", "m4a"}};
+    for (const auto& source : sources) {
+        makeSource("song.wav", source.source);
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(source.source) + " to " + target.target);
+            const fs::path out = dir_ / "out" / source.layout / target.target;
+            const auto result = convert(
+                {target.target, "--out", out.string(), (dir_ / "in" / "song.wav").string()});
+            ASSERT_EQ(result.exitCode, 0) << result.text;
+            const fs::path made = out / (std::string("song.") + target.extension);
+            EXPECT_EQ(testsupport::probeAudio(made).channelLayout, source.layout);
+        }
+        const int channels = testsupport::probeAudio(dir_ / "in" / "song.wav").channels;
+        const auto kept = testsupport::decodeWithFfmpeg(
+            dir_ / "out" / source.layout / "flac/song.flac", 48000, channels);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept, testsupport::decodeWithFfmpeg(dir_ / "in" / "song.wav", 48000, channels));
     }
 }
 
