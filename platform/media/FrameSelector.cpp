@@ -1,7 +1,6 @@
 #include "platform/media/FrameSelector.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 namespace platform::media {
@@ -15,8 +14,9 @@ constexpr const char* kKind = "video track";
 
 }  // namespace
 
-FrameSelector::FrameSelector(const std::filesystem::path& file)
-    : decoder_(file, AVMEDIA_TYPE_VIDEO, kKind),
+FrameSelector::FrameSelector(const std::filesystem::path& file, int threads)
+    : threads_(threads),
+      decoder_(file, AVMEDIA_TYPE_VIDEO, kKind, threads),
       timeBase_(av_q2d(decoder_.stream().time_base)),
       startTimestamp_(decoder_.stream().start_time != AV_NOPTS_VALUE ? decoder_.stream().start_time
                                                                      : 0) {
@@ -41,7 +41,7 @@ double FrameSelector::displayAspect() {
 
 void FrameSelector::reopen() {
     const std::filesystem::path file = decoder_.file();
-    decoder_ = ffmpeg::StreamDecoder(file, AVMEDIA_TYPE_VIDEO, kKind);
+    decoder_ = ffmpeg::StreamDecoder(file, AVMEDIA_TYPE_VIDEO, kKind, threads_);
     restart();
 }
 
@@ -121,14 +121,9 @@ const TimedFrame* FrameSelector::frameAt(double seconds) {
 }
 
 void FrameSelector::handOver(ffmpeg::FramePtr& into) {
-    if (given_ == &shown_) {
-        std::swap(shown_.frame, into);  // only its times are needed from here on
-    } else if (given_ == &upcoming_) {
-        // It is still to come on screen, so the selector keeps its own reference.
-        av_frame_unref(into.get());
-        if (av_frame_ref(into.get(), upcoming_.frame.get()) < 0) {
-            throw std::bad_alloc();
-        }
+    // Only its times are needed from here on, even for a frame still to come on screen.
+    if (given_ != nullptr) {
+        std::swap(given_->frame, into);
     }
 }
 

@@ -21,8 +21,9 @@ struct TimedFrame {
 // half of VideoSampler, without the scaling.
 class FrameSelector {
   public:
-    // Throws MediaError when the file cannot be opened or holds no video stream.
-    explicit FrameSelector(const std::filesystem::path& file);
+    // Throws MediaError when the file cannot be opened or holds no video stream. The decoder
+    // uses `threads` (StreamDecoder's).
+    explicit FrameSelector(const std::filesystem::path& file, int threads = 0);
 
     ffmpeg::StreamDecoder& decoder() { return decoder_; }
     const std::filesystem::path& file() const { return decoder_.file(); }
@@ -34,9 +35,9 @@ class FrameSelector {
     // The frame on screen at `seconds`, as VideoSampler::pictureAt chooses it; nullptr once
     // `seconds` lies past the last frame's end. The frame stays the selector's.
     const TimedFrame* frameAt(double seconds);
-    // Moves the picture of the frame frameAt() last gave into `into`, whose own frame comes
-    // back empty, so frames change hands without allocating. frameAt() may give the same
-    // frame (its number) again later, but without its picture.
+    // Swaps the frame frameAt() last gave with `into`, which must hold no picture, so frames
+    // change hands without allocating. frameAt() may give that frame (its number and times)
+    // again later, but without its picture.
     void handOver(ffmpeg::FramePtr& into);
 
   private:
@@ -45,6 +46,7 @@ class FrameSelector {
     void prime();
     bool decodeUpcoming();
 
+    int threads_;
     ffmpeg::StreamDecoder decoder_;
     double timeBase_;
     std::int64_t startTimestamp_;
@@ -55,8 +57,8 @@ class FrameSelector {
     TimedFrame upcoming_;  // the frame after it
     bool haveShown_ = false;
     bool haveUpcoming_ = false;
-    bool primed_ = false;                // upcoming holds the first frame after opening or seeking
-    const TimedFrame* given_ = nullptr;  // what frameAt() last returned
+    bool primed_ = false;          // upcoming holds the first frame after opening or seeking
+    TimedFrame* given_ = nullptr;  // what frameAt() last returned
 };
 
 }  // namespace platform::media

@@ -1,5 +1,6 @@
 #include "platform/media/PictureSequence.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -11,12 +12,22 @@
 #include "platform/media/FrameSelector.h"
 #include "platform/media/PictureScaler.h"
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 namespace platform::media {
 
 namespace {
 
 // Enough to ride out a frame that decodes slowly; each holds a decoded frame.
 constexpr std::size_t kQueuedFrames = 4;
+
+// The scaling has a thread of its own beside the decoder, which threads of its own on every
+// core would only make wait for each other.
+int decoderThreads() {
+    return std::max(1, av_cpu_count() - 1);
+}
 
 // What the decoding thread found at one of the times.
 struct Slot {
@@ -48,7 +59,7 @@ struct PictureSequence::Impl {
     std::jthread decoding;  // last, so it is stopped and joined before the rest goes
 
     explicit Impl(const std::filesystem::path& file)
-        : selector(file),
+        : selector(file, decoderThreads()),
           scaler(file),
           aspect(selector.displayAspect()),
           duration(selector.decoder().durationSeconds()) {}
