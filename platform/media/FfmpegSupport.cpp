@@ -51,7 +51,8 @@ std::int64_t frameDuration(const AVFrame& frame) {
 #endif
 }
 
-StreamDecoder::StreamDecoder(const std::filesystem::path& file, AVMediaType type, const char* kind)
+StreamDecoder::StreamDecoder(const std::filesystem::path& file, AVMediaType type, const char* kind,
+                             int threads)
     : file_(file) {
     silenceLibraryLog();
     AVFormatContext* opened = nullptr;
@@ -95,7 +96,7 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& file, AVMediaType type
     rc = avcodec_parameters_to_context(codec_.get(), stream_->codecpar);
     if (rc >= 0) {
         codec_->pkt_timebase = stream_->time_base;
-        codec_->thread_count = 0;  // one per core
+        codec_->thread_count = threads;
         rc = avcodec_open2(codec_.get(), decoder, nullptr);
     }
     if (rc < 0) {

@@ -52,9 +52,11 @@ std::int64_t frameDuration(const AVFrame& frame);
 // the demux-decode loop both decoders share. Corrupt packets are skipped.
 class StreamDecoder {
   public:
-    // kind names the stream in messages ("sound track", "video track").
+    // kind names the stream in messages ("sound track", "video track"); threads is how many the
+    // decoder may use, 0 for FFmpeg's choice by the cores. Every count decodes the same pixels.
     // Throws MediaError when the file cannot be opened, has no such stream or no decoder for it.
-    StreamDecoder(const std::filesystem::path& file, AVMediaType type, const char* kind);
+    StreamDecoder(const std::filesystem::path& file, AVMediaType type, const char* kind,
+                  int threads = 0);
 
     // The next decoded frame in presentation order; false at the end of the stream.
     // Throws MediaError on a read error of the file.

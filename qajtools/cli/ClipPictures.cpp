@@ -7,7 +7,7 @@
 
 #include "platform/TerminalProgress.h"
 #include "platform/media/PictureFit.h"
-#include "platform/media/VideoSampler.h"
+#include "platform/media/PictureSequence.h"
 #include "qajtools/cli/ClipPaths.h"
 #include "qajtools/core/ClipFormat.h"
 #include "qajtools/core/ClipWizard.h"
@@ -16,37 +16,33 @@ namespace qaj::cli {
 
 void captureClipPictures(ClipWizard& wizard, const std::filesystem::path& video,
                          std::stop_token stop, std::ostream& out) {
-    platform::media::VideoSampler sampler(video);
+    platform::media::PictureSequence pictures(video);
     const CaptureGeometry geometry = wizard.geometry();
     const Rect window = geometry.sourcePlayer();
     const Rect picture =
-        platform::media::fitKeepingAspect(window.width, window.height, sampler.displayAspect());
-    sampler.setOutputSize(picture.width, picture.height);
+        platform::media::fitKeepingAspect(window.width, window.height, pictures.displayAspect());
 
     // The player's window: the picture on black, margins included; the crop is taken from it.
-    platform::media::RgbImage frame;
     std::vector<std::uint32_t> screen(
         static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height),
         0xff000000u);
     const PixelSource source{screen.data(), window.width, window.height, window.width};
 
     const double start = wizard.startSecond();
-    if (start > 0) {
-        sampler.seek(start);
-    }
-    const double duration = sampler.durationSeconds();
+    pictures.start(start, clip::kRecordsPerSecond, picture.width, picture.height);
+    const double duration = pictures.durationSeconds();
     // Whole lines only: the sound path and the encoder tool print beside us.
     platform::TerminalProgress progress(out, false);
     progress.start("[3/4] pictures");
-    for (long k = 0;; ++k) {
+    for (;;) {
         throwIfStopped(stop);
-        const double t = start + static_cast<double>(k) / clip::kRecordsPerSecond;
-        if (!sampler.pictureAt(t, frame)) {
+        const auto [frame, t] = pictures.next();
+        if (frame == nullptr) {
             break;
         }
-        for (int y = 0; y < frame.height; ++y) {
+        for (int y = 0; y < frame->height; ++y) {
             std::copy_n(
-                &frame.pixels[static_cast<std::size_t>(y * frame.width)], frame.width,
+                &frame->pixels[static_cast<std::size_t>(y * frame->width)], frame->width,
                 &screen[static_cast<std::size_t>((picture.y + y) * window.width + picture.x)]);
         }
         if (!wizard.appendFrame(source, geometry.margins.left, geometry.margins.top,
