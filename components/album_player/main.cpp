@@ -1,6 +1,8 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played, and so does a run without a display, save for the exit status.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMetaObject>
 #include <condition_variable>
@@ -19,9 +21,11 @@
 #include "common/playback/PreviewPlayer.h"
 #include "components/album_player/AlbumDecoders.h"
 #include "components/album_player/AlbumDescription.h"
+#include "components/album_player/AlbumMediaPlayer.h"
 #include "components/album_player/AlbumPlayback.h"
 #include "components/album_player/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
+#include "platform/desktop/MprisService.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
 
@@ -152,8 +156,14 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const std::string albumFile = albumFileName();
-    melbrix::AlbumWindow window(QString::fromStdString(albumFile.empty() ? "Album" : albumFile),
-                                playback, player);
+    const std::string albumTitle = albumFile.empty() ? "Album" : albumFile;
+    melbrix::AlbumWindow window(QString::fromStdString(albumTitle), playback, player);
+    melbrix::AlbumMediaPlayer media(
+        playback, player, folder, albumTitle, [&window] { window.refresh(); },
+        [&window] { window.bringToFront(); });
+    platform::desktop::MprisService mpris(media, melbrix::albumMprisIdentity(albumTitle, getpid()));
+    // A session without a bus plays all the same.
+    mpris.publish();
     ends.onEnd = [&window] {
         QMetaObject::invokeMethod(
             &window, [&window] { window.songEnded(); }, Qt::QueuedConnection);
