@@ -68,8 +68,7 @@ std::int64_t AlbumMediaPlayer::positionMicroseconds() {
     if (!track) {
         return 0;
     }
-    return std::llround(static_cast<double>(track->lengthMicroseconds) * player_.GetPercent() /
-                        100.0);
+    return desktop::microsecondsAt(*track, player_.GetPercent());
 }
 
 void AlbumMediaPlayer::play() {
@@ -107,8 +106,7 @@ void AlbumMediaPlayer::previous() {
 void AlbumMediaPlayer::seekTo(std::int64_t microseconds) {
     const auto track = currentTrack();
     if (track && track->lengthMicroseconds > 0) {
-        player_.SeekPercent(100.0 * static_cast<double>(microseconds) /
-                            static_cast<double>(track->lengthMicroseconds));
+        player_.SeekPercent(desktop::percentAt(*track, microseconds));
         changed_();
     }
 }

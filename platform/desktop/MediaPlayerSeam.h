@@ -19,6 +19,10 @@ struct MediaTrack {
     bool operator==(const MediaTrack&) const = default;
 };
 
+// The players count their place in percent of the song; the desktop in microseconds.
+std::int64_t microsecondsAt(const MediaTrack& track, double percent);
+double percentAt(const MediaTrack& track, std::int64_t microseconds);
+
 // What a player shows the desktop at one moment.
 struct PlayerState {
     PlaybackStatus status = PlaybackStatus::Stopped;

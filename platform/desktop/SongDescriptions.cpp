@@ -43,6 +43,16 @@ MediaTrack readSong(int index, const std::filesystem::path& file) {
 
 }  // namespace
 
+std::int64_t microsecondsAt(const MediaTrack& track, double percent) {
+    return std::llround(static_cast<double>(track.lengthMicroseconds) * percent / 100.0);
+}
+
+double percentAt(const MediaTrack& track, std::int64_t microseconds) {
+    return track.lengthMicroseconds > 0 ? 100.0 * static_cast<double>(microseconds) /
+                                              static_cast<double>(track.lengthMicroseconds)
+                                        : 0.0;
+}
+
 std::string fileUrl(const std::filesystem::path& file) {
     return QUrl::fromLocalFile(QString::fromStdString(file.string()))
         .toString(QUrl::FullyEncoded)

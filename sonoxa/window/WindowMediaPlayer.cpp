@@ -100,8 +100,7 @@ std::int64_t WindowMediaPlayer::positionMicroseconds() {
     if (!track) {
         return 0;
     }
-    return std::llround(static_cast<double>(track->lengthMicroseconds) * player_.GetPercent() /
-                        100.0);
+    return desktop::microsecondsAt(*track, player_.GetPercent());
 }
 
 void WindowMediaPlayer::play() {
@@ -135,8 +134,7 @@ void WindowMediaPlayer::previous() {
 void WindowMediaPlayer::seekTo(std::int64_t microseconds) {
     const auto track = currentTrack();
     if (track && track->lengthMicroseconds > 0) {
-        player_.seekToPercent(100.0 * static_cast<double>(microseconds) /
-                              static_cast<double>(track->lengthMicroseconds));
+        player_.seekToPercent(desktop::percentAt(*track, microseconds));
     }
 }
 

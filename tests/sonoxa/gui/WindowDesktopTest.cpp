@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QTest>
 #include <filesystem>
@@ -49,8 +49,8 @@ class WindowDesktopTest : public ::testing::Test {
                     .string());
         }
         window_->logic().OnDrop(paths);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return songs().rowCount() == static_cast<int>(paths.size()); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return songs().rowCount() == static_cast<int>(paths.size()); }));
     }
     sonoxa::SongRows& songs() { return window_->logic().lists().songList(); }
     void click(int command) {
@@ -84,9 +84,15 @@ TEST_F(WindowDesktopTest, CallsPlayThePreviewAsItsButtonsDoAndTheirChangesAreSig
         {"Play", {}, "Playing", 0, std::nullopt},
         {"Seek", {qlonglong{6 * kSecond}}, "Playing", 0, 6 * kSecond, true},
         {"Seek", {qlonglong{-3 * kSecond}}, "Playing", 0, -3 * kSecond, true},
-        {"SetPosition", {QVariant::fromValue(track(1)), qlonglong{kSecond}}, "Playing", 0,
+        {"SetPosition",
+         {QVariant::fromValue(track(1)), qlonglong{kSecond}},
+         "Playing",
+         0,
          std::nullopt},
-        {"SetPosition", {QVariant::fromValue(track(0)), qlonglong{15 * kSecond}}, "Playing", 0,
+        {"SetPosition",
+         {QVariant::fromValue(track(0)), qlonglong{15 * kSecond}},
+         "Playing",
+         0,
          15 * kSecond},
         {"Next", {}, "Playing", 1, std::nullopt},
         {"Previous", {}, "Playing", 0, std::nullopt},
@@ -115,9 +121,7 @@ TEST_F(WindowDesktopTest, MetadataIsTheRowsTagsLengthAndFile) {
     ASSERT_TRUE(remote.waitForChange(QStringLiteral("Metadata")));
     const QVariantMap metadata =
         qdbus_cast<QVariantMap>(remote.changed().value(QStringLiteral("Metadata")));
-    const auto tag = [&](const char* name) {
-        return QString::fromStdString(tagged.tags.at(name));
-    };
+    const auto tag = [&](const char* name) { return QString::fromStdString(tagged.tags.at(name)); };
     EXPECT_EQ(testsupport::trackIdOf(remote.changed().value(QStringLiteral("Metadata"))),
               track(1).path());
     EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), tag("title"));
@@ -139,8 +143,7 @@ TEST_F(WindowDesktopTest, TheVolumeIsThePreviewsAndTheRootNamesTheConverter) {
                     .contains(QStringLiteral("audio/mpeg")));
     EXPECT_EQ(remote.player(QStringLiteral("CanPlay")).toBool(), false);  // no songs yet
 
-    EXPECT_EQ(remote.setPlayer(QStringLiteral("Volume"), 0.25).type(),
-              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(remote.setPlayer(QStringLiteral("Volume"), 0.25).type(), QDBusMessage::ReplyMessage);
     EXPECT_NEAR(remote.player(QStringLiteral("Volume")).toDouble(), 0.25, 1e-4);
     EXPECT_EQ(window_->logic().masterVolume().left, 16384);
     EXPECT_EQ(remote.setPlayer(QStringLiteral("Volume"), std::nan("")).type(),
@@ -174,8 +177,8 @@ TEST_F(WindowDesktopTest, ABatchShowsItsProgressOnTheTaskbarAndItsEndWhenTheWind
     QApplication::setActiveWindow(window_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     click(cmd::kToWav);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->logic().flags().converting.load(); },
-                                60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !window_->logic().flags().converting.load(); }, 60000));
     EXPECT_TRUE(dock.waitForSignal([&](const QDBusMessage& m) { return progressShown(m, true); }));
     EXPECT_TRUE(dock.waitForSignal([&](const QDBusMessage& m) { return progressShown(m, false); }));
     QTest::qWait(300);
@@ -224,7 +227,7 @@ TEST_F(WindowWithoutBusTest, TheWindowPlaysAndConvertsAsIfTheDesktopWereNotThere
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     click(cmd::kToWav);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->logic().flags().converting.load(); },
-                                60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !window_->logic().flags().converting.load(); }, 60000));
     EXPECT_EQ(songs().text(1, sonoxa::songcol::kStatus), "100%");
 }
