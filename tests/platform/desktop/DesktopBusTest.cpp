@@ -25,7 +25,7 @@ TEST(DesktopNotificationsTest, ANoticeCarriesItsTextsAndReplacesTheOneBefore) {
     DesktopNotifications notifications("Sonoxa", "sonoxa", "sonoxa", [&] { ++activated; });
     notifications.show({"Conversion finished", "12 converted, 1 failed", "Show"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.shown().size() == 1; }));
-    const auto& first = service.shown()[0];
+    const auto first = service.shown()[0];  // a copy: the next notice moves the list
     EXPECT_EQ(first.appName, QStringLiteral("Sonoxa"));
     EXPECT_EQ(first.icon, QStringLiteral("sonoxa"));
     EXPECT_EQ(first.summary, QStringLiteral("Conversion finished"));

@@ -191,7 +191,7 @@ TEST_F(WindowDesktopTest, ABatchShowsItsProgressOnTheTaskbarAndItsEndWhenTheWind
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     click(cmd::kToWav);
     ASSERT_TRUE(QTest::qWaitFor([&] { return notifications.shown().size() == 1; }, 60000));
-    const auto& shown = notifications.shown()[0];
+    const auto shown = notifications.shown()[0];
     EXPECT_EQ(shown.appName, QStringLiteral("Sonoxa"));
     EXPECT_EQ(shown.summary, QStringLiteral("Conversion finished"));
     EXPECT_EQ(shown.body, QStringLiteral("2 converted, 0 failed"));
