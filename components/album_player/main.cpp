@@ -26,6 +26,7 @@
 #include "components/album_player/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
 #include "platform/desktop/MprisService.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
 
@@ -161,9 +162,12 @@ int main(int argc, char** argv) {
     melbrix::AlbumMediaPlayer media(
         playback, player, folder, albumTitle, [&window] { window.refresh(); },
         [&window] { window.bringToFront(); });
-    platform::desktop::MprisService mpris(media, melbrix::albumMprisIdentity(albumTitle, getpid()));
     // A session without a bus plays all the same.
-    mpris.publish();
+    std::optional<platform::desktop::MprisService> mpris;
+    if (platform::desktop::sessionBusMayBeThere()) {
+        mpris.emplace(media, melbrix::albumMprisIdentity(albumTitle, getpid()));
+        mpris->publish();
+    }
     ends.onEnd = [&window] {
         QMetaObject::invokeMethod(
             &window, [&window] { window.songEnded(); }, Qt::QueuedConnection);

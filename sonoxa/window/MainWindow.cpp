@@ -174,7 +174,9 @@ void MainWindow::OnTimer() {
         const int pending = batch_->pendingJobs();
         const int percent = batchProgressPercent(*lists_, pending);
         setSliderPercent(cmd::kProgressSlider, percent);
-        launcher_->showProgress(percent / 100.0, pending);
+        if (launcher_) {
+            launcher_->showProgress(percent / 100.0, pending);
+        }
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
@@ -183,7 +185,7 @@ void MainWindow::OnTimer() {
             batchEndedByItself();
         }
     }
-    if (!flags_.converting.load()) {
+    if (launcher_ && !flags_.converting.load()) {
         launcher_->hideProgress();
     }
     pollAlbumBuild();

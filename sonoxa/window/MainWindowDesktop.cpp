@@ -4,6 +4,7 @@
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/LauncherEntry.h"
 #include "platform/desktop/MprisService.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/fs/InstalledLayout.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
@@ -14,6 +15,9 @@ namespace sonoxa {
 namespace desktop = platform::desktop;
 
 void MainWindow::startDesktopPresence() {
+    if (!desktop::sessionBusMayBeThere()) {
+        return;
+    }
     media_ = std::make_unique<WindowMediaPlayer>(
         *lists_, flags_, *preview_, *seams_.player, *seams_.mixer,
         WindowMediaSteps{
@@ -37,6 +41,7 @@ void MainWindow::stopDesktopPresence() {
     if (launcher_) {
         launcher_->hideProgress();
     }
+    launcher_.reset();
 }
 
 void MainWindow::notifyWhenAway(const desktop::Notification& notification) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/abi/CommandIds.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/desktop/SongDescriptions.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/skin/Skin.h"
@@ -214,7 +215,7 @@ class WindowWithoutBusTest : public WindowDesktopTest {
 };
 
 TEST_F(WindowWithoutBusTest, TheWindowPlaysAndConvertsAsIfTheDesktopWereNotThere) {
-    ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
+    ASSERT_FALSE(platform::desktop::sessionBusMayBeThere());
     addSongs({testsupport::stereoToneWav(3), testsupport::stereoToneWav(4)});
     click(cmd::kPlayPause);
     ASSERT_TRUE(window_->logic().flags().playing.load());
