@@ -8,7 +8,7 @@ add_library(mp3lame::mp3lame UNKNOWN IMPORTED)
 set_target_properties(mp3lame::mp3lame PROPERTIES
   IMPORTED_LOCATION "${MP3LAME_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${MP3LAME_INCLUDE_DIR}")
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test LinguistTools)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network DBus Test LinguistTools)
 find_package(Threads REQUIRED)
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg lame
   fonts-wqy-microhei
-  xvfb xdotool weston qt6-wayland
+  xvfb xdotool weston qt6-wayland dbus-daemon
   libtag1-dev xdg-utils desktop-file-utils shared-mime-info python3-jsonschema
   help2man appstream lintian file
 )

@@ -108,6 +108,12 @@ void AlbumWindow::refresh() {
     showPosition();
 }
 
+void AlbumWindow::bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void AlbumWindow::showPosition() {
     if (!position_->isSliderDown()) {
         position_->setValue(static_cast<int>(player_.GetPercent() * kSliderSteps / 100.0));

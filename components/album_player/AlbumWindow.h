@@ -28,6 +28,8 @@ class AlbumWindow : public QWidget {
     void songEnded();
     // Shows which song plays and what the play button will do.
     void refresh();
+    // Shown, in front of the other windows, with the keyboard.
+    void bringToFront();
 
   private:
     void showPosition();

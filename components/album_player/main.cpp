@@ -1,6 +1,8 @@
 // Melbrix: the album player a self-playing album runs from the folder it was unpacked into.
 // It plays the album once through; "--once" does so without a window and ends non-zero when a
 // song could not be played, and so does a run without a display, save for the exit status.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QMetaObject>
@@ -21,9 +23,12 @@
 #include "common/playback/PreviewPlayer.h"
 #include "components/album_player/AlbumDecoders.h"
 #include "components/album_player/AlbumDescription.h"
+#include "components/album_player/AlbumMediaPlayer.h"
 #include "components/album_player/AlbumPlayback.h"
 #include "components/album_player/AlbumWindow.h"
 #include "components/output/OutputDescriptor.h"
+#include "platform/desktop/MprisService.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/fs/AppFolder.h"
 #include "platform/process/Process.h"
 #include "platform/text/ChineseLocale.h"
@@ -161,8 +166,18 @@ int main(int argc, char** argv) {
     qtTexts.setChinese(chinese);
     melbrix::AlbumTexts texts = melbrix::albumTexts(chinese);
     const std::string albumFile = albumFileName();
-    const QString title = albumFile.empty() ? texts.album : QString::fromStdString(albumFile);
-    melbrix::AlbumWindow window(title, playback, player, std::move(texts));
+    const std::string albumTitle = albumFile.empty() ? texts.album.toStdString() : albumFile;
+    melbrix::AlbumWindow window(QString::fromStdString(albumTitle), playback, player,
+                                std::move(texts));
+    melbrix::AlbumMediaPlayer media(
+        playback, player, folder, albumTitle, [&window] { window.refresh(); },
+        [&window] { window.bringToFront(); });
+    // A session without a bus plays all the same.
+    std::optional<platform::desktop::MprisService> mpris;
+    if (platform::desktop::sessionBusMayBeThere()) {
+        mpris.emplace(media, melbrix::albumMprisIdentity(albumTitle, getpid()));
+        mpris->publish();
+    }
     ends.onEnd = [&window] {
         QMetaObject::invokeMethod(
             &window, [&window] { window.songEnded(); }, Qt::QueuedConnection);

@@ -18,6 +18,8 @@ inline constexpr const char* kWorkingFolderVariable = "QAJ_WORKDIR";
 inline constexpr const char* kConverterFolder = "Dav2idi";
 inline constexpr const char* kConverterProgram = "Sonoxa";
 inline constexpr const char* kConverterSettings = "sonoxa.ini";
+// Its desktop entry, "sonoxa.desktop", by the name the desktop knows it by.
+inline constexpr const char* kConverterDesktopEntry = "sonoxa";
 inline constexpr const char* kEngineServer = "XevoSvr";
 inline constexpr const char* kPluginFolder = "DllFile";
 inline constexpr const char* kSkinFolder = "SKINS";

@@ -333,6 +333,16 @@ void SkinnedWindow::closeWindow() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+bool SkinnedWindow::windowActive() {
+    return isActiveWindow();
+}
+
+void SkinnedWindow::bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void SkinnedWindow::beep() {
     QApplication::beep();
 }

@@ -85,6 +85,8 @@ class SkinnedWindow : public QWidget, public MainWindowView {
     void useChineseCatalogue(bool use) override;
     void minimize() override;
     void closeWindow() override;
+    bool windowActive() override;
+    void bringToFront() override;
     // SkinWindowEffects: the skin's input acts on the widget itself.
     void beep() override;
     void captureMouse(bool held) override;

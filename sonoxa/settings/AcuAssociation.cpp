@@ -23,6 +23,21 @@ constexpr std::string_view kSongMimeTypes =
     "audio/x-tta;audio/x-matroska;audio/webm;audio/basic;audio/x-caf;audio/x-voc;audio/ac3;"
     "audio/vnd.rn-realaudio;application/vnd.rn-realmedia;video/mpeg;video/x-msvideo;";
 
+}  // namespace
+
+std::vector<std::string> songMimeTypes() {
+    std::vector<std::string> types;
+    std::string_view rest = kSongMimeTypes;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        types.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    return types;
+}
+
+namespace {
+
 // The program of that name in the PATH's absolute folders; empty when there is none.
 std::filesystem::path onPath(const std::string& name) {
     const char* path = std::getenv("PATH");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/registry/RegistryStore.h"
 
@@ -20,6 +21,9 @@ struct AcuAssociationPlaces {
 };
 
 AcuAssociationPlaces userAcuAssociationPlaces();
+
+// The song types its decoders read, which its desktop entry names.
+std::vector<std::string> songMimeTypes();
 
 // The type's mime description and the program's desktop entry, as written for `executable`.
 std::string acuMimeDescription();

@@ -6,6 +6,7 @@
 
 #include "common/abi/CommandIds.h"
 #include "common/playback/PreviewPlayer.h"
+#include "platform/desktop/LauncherEntry.h"
 #include "sonoxa/convert/AlbumBuild.h"
 #include "sonoxa/convert/BatchRun.h"
 #include "sonoxa/convert/JobPreparation.h"
@@ -22,6 +23,7 @@
 #include "sonoxa/window/MixerVolumeAdapter.h"
 #include "sonoxa/window/PreviewControl.h"
 #include "sonoxa/window/PreviewPlayerAdapter.h"
+#include "sonoxa/window/WindowMediaPlayer.h"
 #include "sonoxa/window/WindowMessages.h"
 
 namespace sonoxa {
@@ -86,6 +88,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
         },
         [this] { rewindSlider(cmd::kPositionSlider); });
     calls_.setWakeup([this] { view_.scheduleWorkerCalls(); });
+    startDesktopPresence();
 
     created_ = true;
     view_.startTimer();
@@ -144,6 +147,7 @@ void MainWindow::OnDestroy() {
         return;
     }
     adds_->stop();
+    stopDesktopPresence();
     view_.stopTimer();
     seams_.player->StopSong();
     if (search_) {
@@ -168,7 +172,11 @@ void MainWindow::OnTimer() {
     }
     if (flags_.converting.load()) {
         const int pending = batch_->pendingJobs();
-        setSliderPercent(cmd::kProgressSlider, batchProgressPercent(*lists_, pending));
+        const int percent = batchProgressPercent(*lists_, pending);
+        setSliderPercent(cmd::kProgressSlider, percent);
+        if (launcher_) {
+            launcher_->showProgress(percent / 100.0, pending);
+        }
         if (pending == 0) {
             rewindSlider(cmd::kProgressSlider);
             flags_.converting.store(false);
@@ -176,6 +184,9 @@ void MainWindow::OnTimer() {
             batch_->ResetEngineTable();
             batchEndedByItself();
         }
+    }
+    if (launcher_ && !flags_.converting.load()) {
+        launcher_->hideProgress();
     }
     pollAlbumBuild();
     syncListFlags();
@@ -360,7 +371,7 @@ bool MainWindow::setControlPercent(int command, int percent) {
     if (command == cmd::kVolumeSlider) {
         constexpr int kFullVolume = 65535;
         const int volume = percent * kFullVolume / 100;
-        setVolume({volume, volume});
+        applyMasterVolume({volume, volume});
         return true;
     }
     if (command == cmd::kPositionSlider) {

@@ -26,6 +26,13 @@
 #include "sonoxa/window/WindowFlags.h"
 #include "sonoxa/window/WindowSeams.h"
 
+namespace platform::desktop {
+class DesktopNotifications;
+class LauncherEntry;
+class MprisService;
+struct Notification;
+}  // namespace platform::desktop
+
 namespace sonoxa {
 
 class AddQueue;
@@ -40,6 +47,7 @@ class PreviewControl;
 class Skin;
 class SkinInput;
 class SongLists;
+class WindowMediaPlayer;
 
 // A failure that leaves no window to show: the program names it in a box captioned
 // "Initialization" and ends.
@@ -170,9 +178,14 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void pollAlbumBuild();
     void showFinalProgress();
     bool volumeKey(bool up);
-    // Sets the mixer and, on a horizontal slider, moves the volume thumb to it; false when
-    // the thumb already covered that place.
-    bool setVolume(const MasterVolume& volume);
+    // The mixer at `volume` and the volume slider's thumb put there; false when the thumb is
+    // there already.
+    bool applyMasterVolume(const MasterVolume& volume);
+    // The desktop's media controls, notifications and taskbar entry (MainWindowDesktop.cpp).
+    void startDesktopPresence();
+    void stopDesktopPresence();
+    // Told by the desktop only while the window is not active.
+    void notifyWhenAway(const platform::desktop::Notification& notification);
     void addUrl();
     void showList(int which);
     void switchLanguage(int language);
@@ -228,6 +241,10 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     platform::MountTable mounts_;
     std::unique_ptr<BatchRun> batch_;
     std::unique_ptr<PreviewControl> preview_;
+    std::unique_ptr<WindowMediaPlayer> media_;
+    std::unique_ptr<platform::desktop::MprisService> mpris_;
+    std::unique_ptr<platform::desktop::DesktopNotifications> notifications_;
+    std::unique_ptr<platform::desktop::LauncherEntry> launcher_;
 
     bool continuePlayJustOn_ = false;
     bool created_ = false;

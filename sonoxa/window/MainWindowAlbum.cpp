@@ -62,6 +62,7 @@ void MainWindow::pollAlbumBuild() {
     MessageBoxRequest box;
     switch (outcome->result) {
         case Result::Built:
+            notifyWhenAway(albumEndNotice(uiLanguage_, outcome->output.string()));
             if (preferences_.isAutoPlay) {
                 view_.startProgram(outcome->output.string());
             }
@@ -74,12 +75,15 @@ void MainWindow::pollAlbumBuild() {
             box = albumPlayerFileMissingMessage(uiLanguage_);
             break;
         case Result::Failed:
+            notifyWhenAway(albumEndNotice(uiLanguage_, std::nullopt));
+            [[fallthrough]];
         case Result::Stopped:
             // Nothing the user can act on is said; the log keeps what failed.
             std::fprintf(stderr, "Sonoxa: the album %s was not made: %s\n", outcome->output.c_str(),
                          outcome->detail.c_str());
             return;
     }
+    notifyWhenAway(albumEndNotice(uiLanguage_, std::nullopt));
     view_.ask(box);
 }
 

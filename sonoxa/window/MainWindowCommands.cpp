@@ -270,7 +270,9 @@ void MainWindow::showFinalProgress() {
 // A batch that ran to its end says how it went; the box leaves the window usable, and a
 // failed song's row tells why in its tip.
 void MainWindow::sayBatchOutcome() {
-    view_.notify(batchOutcomeMessage(uiLanguage_, countBatchOutcome(batch_->records())));
+    const BatchOutcome outcome = countBatchOutcome(batch_->records());
+    notifyWhenAway(batchEndNotice(uiLanguage_, outcome));
+    view_.notify(batchOutcomeMessage(uiLanguage_, outcome));
 }
 
 void MainWindow::endOfBatch() {
@@ -286,10 +288,10 @@ void MainWindow::endOfBatch() {
 }
 
 bool MainWindow::volumeKey(bool up) {
-    return setVolume(volumeAfterKey(seams_.mixer->GetMasterVolume(), up));
+    return applyMasterVolume(volumeAfterKey(seams_.mixer->GetMasterVolume(), up));
 }
 
-bool MainWindow::setVolume(const MasterVolume& volume) {
+bool MainWindow::applyMasterVolume(const MasterVolume& volume) {
     seams_.mixer->SetMasterVolume(volume.left, volume.right);
     auto& sliders = skin_->sliders();
     const int index = sliders.FindSlider(cmd::kVolumeSlider);

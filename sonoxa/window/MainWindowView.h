@@ -102,6 +102,10 @@ class MainWindowView : public Prompter, public SkinWindowEffects {
 
     virtual void minimize() = 0;
     virtual void closeWindow() = 0;
+    // Whether the window has the keyboard: what ends while it has not is told by the desktop.
+    virtual bool windowActive() = 0;
+    // Shown, unminimized and in front of the other windows.
+    virtual void bringToFront() = 0;
 };
 
 }  // namespace sonoxa

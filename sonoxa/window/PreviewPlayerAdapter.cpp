@@ -54,7 +54,7 @@ double PreviewPlayerAdapter::GetPercent() {
     return player_.GetPercent();
 }
 
-void PreviewPlayerAdapter::seekToPercent(int percent) {
+void PreviewPlayerAdapter::seekToPercent(double percent) {
     player_.SeekPercent(percent);
 }
 

@@ -29,7 +29,7 @@ class PreviewPlayerAdapter : public PreviewPlayerSeam {
     void SeekBack() override;
     void SeekForward() override;
     double GetPercent() override;
-    void seekToPercent(int percent) override;
+    void seekToPercent(double percent) override;
 
     PreviewPlayer& player() { return player_; }
 

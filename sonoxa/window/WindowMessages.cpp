@@ -1,5 +1,7 @@
 #include "sonoxa/window/WindowMessages.h"
 
+#include <filesystem>
+
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/WindowTexts.h"
@@ -22,6 +24,11 @@ std::string text(int language, const char* english, const char* variant = nullpt
 MessageBoxRequest box(std::string message, std::string caption, Icon icon = Icon::None,
                       Buttons buttons = Buttons::Ok) {
     return {std::move(message), std::move(caption), buttons, icon};
+}
+
+std::string batchOutcomeText(int language, const BatchOutcome& outcome) {
+    return fillIn(text(language, "%1 converted, %2 failed"),
+                  {std::to_string(outcome.converted), std::to_string(outcome.failed)});
 }
 
 }  // namespace
@@ -67,10 +74,24 @@ MessageBoxRequest noWmaEncoderMessage(int language) {
 }
 
 MessageBoxRequest batchOutcomeMessage(int language, const BatchOutcome& outcome) {
-    const std::string message = text(language, "%1 converted, %2 failed");
-    return box(fillIn(message, {std::to_string(outcome.converted), std::to_string(outcome.failed)}),
-               text(language, "Notes", kNotice),
+    return box(batchOutcomeText(language, outcome), text(language, "Notes", kNotice),
                outcome.failed > 0 ? Icon::Warning : Icon::Information);
+}
+
+platform::desktop::Notification batchEndNotice(int language, const BatchOutcome& outcome) {
+    return {text(language, "Conversion finished"), batchOutcomeText(language, outcome),
+            text(language, "Show the converter")};
+}
+
+platform::desktop::Notification albumEndNotice(int language,
+                                               const std::optional<std::string>& album) {
+    if (!album) {
+        return {text(language, "The self-playing album was not made"), "",
+                text(language, "Show the converter")};
+    }
+    return {text(language, "Self-playing album made"),
+            std::filesystem::path(*album).filename().string(),
+            text(language, "Show the converter")};
 }
 
 MessageBoxRequest urlNameErrorMessage(int language) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/DesktopNotifications.h"
 #include "sonoxa/window/Prompter.h"
 
 namespace sonoxa {
@@ -32,5 +33,12 @@ std::optional<MessageBoxRequest> songsFoundMessage(int language, int count);
 MessageBoxRequest albumNotMadeMessage(int language);
 // A player file the album needs is not in the program's folder.
 MessageBoxRequest albumPlayerFileMissingMessage(int language);
+
+// The desktop's notifications of what ended while the window was not active; their action
+// shows the window.
+platform::desktop::Notification batchEndNotice(int language, const BatchOutcome& outcome);
+// album: the album's file, whose name the notice gives; nothing: it was not made.
+platform::desktop::Notification albumEndNotice(int language,
+                                               const std::optional<std::string>& album);
 
 }  // namespace sonoxa

@@ -18,7 +18,7 @@ class PreviewPlayerSeam {
     virtual void SeekBack() = 0;
     virtual void SeekForward() = 0;
     virtual double GetPercent() = 0;
-    virtual void seekToPercent(int percent) = 0;
+    virtual void seekToPercent(double percent) = 0;
 };
 
 // The master volume of the sound card's mixer, on the 0 ... 65535 scale. GUI thread.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/XvfbServer.h"
 
 // Cases that need a real X server: one of their own, with the window system's own plug-in.
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QAJ_AUDIO", "null", 1);
+    testsupport::keepOffTheDesktopsBus();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

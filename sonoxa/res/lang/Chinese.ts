@@ -611,6 +611,22 @@
         <translation>已转换 %1 首，失败 %2 首</translation>
     </message>
     <message>
+        <source>Conversion finished</source>
+        <translation>转换完成</translation>
+    </message>
+    <message>
+        <source>Show the converter</source>
+        <translation>显示转换器</translation>
+    </message>
+    <message>
+        <source>Self-playing album made</source>
+        <translation>自播放专辑已制作</translation>
+    </message>
+    <message>
+        <source>The self-playing album was not made</source>
+        <translation>未能制作自播放专辑</translation>
+    </message>
+    <message>
         <source>Error URL name</source>
         <translation>URL 名称错误</translation>
     </message>

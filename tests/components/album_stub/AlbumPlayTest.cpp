@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
+#include "platform/fs/FileDescriptor.h"
 #include "platform/process/Process.h"
 #include "sonoxa/convert/AlbumJobs.h"
 #include "sonoxa/convert/AlbumPacker.h"
@@ -176,6 +179,35 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+TEST_F(AlbumPlayTest, InAWindowWithoutASessionBusItPlaysAndSaysNothingOfIt) {
+    const std::vector<fs::path> songs = {song("first.wav", 0.4), song("second.wav", 0.3)};
+    const fs::path album = pack(songs);
+    fs::create_directories(home_);
+    const fs::path errors = dir_ / "errors.txt";
+    const platform::UniqueFd errorFile(
+        ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    ASSERT_TRUE(errorFile);
+    const int stub = platform::startRedirected(
+        {"/usr/bin/env",
+         {"-i", std::string("HOME=").append(home_.string()), "QAJ_AUDIO=null",
+          std::string("QAJ_AUDIO_CAPTURE=").append(heard_.string()), "QT_QPA_PLATFORM=offscreen",
+          std::string("DBUS_SESSION_BUS_ADDRESS=unix:path=").append((dir_ / "no-bus").string()),
+          album.string()},
+         album.parent_path()},
+        {.error = errorFile.get()});
+    ASSERT_GT(stub, 0);
+    const Bytes whole = decoded(songs);
+    std::error_code error;
+    EXPECT_TRUE(waitUntil([&] { return fs::file_size(heard_, error) >= whole.size() && !error; },
+                          std::chrono::seconds(20)));
+    ::kill(stub, SIGTERM);
+    platform::waitForStatus(stub);
+    EXPECT_EQ(testsupport::samplesApartBeyondOneStep(testsupport::readFileBytes(heard_), whole), 0);
+    const std::string said = platform::readFileContents(errors).value_or("");
+    EXPECT_EQ(said.find("Bus"), std::string::npos) << said;
+    EXPECT_EQ(said.find("bus"), std::string::npos) << said;
 }
 
 TEST_F(AlbumPlayTest, ThePlayerEndsWithItsStub) {

@@ -126,6 +126,8 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     void useChineseCatalogue(bool use) override { catalogue.push_back(use); }
     void minimize() override { ++minimized; }
     void closeWindow() override { ++closed; }
+    bool windowActive() override { return active; }
+    void bringToFront() override { ++broughtToFront; }
     void beep() override { ++beeps; }
     void captureMouse(bool) override {}
     void startWindowMove(int, int) override {}
@@ -172,6 +174,8 @@ class RecordingWindowView : public sonoxa::MainWindowView {
     std::vector<std::string> started;
     std::vector<bool> catalogue;
     int minimized = 0;
+    bool active = true;
+    int broughtToFront = 0;
     int closed = 0;
     int beeps = 0;
 };

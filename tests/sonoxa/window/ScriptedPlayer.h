@@ -20,7 +20,7 @@ class ScriptedPlayer : public sonoxa::PreviewPlayerSeam {
     void SeekBack() override { ++seeksBack; }
     void SeekForward() override { ++seeksForward; }
     double GetPercent() override { return percent; }
-    void seekToPercent(int to) override { seekedTo = to; }
+    void seekToPercent(double to) override { seekedTo = to; }
 
     std::set<std::string> refused;
     std::vector<std::string> played;
@@ -29,7 +29,7 @@ class ScriptedPlayer : public sonoxa::PreviewPlayerSeam {
     int seeksBack = 0;
     int seeksForward = 0;
     double percent = 0;
-    int seekedTo = -1;
+    double seekedTo = -1;
 };
 
 }  // namespace sonoxatest
