@@ -2,8 +2,8 @@
 # A batch run again with --existing skip once every song is converted: the re-run's time as a
 # share of the first run's, the check that each target is whole (a demux pass) included.
 # Arguments: song count (64), seconds per song (60), target (mp3). Songs are FFmpeg's tones.
-# Listing a song costs about 10 ms (its decoder opens it for the list's columns) whatever its
-# length, so short songs make the share larger.
+# The re-run opens no song (they are listed unopened and every job is skipped); what is left is
+# the start, the check of each target (one demux pass) and the end, so short songs make the share larger.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-64}
