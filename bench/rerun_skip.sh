@@ -2,7 +2,9 @@
 # A batch run again with --existing skip once every song is converted: the re-run's time as a
 # share of the first run's, the check that each target is whole (a demux pass) included.
 # Arguments: song count (24), seconds per song (60), target (mp3). Songs are FFmpeg's tones;
-# each run is the best of three.
+# each run is the best of three. The re-run opens no song (they are listed unopened, and a
+# target written after its song last changed is kept without opening it); what is left is the
+# start, the check of each target (one demux pass) and the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-24}

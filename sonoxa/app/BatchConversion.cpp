@@ -22,6 +22,7 @@
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/plugins/SupportedAudioFiles.h"
 #include "sonoxa/songs/ProgressValues.h"
+#include "sonoxa/songs/SongDetailsPool.h"
 #include "sonoxa/songs/SongLists.h"
 
 namespace sonoxa {
@@ -96,7 +97,10 @@ int BatchConversion::run(const BatchOptions& options) {
     const Preferences preferences = preferencesFor(options);
     PluginTable plugins;
     plugins.EnumeratePlugins(appFolder_);
+    // Songs are listed without opening; each job's song is opened as it runs, so a re-run
+    // whose targets are all kept opens none.
     SongLists lists(plugins, [](int) {});
+    SongDetailsPool songChecks({});
     lists.setChineseTexts(chineseCharacterLocale());
     lists_ = &lists;
     BatchSongs songs = collectBatchSongs(plugins, options.files, options.recursive);
@@ -111,6 +115,8 @@ int BatchConversion::run(const BatchOptions& options) {
             lists_->DeselectAll(lists_->shownList());
         }
     });
+    run.setSongCheck(
+        [&](const std::string& path) { return refusalOfSong(plugins, songChecks, path); });
     run.preparation().setSubfolders(std::move(songs.subfolders));
     run.preparation().setNamePattern(options.name);
     run.preparation().setJobOptions(options.verify ? CONVERT_JOB_VERIFY : 0);
@@ -357,8 +363,6 @@ void BatchConversion::addOne(SongLists& lists, const PluginTable& plugins, const
         why = "the file is empty";
     } else if (error) {
         why = "cannot be read: " + error.message();
-    } else if (fs::is_regular_file(file, error)) {
-        why = "no decoder opens it as sound";
     }
     refused_.emplace_back(file.string(), why);
 }

@@ -28,8 +28,10 @@ int BatchRun::prepare(int command, SongLists& lists) {
     records_.assign(static_cast<std::size_t>(prepared != 0 ? rows.rowCount() : 0),
                     JobRecord{JobState::Queued, {}, false, {}});
     rowOfSong_.clear();
+    unreadSongs_.assign(records_.size(), false);
     for (int row = 0; row < static_cast<int>(records_.size()); ++row) {
         rowOfSong_.emplace(rows.songPath(row), row);
+        unreadSongs_[static_cast<std::size_t>(row)] = rows.details(row) != RowDetails::Read;
     }
     const PreparedBatch& batch = preparation_.batch();
     for (const auto& skipped : batch.skipped) {
@@ -93,6 +95,26 @@ void BatchRun::selectRow(int row, bool selected) {
         }
         lists_->selectBatchRow(row, selected);
     });
+}
+
+std::optional<std::string> BatchRun::refusalOf(const ConvertJob& job) {
+    const auto row = static_cast<std::size_t>(job.row);
+    if (!songCheck_ || row >= unreadSongs_.size() || !unreadSongs_[row]) {
+        return std::nullopt;
+    }
+    return songCheck_(job.sourcePath);
+}
+
+void BatchRun::reportRefusal(int row, const std::string& sourcePath, const std::string& reason) {
+    calls_.call([&] {
+        JobRecord* job = recordAt(row);
+        if (lists_ == nullptr || job == nullptr) {
+            return;
+        }
+        job->reason = reason;
+        lists_->batchList().setReason(row, reason);
+    });
+    reportProgress(row, sourcePath, kProgressFailed);
 }
 
 void BatchRun::engineReport(EngineReport& report) {

@@ -64,6 +64,12 @@ class BatchRun : private ConversionHost {
     BatchRun(const BatchRun&) = delete;
     BatchRun& operator=(const BatchRun&) = delete;
 
+    // Any worker thread: why a song must not be converted, nothing when it may.
+    using SongCheck = std::function<std::optional<std::string>(const std::string& sourcePath)>;
+    // Asked before each job whose row's decoder has not read its song (listed without opening,
+    // or still being read); set by the host before a batch starts. None converts every job.
+    void setSongCheck(SongCheck check) { songCheck_ = std::move(check); }
+
     JobPreparation& preparation() { return preparation_; }
     const PreparedBatch& batch() const { return preparation_.batch(); }
 
@@ -97,6 +103,8 @@ class BatchRun : private ConversionHost {
     bool isConverting() const override { return converting_.load(); }
     void reportProgress(int row, const std::string& sourcePath, int value) override;
     void selectRow(int row, bool selected) override;
+    std::optional<std::string> refusalOf(const ConvertJob& job) override;
+    void reportRefusal(int row, const std::string& sourcePath, const std::string& reason) override;
     void batchEnded() override;
     void waitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout) override;
     JobRecord* recordAt(int row);
@@ -114,6 +122,9 @@ class BatchRun : private ConversionHost {
     std::vector<JobRecord> records_;
     std::unordered_map<std::string, int> rowOfSong_;  // the engines name songs by path
     EngineReportSink engineReports_;
+    // Written by prepare and the host before the workers start, only read while they run.
+    SongCheck songCheck_;
+    std::vector<bool> unreadSongs_;  // by row: its decoder has not read the song
 };
 
 }  // namespace sonoxa

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "common/abi/ConvertJob.h"
 
 namespace sonoxa {
 
@@ -16,6 +19,12 @@ class ConversionHost {
     virtual bool isConverting() const = 0;
     // Worker thread: the job of the row has come this far (SetSongProgress of the song lists).
     virtual void reportProgress(int row, const std::string& sourcePath, int value) = 0;
+    // Worker thread, before the job runs: why its song must not be converted (a song listed
+    // without opening that no decoder opens as sound); nothing to convert it.
+    virtual std::optional<std::string> refusalOf(const ConvertJob& job) = 0;
+    // Worker thread: the job's row failed for `reason` without running.
+    virtual void reportRefusal(int row, const std::string& sourcePath,
+                               const std::string& reason) = 0;
     // Worker thread: selects and focuses the row of the list the batch came from, or clears
     // its selected state.
     virtual void selectRow(int row, bool selected) = 0;

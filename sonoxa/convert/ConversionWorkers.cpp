@@ -105,6 +105,11 @@ void ConversionWorkers::runJobs(XevoObj& engine, JobQueue& queue, bool pool) {
                 return;
             }
         }
+        if (const auto refusal = host_.refusalOf(job)) {
+            host_.reportRefusal(job.row, job.sourcePath, *refusal);
+            finishPendingJob();
+            continue;
+        }
         const bool converted =
             engine.ops->SetJob(&engine, &job) == 0 && engine.ops->Run(&engine) >= 0;
         // The serial worker reports too: its songs would otherwise never show an outcome.

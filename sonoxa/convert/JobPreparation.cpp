@@ -274,6 +274,12 @@ double JobPreparation::estimatedSeconds(const SongRows& list, int row) {
     if (const cue::DiscTrack* track = trackOf(source)) {
         return track->seconds();
     }
+    // A song listed without opening tells its length by its container alone.
+    if (list.details(row) != RowDetails::Read) {
+        if (const auto declared = platform::media::soundSeconds(source)) {
+            return *declared;
+        }
+    }
     // From what listing learnt, without opening the song again: its bytes over its bit rate.
     const int kbps = std::atoi(list.text(row, songcol::kBitrate).c_str());
     constexpr double kCdBytesPerSecond = 176400.0;

@@ -74,7 +74,8 @@ class JobPreparation {
     // A new batch of the shown list to `target`: its folder, its songs taken, its format.
     AudioFormat beginBatch(TargetType target, const SongLists& lists);
     // How long a row's song plays, near enough to order jobs by: a track's span, else the
-    // file's bytes over the bit rate listing found.
+    // file's bytes over the bit rate listing found, or its container's length for a song
+    // whose decoder has not read it.
     double estimatedSeconds(const SongRows& list, int row);
     // The record of one song's job, but for its row and texts.
     ConvertJob jobFor(const std::string& source, const std::string& target,

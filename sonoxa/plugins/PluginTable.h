@@ -19,7 +19,8 @@ struct PluginEntry {
 };
 
 // The decoder libraries of DllFile/ and the add-files filter built from them. Owned by the GUI
-// thread: the main window builds it once at start-up and every lookup runs there. Opening a
+// thread: the main window builds it once at start-up; lookups run there, and on the workers
+// that check their songs, which only read it once it is made. Opening a
 // stream through a descriptor goes through DecoderSession, never the descriptor directly.
 class PluginTable {
   public:

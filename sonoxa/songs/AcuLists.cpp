@@ -101,6 +101,9 @@ int addAcuEntry(SongLists& lists, AcuKind kind, const AcuEntry& entry, bool chin
         }
         return 0;
     }
+    if (!urls) {
+        lists.rememberListEntry(entry);
+    }
     const int row = target.rowCount() - 1;
     for (int key = 0; key < kAcuTextCount; ++key) {
         target.setText(row, acuTextColumn(target.kind(), key),

@@ -100,10 +100,6 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
     if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    const auto bitRate = SongBitrate(decoder, path, extension);
-    if (!bitRate) {
-        return false;
-    }
     const auto size = std::filesystem::file_size(path, error);
     if (error || static_cast<std::uint32_t>(size) == 0) {
         return false;
@@ -114,8 +110,59 @@ bool SongLists::addToSongList(const std::string& path, const AudioPluginDesc& de
     songList_.setText(row, songcol::kPath, path.substr(0, path.size() - name.size()));
     songList_.setText(row, songcol::kSize, sizeText(static_cast<std::uint32_t>(size)));
     songList_.setText(row, songcol::kType, std::string(extension));
-    songList_.setText(row, songcol::kBitrate, bitrateText(*bitRate));
+    if (details_ == nullptr) {
+        songList_.setDetails(row, RowDetails::Unread);
+        return true;
+    }
+    songList_.setDetails(row, RowDetails::Pending);
+    details_->request(songList_.rowId(row), decoder, path, std::string(extension));
     return true;
+}
+
+void SongLists::rememberListEntry(const AcuEntry& entry) {
+    const int row = songList_.rowCount() - 1;
+    if (songList_.details(row) == RowDetails::Pending) {
+        listEntries_.insert_or_assign(songList_.rowId(row), entry);
+    }
+}
+
+int SongLists::applyDetails(std::vector<SongDetails> results, bool mayRemove) {
+    results.insert(results.end(), waitingRemoval_.begin(), waitingRemoval_.end());
+    waitingRemoval_.clear();
+    std::unordered_map<RowId, std::optional<std::int32_t>> byRow;
+    for (const auto& result : results) {
+        byRow.emplace(result.row, result.bitRate);
+    }
+    std::vector<int> noSound;
+    int heldBack = 0;
+    for (int row = 0; row < songList_.rowCount() && !byRow.empty(); ++row) {
+        const auto found = byRow.find(songList_.rowId(row));
+        if (found == byRow.end()) {
+            continue;
+        }
+        if (found->second) {
+            songList_.setText(row, songcol::kBitrate, bitrateText(*found->second));
+            songList_.setDetails(row, RowDetails::Read);
+            listEntries_.erase(found->first);
+        } else if (!mayRemove) {
+            waitingRemoval_.push_back({found->first, std::nullopt});
+        } else {
+            noSound.push_back(row);
+            if (const auto entry = listEntries_.find(found->first); entry != listEntries_.end()) {
+                heldBack += songList_.holdBack(entry->second) ? 1 : 0;
+                listEntries_.erase(entry);
+            }
+        }
+        byRow.erase(found);
+    }
+    for (const auto& [gone, bitRate] : byRow) {
+        listEntries_.erase(gone);
+    }
+    if (!noSound.empty()) {
+        songList_.deleteRows(noSound);
+        songList_.renumber();
+    }
+    return heldBack;
 }
 
 std::optional<int> SongLists::addCueDisc(const std::string& path, int track) {
@@ -194,6 +241,13 @@ void SongLists::RemoveSelectedSongs(SongRows& list) {
 
 void SongLists::ClearSongs(SongRows& list) {
     list.deleteAll();
+    if (&list == &songList_) {
+        listEntries_.clear();
+        waitingRemoval_.clear();
+        if (details_ != nullptr) {
+            details_->dropQueued();
+        }
+    }
     postCommand_(cmd::kStop);
 }
 

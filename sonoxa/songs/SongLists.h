@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "sonoxa/plugins/PluginTable.h"
+#include "sonoxa/songs/SongDetailsPool.h"
 #include "sonoxa/songs/SongRows.h"
 
 namespace sonoxa {
@@ -40,7 +43,22 @@ class SongLists {
         Bulk,     // the song list, once per file name (the disk search's hits)
         UrlList,  // the URL list, made when needed (a URL list file's songs)
     };
+    // Lists the song from what the file system says (name, folder, size, type); its decoder
+    // is asked for the rest by the details pool, when there is one. A cue sheet, or an image
+    // carrying one, lists its tracks at once.
     int AddSong(const std::string& path, AddMode mode = AddMode::Shown);
+    // Where the rows' bit rates are read from now on; none leaves them unread (the command
+    // line, whose jobs check their songs). It must outlive its use.
+    void readDetailsWith(SongDetailsPool* pool) { details_ = pool; }
+    // The pool's results into their rows of the song list: a bit rate into its row, and a
+    // file no decoder opens as sound out of the list, as if it had never been listed (a
+    // song-list file's song is held back, as one that could not be listed). With `mayRemove`
+    // false (a batch's rows must keep their places) such results wait for a later call.
+    // Results whose row is gone are dropped. Returns the song-list files' songs held back.
+    int applyDetails(std::vector<SongDetails> results, bool mayRemove);
+    // The last row added came from a song-list file as `entry`: held back should it prove no
+    // sound.
+    void rememberListEntry(const AcuEntry& entry);
     // A song of a saved song list: to the song list whichever list is shown, once per path (two
     // folders' songs of one name are both kept, unlike a bulk add's).
     int addListedSong(const std::string& path);
@@ -97,6 +115,11 @@ class SongLists {
     int lastProgress_ = 0;
     bool chineseTexts_ = false;
     std::string cueRefusal_;
+    SongDetailsPool* details_ = nullptr;
+    // Rows whose details are pending that a song-list file listed, by row.
+    std::unordered_map<RowId, AcuEntry> listEntries_;
+    // Results of files that are no sound, kept while rows may not be removed.
+    std::vector<SongDetails> waitingRemoval_;
 };
 
 }  // namespace sonoxa

@@ -1,12 +1,16 @@
 #include "sonoxa/songs/SongRows.h"
 
+#include <atomic>
+#include <iterator>
 #include <utility>
 
 namespace sonoxa {
 
 namespace {
 const std::string kNoText;
-}
+// Shared by every list, so no two rows of the program share an identity.
+std::atomic<RowId> lastRowId{0};
+}  // namespace
 
 SongRows::SongRows(ListKind kind)
     : kind_(kind), columnCount_(static_cast<int>(listColumns(kind).size())) {}
@@ -58,6 +62,7 @@ int SongRows::appendRow() {
     row.columns.push_back(std::to_string(rowCount() + 1));
     row.columns.resize(static_cast<std::size_t>(columnCount_));
     row.itemParam = rowCount();
+    row.id = lastRowId.fetch_add(1, std::memory_order_relaxed) + 1;
     if (listener_ != nullptr) {
         listener_->beforeRowsInserted(rowCount(), rowCount());
     }
@@ -77,6 +82,28 @@ void SongRows::deleteRow(int row) {
         if (listener_ != nullptr) {
             listener_->afterRowsRemoved();
         }
+    }
+}
+
+void SongRows::deleteRows(const std::vector<int>& rows) {
+    // From the last run back, so the rows before it keep their places.
+    for (auto end = rows.rbegin(); end != rows.rend();) {
+        auto first = end;
+        while (std::next(first) != rows.rend() && *std::next(first) == *first - 1) {
+            ++first;
+        }
+        const int from = *first;
+        const int to = *end;
+        if (valid(from) && valid(to)) {
+            if (listener_ != nullptr) {
+                listener_->beforeRowsRemoved(from, to);
+            }
+            rows_.erase(rows_.begin() + from, rows_.begin() + to + 1);
+            if (listener_ != nullptr) {
+                listener_->afterRowsRemoved();
+            }
+        }
+        end = std::next(first);
     }
 }
 
@@ -112,6 +139,20 @@ bool SongRows::holdBack(const AcuEntry& entry) {
     }
     heldBack_.push_back(entry);
     return true;
+}
+
+RowId SongRows::rowId(int row) const {
+    return valid(row) ? rows_[static_cast<std::size_t>(row)].id : 0;
+}
+
+RowDetails SongRows::details(int row) const {
+    return valid(row) ? rows_[static_cast<std::size_t>(row)].details : RowDetails::Read;
+}
+
+void SongRows::setDetails(int row, RowDetails details) {
+    if (valid(row)) {
+        rows_[static_cast<std::size_t>(row)].details = details;
+    }
 }
 
 int SongRows::itemParam(int row) const {

@@ -11,6 +11,17 @@
 
 namespace sonoxa {
 
+// A row's identity for as long as the program runs: never given to another row, whatever is
+// added, removed or sorted meanwhile.
+using RowId = std::uint64_t;
+
+// What is known of a row's song beyond what the file system says.
+enum class RowDetails {
+    Unread,   // listed from its name, size and type alone (the command line's rows)
+    Pending,  // its decoder's bit rate is being read off the GUI thread
+    Read,     // its decoder opened it
+};
+
 // The rows of one list as column texts, the way the list control holds them: a song has no
 // record of its own. Owned by the GUI thread; other threads reach it through that thread.
 class SongRows {
@@ -35,7 +46,14 @@ class SongRows {
     // its index; returns the index.
     int appendRow();
     void deleteRow(int row);
+    // The rows given, in ascending order; each run of neighbours goes at once.
+    void deleteRows(const std::vector<int>& rows);
     void deleteAll();
+
+    // 0 for a row out of range.
+    RowId rowId(int row) const;
+    RowDetails details(int row) const;
+    void setDetails(int row, RowDetails details);
 
     int itemParam(int row) const;
     void setItemParam(int row, int value);
@@ -72,6 +90,8 @@ class SongRows {
   private:
     struct Row {
         std::vector<std::string> columns;
+        RowId id = 0;
+        RowDetails details = RowDetails::Read;
         std::uint32_t clearedColumns = 0;  // bit n: column n
         int itemParam = 0;
         int progress = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/abi/CommandIds.h"
 #include "common/playback/PreviewPlayer.h"
@@ -14,10 +15,12 @@
 #include "sonoxa/settings/LoadPreferences.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/skin/SkinInput.h"
+#include "sonoxa/songs/SongDetailsPool.h"
 #include "sonoxa/songs/SongLists.h"
 #include "sonoxa/window/AddQueue.h"
 #include "sonoxa/window/BatchProgress.h"
 #include "sonoxa/window/ContextMenuRules.h"
+#include "sonoxa/window/DetailsPausingPlayer.h"
 #include "sonoxa/window/IncomingMessages.h"
 #include "sonoxa/window/MainWindowView.h"
 #include "sonoxa/window/MixerVolumeAdapter.h"
@@ -49,6 +52,11 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     preferences_ = LoadPreferences(folders_, registry_, realCodecs_);
     lists_ = std::make_unique<SongLists>(plugins_, [this](int command) { postCommand(command); });
     lists_->setChineseTexts(uiLanguage_ == 1);
+    // Songs are listed at once; their decoders are read off this thread, the results taken
+    // many at a time.
+    details_ =
+        std::make_unique<SongDetailsPool>([this] { calls_.post([this] { takeSongDetails(); }); });
+    lists_->readDetailsWith(details_.get());
     adds_ = std::make_unique<AddQueue>(*lists_, plugins_,
                                        AddQueueSteps{
                                            .schedule = [this] { view_.scheduleAdd(); },
@@ -71,6 +79,7 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     if (!seams_.mixer) {
         seams_.mixer = std::make_unique<MixerVolumeAdapter>(softwareVolume);
     }
+    seams_.player = std::make_unique<DetailsPausingPlayer>(std::move(seams_.player), *details_);
     album_ = std::make_unique<AlbumBuild>();
     loadSkin();
     input_ = std::make_unique<SkinInput>(*skin_, *this, view_);
@@ -80,6 +89,9 @@ bool MainWindow::OnCreate(const std::vector<std::string>& commandLineFiles,
     batch_ =
         std::make_unique<BatchRun>(preferences_, folders_.appFolder, mounts_, calls_,
                                    flags_.converting, [this] { OnCommand(cmd::kConversionEnded); });
+    // A song still being read when its batch starts is opened as its job runs.
+    batch_->setSongCheck(
+        [this](const std::string& path) { return refusalOfSong(plugins_, *details_, path); });
     preview_ = std::make_unique<PreviewControl>(
         *lists_, flags_, *seams_.player,
         [this](int look) {
@@ -189,7 +201,29 @@ void MainWindow::OnTimer() {
         launcher_->hideProgress();
     }
     pollAlbumBuild();
+    // Results held back while the rows had to keep their places.
+    takeSongDetails();
     syncListFlags();
+}
+
+bool MainWindow::rowsMayMove() const {
+    return !flags_.converting.load() && batch_->runningWorkers() == 0 && !endingBatch_;
+}
+
+void MainWindow::takeSongDetails() {
+    if (tearingDown_ || !created_) {
+        return;
+    }
+    const int rows = lists_->songList().rowCount();
+    heldBackLate_ += lists_->applyDetails(details_->takeResults(), rowsMayMove());
+    if (lists_->songList().rowCount() != rows) {
+        syncListFlags();
+        skin_->buttons().RefreshButtons(true);
+    }
+    // Said once the list's songs are all read, as an add says what it held back.
+    if (heldBackLate_ > 0 && details_->idle() && !adds_->adding()) {
+        view_.ask(heldBackMessage(uiLanguage_, std::exchange(heldBackLate_, 0)));
+    }
 }
 
 void MainWindow::rewindSlider(int command) {

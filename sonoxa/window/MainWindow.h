@@ -46,6 +46,7 @@ class MainWindowView;
 class PreviewControl;
 class Skin;
 class SkinInput;
+class SongDetailsPool;
 class SongLists;
 class WindowMediaPlayer;
 
@@ -186,6 +187,10 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     void stopDesktopPresence();
     // Told by the desktop only while the window is not active.
     void notifyWhenAway(const platform::desktop::Notification& notification);
+    // The details pool's results into the song list; a song that proved no sound leaves it
+    // once no batch, album or dialog holds the rows by their places.
+    void takeSongDetails();
+    bool rowsMayMove() const;
     void addUrl();
     void showList(int which);
     void switchLanguage(int language);
@@ -239,6 +244,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     WindowFlags flags_;
     platform::MainThreadCalls calls_;
     platform::MountTable mounts_;
+    // Before the batch, whose workers may wait on it; after the calls it posts to.
+    std::unique_ptr<SongDetailsPool> details_;
     std::unique_ptr<BatchRun> batch_;
     std::unique_ptr<PreviewControl> preview_;
     std::unique_ptr<WindowMediaPlayer> media_;
@@ -260,6 +267,10 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     // album names' counter, for the run.
     std::unique_ptr<AlbumBuild> album_;
     bool albumDue_ = false;
+    // The batch's end is being told and its album made from its rows.
+    bool endingBatch_ = false;
+    // Songs of song-list files that proved no sound since the pool was last idle.
+    int heldBackLate_ = 0;
     int albumCounter_ = 0;
     std::string searchPattern_ = "*.*";
     // While songs are added, commands wait.

@@ -20,10 +20,13 @@ void MainWindow::batchEndedByItself() {
         return;
     }
     albumDue_ = false;
+    // The outcome's box turns the event loop; the album is then made from the rows as they were.
+    endingBatch_ = true;
     sayBatchOutcome();
     if (preferences_.isOutputExe && albumPlayerPlays(batch_->batch().target)) {
         BuildSelfPlayingExe();
     }
+    endingBatch_ = false;
 }
 
 std::optional<std::filesystem::path> MainWindow::albumOutputPath() {

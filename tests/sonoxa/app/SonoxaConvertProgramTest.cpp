@@ -183,22 +183,53 @@ TEST_F(SonoxaConvertProgram, AReportOverAnotherFileFollowsTheExistingChoice) {
 
 TEST_F(SonoxaConvertProgram, BadFilesAreReportedAndTheRestConverted) {
     makeSource("good.mp3", "sine440-3s.mp3");
+    makeSource("later.mp3", "sine440-3s.mp3");
     testsupport::writeFileBytes(dir_ / "in" / "noise.mp3", std::vector<std::uint8_t>(4000, 0x33));
     testsupport::writeFileBytes(dir_ / "in" / "empty.wav", {});
     testsupport::writeFileBytes(dir_ / "in" / "notes.xyz", {1, 2, 3});
     const fs::path out = dir_ / "out";
-    const auto result =
-        convert({"wav", "--out", out.string(), (dir_ / "in" / "good.mp3").string(),
-                 (dir_ / "in" / "noise.mp3").string(), (dir_ / "in" / "empty.wav").string(),
-                 (dir_ / "in" / "notes.xyz").string(), (dir_ / "in" / "missing.mp3").string()});
-    EXPECT_EQ(result.exitCode, 1);
-    for (const char* line :
-         {"noise.mp3: no decoder opens it as sound", "empty.wav: the file is empty",
-          "notes.xyz: no decoder reads .xyz files", "missing.mp3: no such file",
-          "1 of 5 file(s) converted"}) {
-        EXPECT_NE(result.text.find(line), std::string::npos) << line << "\n" << result.text;
+    const std::vector<std::string> songs = {
+        (dir_ / "in" / "good.mp3").string(),  (dir_ / "in" / "noise.mp3").string(),
+        (dir_ / "in" / "later.mp3").string(), (dir_ / "in" / "empty.wav").string(),
+        (dir_ / "in" / "notes.xyz").string(), (dir_ / "in" / "missing.mp3").string()};
+    // Songs are listed unopened: the noise is refused as its job runs, and a re-run that keeps
+    // every other target still refuses it, with the same reason.
+    const struct {
+        const char* existing;
+        const char* summary;
+        const char* goodOutcome;
+    } runs[] = {{"replace", "2 of 6 file(s) converted", "\"outcome\": \"converted\""},
+                {"skip", "0 of 6 file(s) converted, 2 already converted",
+                 "\"outcome\": \"skipped\", \"reason\": \"already converted\""}};
+    for (const auto& run : runs) {
+        // A report that is there follows --existing too.
+        const fs::path report = dir_ / (std::string(run.existing) + ".json");
+        std::vector<std::string> arguments = {
+            "wav", "--out", out.string(), "--existing", run.existing, "--report", report.string()};
+        arguments.insert(arguments.end(), songs.begin(), songs.end());
+        const auto result = convert(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        for (const char* line :
+             {"noise.mp3: no decoder opens it as sound", "empty.wav: the file is empty",
+              "notes.xyz: no decoder reads .xyz files", "missing.mp3: no such file", run.summary}) {
+            EXPECT_NE(result.text.find(line), std::string::npos)
+                << run.existing << ": " << line << "\n"
+                << result.text;
+        }
+        const auto bytes = testsupport::readFileBytes(report);
+        const std::string json(bytes.begin(), bytes.end());
+        EXPECT_NE(
+            json.find("\"outcome\": \"failed\", \"reason\": \"no decoder opens it as sound\""),
+            std::string::npos)
+            << json;
+        std::size_t good = 0;
+        for (auto at = json.find(run.goodOutcome); at != std::string::npos;
+             at = json.find(run.goodOutcome, at + 1)) {
+            ++good;
+        }
+        EXPECT_EQ(good, 2U) << run.existing << "\n" << json;
+        EXPECT_EQ(filesIn(out), (std::vector<fs::path>{"good.wav", "later.wav"}));
     }
-    EXPECT_EQ(filesIn(out), std::vector<fs::path>{"good.wav"});
 }
 
 TEST_F(SonoxaConvertProgram, UnwritableOutputFolderFailsEverySong) {

@@ -16,6 +16,7 @@
 #include "platform/thread/MainThreadCalls.h"
 #include "sonoxa/convert/ConversionWorkers.h"
 #include "sonoxa/convert/EngineServers.h"
+#include "sonoxa/songs/ProgressValues.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,6 +42,16 @@ class RecordingHost : public sonoxa::ConversionHost {
             }
         });
     }
+    std::optional<std::string> refusalOf(const ConvertJob& job) override {
+        const auto found = refusals.find(job.sourcePath);
+        return found == refusals.end() ? std::nullopt : std::optional(found->second);
+    }
+    void reportRefusal(int, const std::string& sourcePath, const std::string& reason) override {
+        calls.call([&] {
+            outcome[sourcePath] = sonoxa::kProgressFailed;
+            refused[sourcePath] = reason;
+        });
+    }
     void batchEnded() override {
         calls.post([this] { ++batchEnds; });
     }
@@ -51,8 +62,11 @@ class RecordingHost : public sonoxa::ConversionHost {
 
     std::atomic<bool> converting{true};
     platform::MainThreadCalls calls;
+    // Set before the workers start: the songs to refuse, and why.
+    std::map<std::string, std::string> refusals;
     // The test's thread only.
     std::map<std::string, int> outcome;
+    std::map<std::string, std::string> refused;
     std::vector<int> started;
     std::set<int> busy;
     std::size_t mostBusy = 0;
@@ -156,12 +170,18 @@ TEST_F(ConversionWorkersTest, FailedSongIsMarkedAndTheOthersGoOn) {
     pool_.Push(job(good, 1));
     serial_.Push(job(bad, 2, 2));
     serial_.Push(job(makeWav("disc.wav", 0.5), 3, 2));
+    // A song its check refuses never reaches an engine, on either queue.
+    const std::string refused = makeWav("refused.wav", 0.5);
+    const std::string refusedOnDisc = makeWav("refused-disc.wav", 0.5);
+    host_.refusals = {{refused, "no decoder opens it as sound"}, {refusedOnDisc, "not today"}};
+    pool_.Push(job(refused, 4));
+    serial_.Push(job(refusedOnDisc, 5));
     sonoxa::ConversionWorkers workers(pool_, serial_, host_, sonoxa::terminateEngineServers,
                                       kQuick);
-    workers.PendingJobs.store(4);
+    workers.PendingJobs.store(6);
     ASSERT_EQ(workers.StartWorkers(5), 1);
     // No more pool workers than pool songs.
-    EXPECT_EQ(workers.WorkerCount(), 2);
+    EXPECT_EQ(workers.WorkerCount(), 3);
     ASSERT_TRUE(runToEnd(workers));
     workers.ShutdownConversion();
     host_.calls.pumpPending();
@@ -169,11 +189,16 @@ TEST_F(ConversionWorkersTest, FailedSongIsMarkedAndTheOthersGoOn) {
     EXPECT_EQ(host_.outcome[bad], 1000);
     EXPECT_EQ(host_.outcome[good], 100);
     EXPECT_EQ(host_.outcome[(dir_ / "in" / "disc.wav").string()], 100);
-    // The failed pool song stays selected; the serial worker selects nothing.
-    EXPECT_EQ(host_.busy, std::set<int>{0});
+    // The failed and the refused pool songs stay selected; the serial worker selects nothing.
+    EXPECT_EQ(host_.busy, (std::set<int>{0, 4}));
     EXPECT_EQ(std::count(host_.started.begin(), host_.started.end(), 2), 0);
     EXPECT_TRUE(fs::exists(dir_ / "out" / "disc.mp3"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "missing.wav"));
+    EXPECT_EQ(host_.outcome[refused], 1000);
+    EXPECT_EQ(host_.outcome[refusedOnDisc], 1000);
+    EXPECT_EQ(host_.refused, host_.refusals);
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "refused.wav"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "refused-disc.wav"));
 }
 
 TEST_F(ConversionWorkersTest, StopEndsRunningJobsAtOnceAndLeavesNothingBehind) {

@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,7 @@
 #include "tests/sonoxa/window/MemoryMixer.h"
 #include "tests/sonoxa/window/ScriptedPlayer.h"
 #include "tests/support/ConverterSandbox.h"
+#include "tests/support/MediaFixtures.h"
 
 namespace {
 
@@ -231,6 +233,49 @@ TEST_F(SkinnedWindowTest, DropsAddLocalFilesInOrderAnywhereOnTheWindowListInclud
     drop({c}, window_.get(), window_->listView(0)->geometry().center());
     EXPECT_EQ(songs().rowCount(), 3);
     EXPECT_EQ(window_->listView(0)->model()->rowCount(), 3);
+}
+
+TEST_F(SkinnedWindowTest, ADropIsListedAtOnceAndItsBitRatesFollowInTheView) {
+    // Songs named in reverse, and noise named like a song among them.
+    std::vector<std::string> files;
+    for (int i = 60; i-- > 0;) {
+        files.push_back(makeWav("song" + std::to_string(100 + i) + ".wav", 400));
+    }
+    std::vector<std::uint8_t> noise(5000);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<std::uint8_t>((i * 2654435761U) >> 13);
+    }
+    const auto noisy = fs::path(files.front()).parent_path() / "noise.mp3";
+    testsupport::writeFileBytes(noisy, noise);
+    files.insert(files.begin() + 30, noisy.string());
+
+    // One slice, so no event loop turns before the rows are looked at.
+    window_->logic().setAddSlice(std::chrono::hours(1));
+    window_->logic().OnDrop(files);
+    window_->logic().runQueuedAdds();
+    // Everything is listed from the file system alone, the noise too, and sorted while the
+    // decoders are still read.
+    QAbstractItemModel& model = *window_->listView(0)->model();
+    ASSERT_EQ(model.rowCount(), 61);
+    window_->logic().OnColumnClick(sonoxa::songcol::kName);
+    const auto cell = [&](int row, int column) {
+        return model.data(model.index(row, column)).toString().toStdString();
+    };
+    const auto allRead = [&] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (cell(row, sonoxa::songcol::kBitrate).empty()) {
+                return false;
+            }
+        }
+        return model.rowCount() == 60;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allRead, 30000));
+    for (int row = 0; row < 60; ++row) {
+        EXPECT_EQ(cell(row, sonoxa::songcol::kName), "song" + std::to_string(100 + row) + ".wav");
+        EXPECT_EQ(cell(row, sonoxa::songcol::kBitrate), "128 kbps") << row;
+        EXPECT_EQ(cell(row, sonoxa::songcol::kId), std::to_string(row + 1));
+    }
+    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(SkinnedWindowTest, SelectionIsTheSameInTheViewAndInTheRows) {

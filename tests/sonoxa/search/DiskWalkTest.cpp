@@ -20,6 +20,7 @@
 #include "sonoxa/search/DiskWalk.h"
 #include "sonoxa/search/SearchHost.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/songs/ReadSongDetails.h"
 #include "tests/sonoxa/songs/StagedPluginsTest.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempDir.h"
@@ -133,16 +134,21 @@ TEST_F(DiskWalk, ASheetStandsForTheImagesOfItsFolderThatItNames) {
                                                      "rip/bonus.flac"}));
 }
 
-// Adds the walk's hits to a song list as the window does, on the walk's thread.
+// Adds the walk's hits to a song list as the window does, on the walk's thread, their
+// decoders read by a details pool.
 class ListingHost : public sonoxa::SearchHost {
   public:
-    explicit ListingHost(const sonoxa::PluginTable& plugins) : lists_(plugins, [](int) {}) {}
+    explicit ListingHost(const sonoxa::PluginTable& plugins) : lists_(plugins, [](int) {}) {
+        lists_.readDetailsWith(&details_);
+    }
     void addFoundSong(int, const std::string& path) override {
         lists_.AddSong(path, sonoxa::SongLists::AddMode::Bulk);
     }
     void searchProgress(int, int) override {}
     void searchFinished(int) override {}
-    std::vector<std::string> listed() const {
+    // Once every listed song's decoder has been read.
+    std::vector<std::string> listed() {
+        sonoxatest::applyAllSongDetails(lists_, details_);
         std::vector<std::string> paths;
         for (int row = 0; row < lists_.songList().rowCount(); ++row) {
             paths.push_back(lists_.songList().songPath(row));
@@ -151,6 +157,7 @@ class ListingHost : public sonoxa::SearchHost {
     }
 
   private:
+    sonoxa::SongDetailsPool details_{[] {}};
     sonoxa::SongLists lists_;
 };
 

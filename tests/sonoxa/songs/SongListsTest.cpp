@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/abi/CommandIds.h"
-#include "common/decoding/DecoderSession.h"
 #include "platform/media/WavFile.h"
 #include "sonoxa/plugins/PluginTable.h"
 #include "sonoxa/songs/SongFileInfo.h"
@@ -78,20 +77,6 @@ TEST(SongFileInfo, SizeTextsFollowTheThresholds) {
     EXPECT_EQ(sonoxa::bitrateText(128999), "128 kbps");
 }
 
-TEST_F(SongListsTest, AddedSongFillsItsColumnsFromTheFileAndItsDecoder) {
-    const std::string path = makeWav("a/Song.One.WAV");
-    ASSERT_EQ(lists_.AddSong(path), 1);
-    const SongRows& list = lists_.songList();
-    ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.text(0, songcol::kId), "1");
-    EXPECT_EQ(list.text(0, songcol::kName), "Song.One.WAV");
-    EXPECT_EQ(list.text(0, songcol::kPath), (dir_ / "a").string() + "/");
-    EXPECT_EQ(list.text(0, songcol::kSize), "172 KB");
-    EXPECT_EQ(list.text(0, songcol::kType), "WAV");
-    EXPECT_EQ(list.text(0, songcol::kBitrate), "1411 kbps");
-    EXPECT_EQ(list.songPath(0), path);
-}
-
 TEST_F(SongListsTest, FilesThatCannotBeListedAreSkippedSilently) {
     const std::string listed = makeWav("listed.wav");
     ASSERT_EQ(lists_.AddSong(listed), 1);
@@ -104,20 +89,6 @@ TEST_F(SongListsTest, FilesThatCannotBeListedAreSkippedSilently) {
     }
     EXPECT_EQ(lists_.songList().rowCount(), 1);
     EXPECT_TRUE(posted_.empty());
-}
-
-TEST_F(SongListsTest, OnlyWhatADecoderOpensAsSoundIsListed) {
-    for (const auto& name : {"noise.mp3", "system.dat", "noise.wav"}) {
-        EXPECT_EQ(lists_.AddSong(makeFile(name, 5000)), 0) << name;
-    }
-    EXPECT_EQ(lists_.songList().rowCount(), 0);
-    // While the preview holds the decoder a song cannot be opened: it is listed unread, not lost.
-    const AudioPluginDesc* wave = plugins_->FindPluginByExt("wav");
-    ASSERT_NE(wave, nullptr);
-    const sonoxa::DecoderSession preview(*wave, makeWav("playing.wav"));
-    ASSERT_TRUE(preview.isOpen());
-    ASSERT_EQ(lists_.AddSong(makeWav("song.wav")), 1);
-    EXPECT_EQ(lists_.songList().text(0, songcol::kBitrate), "0 kbps");
 }
 
 TEST_F(SongListsTest, BulkAddingComparesNamesAndDroppingComparesPaths) {

@@ -74,6 +74,23 @@ class MainWindowLogic : public ::testing::Test {
         }
     }
     sonoxa::SongRows& songs() { return window_->lists().songList(); }
+    // Carries out the details pool's calls until no row of the song list waits for them.
+    void readSongDetails() {
+        const auto pending = [this] {
+            for (int row = 0; row < songs().rowCount(); ++row) {
+                if (songs().details(row) == sonoxa::RowDetails::Pending) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pending() && std::chrono::steady_clock::now() < deadline) {
+            window_->pumpWorkerCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(pending());
+    }
     // Leading edge of a slider's thumb, from the track's start.
     int sliderOffset(int command) {
         auto& sliders = window_->skin()->sliders();
@@ -432,7 +449,8 @@ TEST_F(MainWindowLogic, BadFilesSettingsAndAddressesNeitherCrashNorHang) {
                    (bad / "noise.mp3").string(), (bad / "noextension").string(),
                    (bad / "pipe.wav").string(), (bad / "missing.wav").string(),
                    fs::weakly_canonical(longPath).string()});
-    // Noise no decoder opens as sound is passed over silently, as the rest are.
+    // Noise no decoder opens as sound is passed over silently once read, as the rest are.
+    readSongDetails();
     ASSERT_EQ(songs().rowCount(), 1);
     EXPECT_EQ(songs().songPath(0), fs::weakly_canonical(longPath).string());
     EXPECT_GT(songs().songPath(0).size(), 300u);
