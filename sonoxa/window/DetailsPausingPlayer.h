@@ -20,7 +20,7 @@ class DetailsPausingPlayer : public PreviewPlayerSeam {
     void SeekBack() override { player_->SeekBack(); }
     void SeekForward() override { player_->SeekForward(); }
     double GetPercent() override { return player_->GetPercent(); }
-    void seekToPercent(int percent) override { player_->seekToPercent(percent); }
+    void seekToPercent(double percent) override { player_->seekToPercent(percent); }
 
   private:
     std::unique_ptr<PreviewPlayerSeam> player_;
