@@ -19,6 +19,7 @@
 #include "sonoxa/settings/OutputFormats.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/gui/SkinButtonClick.h"
 #include "tests/support/AudioProbe.h"
 #include "tests/support/ConverterSandbox.h"
 
@@ -61,17 +62,7 @@ class ConversionEndToEnd : public ::testing::Test {
         return files;
     }
     void click(int command) {
-        for (const auto& button : window_->logic().skin()->buttons().records()) {
-            if (button.command == command) {
-                const QPoint at = button.region.boundingRect().center();
-                QTest::mouseMove(window_.get(), at);
-                QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
-                // The click's command is posted; let it run.
-                QCoreApplication::processEvents();
-                return;
-            }
-        }
-        FAIL() << "no button " << command;
+        ASSERT_TRUE(testsupport::clickSkinButton(*window_, command)) << "no button " << command;
     }
     bool converting() const { return window_->logic().flags().converting.load(); }
     static int engineServers() {

@@ -15,6 +15,7 @@
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/skin/Skin.h"
 #include "sonoxa/songs/SongLists.h"
+#include "tests/sonoxa/gui/SkinButtonClick.h"
 #include "tests/support/ConverterSandbox.h"
 #include "tests/support/MprisRemote.h"
 #include "tests/support/TaggedSources.h"
@@ -55,16 +56,7 @@ class WindowDesktopTest : public ::testing::Test {
     }
     sonoxa::SongRows& songs() { return window_->logic().lists().songList(); }
     void click(int command) {
-        for (const auto& button : window_->logic().skin()->buttons().records()) {
-            if (button.command == command) {
-                const QPoint at = button.region.boundingRect().center();
-                QTest::mouseMove(window_.get(), at);
-                QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at);
-                QCoreApplication::processEvents();
-                return;
-            }
-        }
-        FAIL() << "no button " << command;
+        ASSERT_TRUE(testsupport::clickSkinButton(*window_, command)) << "no button " << command;
     }
 
     testsupport::ConverterSandbox dir_;
