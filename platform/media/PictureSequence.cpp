@@ -127,6 +127,7 @@ bool PictureSequence::Impl::describe(const std::stop_token& stop, double seconds
 }
 
 void PictureSequence::Impl::decode(const std::stop_token& stop, double from, int rate) {
+    std::exception_ptr failure;
     try {
         if (from > 0) {
             selector.seek(from);
@@ -135,9 +136,14 @@ void PictureSequence::Impl::decode(const std::stop_token& stop, double from, int
         for (long k = 0; describe(stop, from + static_cast<double>(k) / rate, lastNumber); ++k) {
         }
     } catch (...) {
+        failure = std::current_exception();
+    }
+    // Handed over only once this thread's handler is done with it, so the caller's thread
+    // holds the last reference and frees it.
+    if (failure != nullptr) {
         if (Slot* slot = emptySlot(stop)) {
             slot->kind = Slot::Kind::Failed;
-            slot->failure = std::current_exception();
+            slot->failure = std::move(failure);
             publish();
         }
     }
