@@ -26,16 +26,23 @@ int main(int argc, char** argv) {
     unsetenv("DISPLAY");
     setenv("QAJ_AUDIO", "null", 1);
     const std::filesystem::path log = server.runtimeFolder() / "client.log";
+    const int original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (logFd < 0 || dup2(logFd, STDERR_FILENO) < 0) {
+    if (original < 0 || logFd < 0 || dup2(logFd, STDERR_FILENO) < 0) {
         std::fprintf(stderr, "no protocol log\n");
         return 1;
     }
     close(logFd);
     setenv("QAJ_WAYLAND_LOG", log.c_str(), 1);
     setenv("WAYLAND_DEBUG", "client", 1);
-    QApplication app(argc, argv);
-    // Programs the cases start speak for themselves on their own standard error.
-    unsetenv("WAYLAND_DEBUG");
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        // Programs the cases start speak for themselves on their own standard error.
+        unsetenv("WAYLAND_DEBUG");
+        result = RUN_ALL_TESTS();
+    }
+    // What is said as the program ends (a sanitizer's report) is seen again.
+    dup2(original, STDERR_FILENO);
+    return result;
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/FileContents.h"
 #include "platform/ipc/SingleInstance.h"
 #include "sonoxa/gui/SkinnedWindow.h"
 #include "sonoxa/skin/Skin.h"
@@ -83,11 +85,18 @@ class WindowUnderWayland : public ::testing::Test {
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
+        // Its own output apart from this program's protocol log, for a failure to show.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, said().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
         started_.push_back(pid);
         return pid;
     }
+    fs::path said() const { return dir_ / "later-start.txt"; }
     int exitCode(pid_t pid, std::chrono::seconds wait) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -129,7 +138,7 @@ TEST_F(WindowUnderWayland, ALaterStartHandsItsFilesToTheRunningWindow) {
         [this](const platform::CopyData& message) { window_->logic().OnCopyData(message); });
     ASSERT_NE(instance, nullptr);
     const std::string song = dir_.makeWav("x.wav", 400);
-    EXPECT_EQ(exitCode(start({song}), 20s), 0);
+    EXPECT_EQ(exitCode(start({song}), 20s), 0) << platform::readFileContents(said()).value_or("");
     const auto& list = window_->logic().lists().songList();
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (list.rowCount() < 1 && std::chrono::steady_clock::now() < deadline) {
