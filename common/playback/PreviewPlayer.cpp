@@ -117,7 +117,6 @@ bool PreviewPlayer::PlaySong(const std::string& path) {
     }
     length_ = std::max(decoder_->seek(0, 2), 0);
     step_ = std::max<std::int64_t>(length_ / 10, 1);
-    decoder_->seek(0, 0);
     seekLocked(0);
     if (!openOutputLocked(lock)) {
         return false;

@@ -12,8 +12,9 @@ namespace output {
 namespace {
 
 constexpr double kLowMarkSeconds = 0.25;
-// What goes to the device at once: short, so a stop never waits long behind a write.
-constexpr double kChunkSeconds = 0.02;
+// What goes to the device at once is its period, which keeps refills ahead of it; each wake of
+// ours cost more than decoding what it fed.
+constexpr double kLongestChunkSeconds = kLowMarkSeconds / 2;
 constexpr auto kDrainTick = std::chrono::milliseconds(10);
 // A device whose clock stands this long has stopped playing; its sound counts as heard.
 constexpr int kStalledTicks = 100;
@@ -111,6 +112,10 @@ void OutputStream::stop() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         changed_.notify_all();
+        // A write waiting for the device would hold the stop up to a period.
+        if (device_) {
+            device_->interrupt();
+        }
     }
     if (thread_.joinable()) {
         thread_.join();
@@ -151,8 +156,9 @@ void OutputStream::run() {
     const std::int64_t frameBytes = format_.bytesPerFrame();
     const std::int64_t lowMark =
         static_cast<std::int64_t>(kLowMarkSeconds * format_.sampleRate) * frameBytes;
+    const double chunkSeconds = std::min(device_->periodSeconds(), kLongestChunkSeconds);
     const auto chunkBytes = static_cast<std::size_t>(
-        std::max<std::int64_t>(static_cast<std::int64_t>(kChunkSeconds * format_.sampleRate), 1) *
+        std::max<std::int64_t>(static_cast<std::int64_t>(chunkSeconds * format_.sampleRate), 1) *
         frameBytes);
     std::vector<std::uint8_t> chunk(chunkBytes);
 

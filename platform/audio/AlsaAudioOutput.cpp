@@ -46,6 +46,11 @@ void AlsaAudioOutput::open(const media::PcmFormat& format) {
     snd_pcm_hw_params_alloca(&params);
     hardwarePause_ =
         snd_pcm_hw_params_current(pcm_, params) == 0 && snd_pcm_hw_params_can_pause(params) == 1;
+    snd_pcm_uframes_t bufferFrames = 0;
+    snd_pcm_uframes_t periodFrames = 0;
+    periodFrames_ = snd_pcm_get_params(pcm_, &bufferFrames, &periodFrames) == 0
+                        ? static_cast<std::int64_t>(periodFrames)
+                        : 0;
     format_ = format;
     writtenFrames_ = 0;
     played_.run(false);
@@ -87,6 +92,12 @@ void AlsaAudioOutput::measure() {
     played_.set(static_cast<double>(heard) / rate);
     played_.extendLimit(static_cast<double>(writtenFrames_) / rate);
     played_.run(snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING);
+}
+
+// A device that does not say wakes as often as its latency is split by ALSA's default, in four.
+double AlsaAudioOutput::periodSeconds() const {
+    return periodFrames_ > 0 ? static_cast<double>(periodFrames_) / format_.sampleRate
+                             : kLatencyMicroseconds / 4 * 1e-6;
 }
 
 double AlsaAudioOutput::playedSeconds() const {

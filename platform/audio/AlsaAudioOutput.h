@@ -19,6 +19,7 @@ class AlsaAudioOutput : public AudioOutput {
 
     void open(const media::PcmFormat& format) override;
     void write(std::span<const std::uint8_t> pcm) override;
+    double periodSeconds() const override;
     double playedSeconds() const override;
     void flush() override;
     void pause(bool paused) override;
@@ -31,6 +32,7 @@ class AlsaAudioOutput : public AudioOutput {
     snd_pcm_t* pcm_ = nullptr;
     media::PcmFormat format_;
     std::int64_t writtenFrames_ = 0;
+    std::int64_t periodFrames_ = 0;
     bool hardwarePause_ = false;
     // Measured at each write by the writing thread, read by any thread between writes.
     RunningClock played_;

@@ -19,6 +19,12 @@ class AudioOutput {
     virtual void open(const media::PcmFormat& format) = 0;
     // Queues interleaved PCM, blocking while the device is full, so a writer keeps real-time pace.
     virtual void write(std::span<const std::uint8_t> pcm) = 0;
+    // Seconds of sound the device takes each time it wakes to be fed, after open(): a writer
+    // that hands over this much at a time wakes no more often than the device does.
+    virtual double periodSeconds() const = 0;
+    // Ends a write() that waits for room and has later ones take nothing until the next
+    // open(); from any thread. A device whose write waits at most one period needs nothing.
+    virtual void interrupt() {}
     // Seconds of sound heard since open(): the clock of a player.
     virtual double playedSeconds() const = 0;
     // Starts playing what is queued even when it is less than the device waits for before

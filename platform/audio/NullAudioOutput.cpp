@@ -2,11 +2,10 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/audio/AudioError.h"
 
@@ -35,6 +34,10 @@ void NullAudioOutput::open(const media::PcmFormat& format) {
         throw AudioError("the sound format is not playable");
     }
     format_ = format;
+    {
+        const std::lock_guard lock(waitGuard_);
+        interrupted_ = false;
+    }
     written_ = 0.0;
     paused_ = false;
     played_.run(false);
@@ -42,20 +45,45 @@ void NullAudioOutput::open(const media::PcmFormat& format) {
     played_.extendLimit(0.0);
 }
 
-void NullAudioOutput::write(std::span<const std::uint8_t> pcm) {
+// Holds at most its buffer, as a sound card does; a write waits once for room for all of it (a
+// poll every few milliseconds cost more than decoding the sound).
+bool NullAudioOutput::waitForRoom(double seconds) {
+    const double heldAfter = std::max(kBufferSeconds - seconds, 0.0);
+    std::unique_lock lock(waitGuard_);
     // A paused device takes nothing; the writer pauses before writing.
-    while (!paused_ && played_.now() < written_ - kBufferSeconds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (double early = 0.0;
+         !interrupted_ && !paused_ && (early = written_ - heldAfter - played_.now()) > 0.0;) {
+        woken_.wait_for(lock, time_.steadyWait(early));
+    }
+    return !interrupted_;
+}
+
+void NullAudioOutput::write(std::span<const std::uint8_t> pcm) {
+    const double seconds =
+        static_cast<double>(pcm.size() / static_cast<std::size_t>(format_.bytesPerFrame())) /
+        format_.sampleRate;
+    if (!waitForRoom(seconds)) {
+        return;
     }
     if (capture_) {
         const auto heard = withVolume(pcm, format_);
         writeAll(capture_.get(), std::as_bytes(heard));
     }
-    written_ +=
-        static_cast<double>(pcm.size() / static_cast<std::size_t>(format_.bytesPerFrame())) /
-        format_.sampleRate;
+    written_ += seconds;
     played_.extendLimit(written_);
     played_.run(!paused_);
+}
+
+// Two periods to a buffer: one is taken while the other plays, so the clock never waits for
+// the writer to wake.
+double NullAudioOutput::periodSeconds() const {
+    return kBufferSeconds / 2;
+}
+
+void NullAudioOutput::interrupt() {
+    const std::lock_guard lock(waitGuard_);
+    interrupted_ = true;
+    woken_.notify_all();
 }
 
 double NullAudioOutput::playedSeconds() const {

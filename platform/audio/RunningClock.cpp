@@ -14,6 +14,9 @@ class SteadyTime : public TimeSource {
             std::chrono::steady_clock::now().time_since_epoch();
         return since.count();
     }
+    std::chrono::duration<double> steadyWait(double seconds) const override {
+        return std::chrono::duration<double>(seconds);
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "platform/audio/TimeSource.h"
 
@@ -11,6 +12,10 @@ namespace testsupport {
 class HandTime : public platform::audio::TimeSource {
   public:
     double seconds() const override { return now_.load(); }
+    // Time moves only when the test says, so a waiter looks again soon.
+    std::chrono::duration<double> steadyWait(double) const override {
+        return std::chrono::milliseconds(2);
+    }
     void advance(double seconds) { now_.store(now_.load() + seconds); }
 
   private:

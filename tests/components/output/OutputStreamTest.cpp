@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -174,6 +175,27 @@ TEST_F(OutputStreamTest, StopDropsWhatIsHeldAndTheVolumeScalesWhatIsPlayed) {
     feed();
     ASSERT_TRUE(playUntil([&] { return heard().size() > played.size(); }));
     EXPECT_EQ(heard().back(), 128);
+}
+
+TEST_F(OutputStreamTest, AStopEndsAWriteThatWaitsForTheDeviceWithoutTimeMoving) {
+    feeder.song = ramp(3000);
+    ASSERT_TRUE(stream_.open(feed));
+    feed();
+    feed();
+    feed();
+    // The device takes its buffer and no more while time stands: the stream's next write waits.
+    for (const auto start = std::chrono::steady_clock::now();
+         heard().size() < 800 && std::chrono::steady_clock::now() - start < 5s;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    auto stopping = std::async(std::launch::async, [&] { stream_.stop(); });
+    const bool promptly = stopping.wait_for(5s) == std::future_status::ready;
+    while (stopping.wait_for(1ms) != std::future_status::ready) {
+        time_.advance(0.01);
+    }
+    EXPECT_TRUE(promptly);
+    EXPECT_EQ(stream_.heldBytes(), 0);
+    EXPECT_EQ(heard().size(), 800U);
 }
 
 TEST_F(OutputStreamTest, RefusesFormatsNoDeviceCanPlayAndASecondOpen) {
