@@ -55,13 +55,38 @@ void SongDetailsPool::dropQueued() {
     for (auto& [decoder, jobs] : queues_) {
         std::erase_if(jobs, [](const Job& job) { return job.answer == nullptr; });
     }
+    busy_.clear();
 }
 
 bool SongDetailsPool::idle() const {
     std::lock_guard lock(mutex_);
-    return reading_.empty() && results_.empty() &&
-           std::all_of(queues_.begin(), queues_.end(),
-                       [](const auto& each) { return each.second.empty(); });
+    const auto empty = [](const Queues& queues) {
+        return std::all_of(queues.begin(), queues.end(),
+                           [](const auto& each) { return each.second.empty(); });
+    };
+    return reading_.empty() && results_.empty() && empty(queues_) && empty(busy_);
+}
+
+std::size_t SongDetailsPool::heldForBusyDecoders() const {
+    std::lock_guard lock(mutex_);
+    std::size_t held = 0;
+    for (const auto& [decoder, jobs] : busy_) {
+        held += jobs.size();
+    }
+    return held;
+}
+
+void SongDetailsPool::retryBusy() {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [decoder, jobs] : busy_) {
+            auto& queue = queues_[decoder];
+            queue.insert(queue.begin(), std::make_move_iterator(jobs.begin()),
+                         std::make_move_iterator(jobs.end()));
+        }
+        busy_.clear();
+    }
+    changed_.notify_all();
 }
 
 std::optional<std::int32_t> SongDetailsPool::readNow(const AudioPluginDesc& decoder,
@@ -104,10 +129,16 @@ void SongDetailsPool::work() {
         queue->second.pop_front();
         reading_.insert(&decoder);
         lock.unlock();
-        const auto bitRate = SongBitrate(decoder, job.path, job.extension);
+        bool busy = false;
+        const auto bitRate = SongBitrate(decoder, job.path, job.extension, &busy);
         lock.lock();
         reading_.erase(&decoder);
-        deliver(job, bitRate, lock);
+        // Read again once the preview lets go: a 0 would stand for the song's rate for good.
+        if (busy && job.answer == nullptr) {
+            busy_[&decoder].push_back(std::move(job));
+        } else {
+            deliver(job, bitRate, lock);
+        }
         changed_.notify_all();
     }
 }

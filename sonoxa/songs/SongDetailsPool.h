@@ -50,8 +50,13 @@ class SongDetailsPool {
     std::vector<SongDetails> takeResults();
     // Forgets what is still queued (its rows are gone); reads under way still deliver.
     void dropQueued();
-    // Nothing is queued, being read or waiting to be taken.
+    // Nothing is queued, being read, held back for a busy decoder or waiting to be taken.
     bool idle() const;
+    // How many songs wait for a decoder another stream held when their turn came.
+    std::size_t heldForBusyDecoders() const;
+    // Reads again the songs a decoder was busy for (the preview's song held it); to be called
+    // once the preview let go of a song.
+    void retryBusy();
     // Any thread: the song's bit rate as SongBitrate gives it, read ahead of every queued
     // song; waits for it.
     std::optional<std::int32_t> readNow(const AudioPluginDesc& decoder, std::string path,
@@ -91,6 +96,7 @@ class SongDetailsPool {
     std::condition_variable changed_;
     // Guarded by mutex_: each decoder's jobs in their order, the decoders a thread reads.
     Queues queues_;
+    Queues busy_;  // songs whose decoder another stream held, in their order
     std::set<const AudioPluginDesc*> reading_;
     std::vector<SongDetails> results_;
     std::uint64_t lastOrder_ = 0;

@@ -31,13 +31,16 @@ std::string bitrateText(std::int32_t bitsPerSecond) {
 
 std::optional<std::int32_t> SongBitrate(const AudioPluginDesc& decoder,
                                         const std::filesystem::path& file,
-                                        std::string_view extension) {
+                                        std::string_view extension, bool* busy) {
     const auto equalsIgnoringCase = platform::sameIgnoringAsciiCase;
     DecoderSession session(decoder, file);
     if (session.state() == DecoderSession::State::Failed) {
         return std::nullopt;  // no sound in it: a system file named like a video, noise
     }
     if (session.state() == DecoderSession::State::Busy) {
+        if (busy != nullptr) {
+            *busy = true;
+        }
         return 0;  // the preview holds the decoder: listed unread rather than lost
     }
     if (equalsIgnoringCase(extension, "avi")) {

@@ -17,11 +17,12 @@ std::string sizeText(std::uint32_t size);
 std::string bitrateText(std::int32_t bitsPerSecond);
 
 // The source bit rate in bits per second as the song list asks the decoder of the file's
-// extension; 0 while the decoder is busy with another stream (the preview's). Nothing when
-// the file must not be listed: the decoder does not open it as sound, or a "dac" file's first
-// read yields nothing. The one test of whether a file is a song that every list add makes.
+// extension; 0 while the decoder is busy with another stream (the preview's), which `busy`
+// then says. Nothing when the file must not be listed: the decoder does not open it as sound,
+// or a "dac" file's first read yields nothing. The one test of whether a file is a song that
+// every list add makes.
 std::optional<std::int32_t> SongBitrate(const AudioPluginDesc& decoder,
                                         const std::filesystem::path& file,
-                                        std::string_view extension);
+                                        std::string_view extension, bool* busy = nullptr);
 
 }  // namespace sonoxa

@@ -53,6 +53,8 @@ std::vector<AccessibleControl> accessibleControlsOf(const Skin& skin, const Cont
         control.command = slider.command;
         control.name = slider.tip;
         control.box = slider.region.boundingRect();
+        // The rules that refuse a press on a slider refuse a reader's moves too.
+        control.enabled = IsButtonEnabled(slider.command, state);
         control.percent = i < thumbs.size() ? thumbPercent(slider, thumbs[i]) : 0;
         controls.push_back(control);
     }

@@ -384,8 +384,13 @@ bool MainWindow::pressControl(int command) {
     return true;
 }
 
+bool MainWindow::sliderEnabled(int command) {
+    return skin_ && skin_->sliders().FindSlider(command) >= 0 &&
+           skin_->buttons().IsButtonEnabled(command);
+}
+
 bool MainWindow::stepControl(int command, int direction) {
-    if (tearingDown_ || !created_ || direction == 0) {
+    if (tearingDown_ || !created_ || direction == 0 || !sliderEnabled(command)) {
         return false;
     }
     if (command == cmd::kVolumeSlider) {
@@ -399,7 +404,7 @@ bool MainWindow::stepControl(int command, int direction) {
 }
 
 bool MainWindow::setControlPercent(int command, int percent) {
-    if (tearingDown_ || !created_ || percent < 0 || percent > 100) {
+    if (tearingDown_ || !created_ || percent < 0 || percent > 100 || !sliderEnabled(command)) {
         return false;
     }
     if (command == cmd::kVolumeSlider) {

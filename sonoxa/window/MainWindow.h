@@ -112,6 +112,8 @@ class MainWindow : public SkinHost, public SkinInputHost, public SearchHost {
     // put at a percent. The volume and the song's position move; the progress bar does not.
     bool stepControl(int command, int direction);
     bool setControlPercent(int command, int percent);
+    // A placed slider the button rules let the mouse press.
+    bool sliderEnabled(int command);
     void OnColumnClick(int column);
     // Tab in a list.
     void OnListTab();

@@ -129,6 +129,7 @@ EncodedAudioFile::EncodedAudioFile(const std::filesystem::path& file, const Enco
                                    platform::media::PcmFormat input)
     : file_(file),
       inputBits_(input.bitsPerSample),
+      speakersNamed_(input.channelMask != 0),
       frame_(ff::allocateFrame()),
       packet_(ff::allocatePacket()) {
     ff::silenceLibraryLog();
@@ -258,8 +259,9 @@ void EncodedAudioFile::writeCover(const tags::CoverArt& cover) {
 }
 
 platform::media::PcmFormat EncodedAudioFile::inputFormat() const {
+    // Otherwise the decoder keeps the source's layout unmixed, so lossless sound stays exact.
     const AVChannelLayout& layout = codec_->ch_layout;
-    const bool named = layout.order == AV_CHANNEL_ORDER_NATIVE && layout.nb_channels > 2;
+    const bool named = speakersNamed_ && layout.order == AV_CHANNEL_ORDER_NATIVE;
     return {codec_->sample_rate, layout.nb_channels, inputBits_, named ? layout.u.mask : 0};
 }
 

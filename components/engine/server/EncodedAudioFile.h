@@ -70,6 +70,8 @@ class EncodedAudioFile : public PcmTarget {
     AVStream* stream_ = nullptr;
     AVStream* coverStream_ = nullptr;
     int inputBits_ = 16;
+    // The input named its speakers: the decoder is then told the layout the encoder took.
+    bool speakersNamed_ = false;
     std::unique_ptr<SwrContext, ConverterFreer> converter_;
     platform::media::ffmpeg::FramePtr frame_;
     platform::media::ffmpeg::PacketPtr packet_;

@@ -38,6 +38,7 @@ TEST(FileTimes, ASongChangedAfterItsTargetByAnyMeansIsChanged) {
         {"made read-only",
          [](const fs::path& song, const fs::path& target) {
              fs::last_write_time(target, fs::file_time_type::clock::now() - 1min);
+             fs::last_write_time(song, fs::last_write_time(target) - 1h);
              fs::permissions(song, fs::perms::owner_read);
          },
          true},

@@ -444,9 +444,9 @@ TEST_F(SkinnedWindowTest, EveryPlacedControlIsReadByRoleNameAndState) {
         {cmd::kShowSongList, QAccessible::Button, "Song list", false, true},
         {cmd::kShowUrlList, QAccessible::Button, "Internet addresses", false, true},
         {cmd::kLanguageMenu, QAccessible::Button, "Language: English / Chinese", false, false},
-        {cmd::kPositionSlider, QAccessible::Slider, "Position", false, false},
+        {cmd::kPositionSlider, QAccessible::Slider, "Position", false, true},
         {cmd::kVolumeSlider, QAccessible::Slider, "Volume", false, false},
-        {cmd::kProgressSlider, QAccessible::ProgressBar, "Conversion progress", false, false},
+        {cmd::kProgressSlider, QAccessible::ProgressBar, "Conversion progress", false, true},
     };
     QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(window_.get());
     ASSERT_NE(readable, nullptr);

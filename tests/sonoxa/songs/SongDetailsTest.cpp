@@ -168,7 +168,9 @@ TEST_F(SongDetails, SongsOfOneDecoderAreReadOneAtATimeAndEachIsRead) {
     EXPECT_EQ(answered, asked);
 }
 
-TEST_F(SongDetails, APausedPoolLetsThePreviewOpenItsSongAndReadsBesideItUnread) {
+// While the preview holds the decoder its songs wait, none taken for a song of rate 0, and
+// are read once the preview lets go; a job's own check does not wait.
+TEST_F(SongDetails, APausedPoolLetsThePreviewOpenItsSongAndReadsItsSongsOnceItLetsGo) {
     auto pause = std::make_unique<SongDetailsPool::Pause>(pool_);
     for (sonoxa::RowId row = 1; row <= 10; ++row) {
         pool_.request(row, wave(), makeWav("song" + std::to_string(row) + ".wav"), "wav");
@@ -178,13 +180,21 @@ TEST_F(SongDetails, APausedPoolLetsThePreviewOpenItsSongAndReadsBesideItUnread) 
         const sonoxa::DecoderSession preview(wave(), playing);
         ASSERT_TRUE(preview.isOpen());
         pause.reset();
-        const auto results = takeAllResults();
-        ASSERT_EQ(results.size(), 10U);
-        for (const auto& result : results) {
-            EXPECT_EQ(result.bitRate, std::optional<std::int32_t>(0)) << result.row;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (pool_.heldForBusyDecoders() < 10 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
         }
+        EXPECT_EQ(pool_.heldForBusyDecoders(), 10U);
+        EXPECT_TRUE(pool_.takeResults().empty());
+        EXPECT_FALSE(pool_.idle()) << "songs held back for the preview's decoder";
+        EXPECT_EQ(pool_.readNow(wave(), playing, "wav"), std::optional<std::int32_t>(0));
     }
-    EXPECT_EQ(pool_.readNow(wave(), playing, "wav"), std::optional<std::int32_t>(128000));
+    pool_.retryBusy();
+    const auto results = takeAllResults();
+    ASSERT_EQ(results.size(), 10U);
+    for (const auto& result : results) {
+        EXPECT_EQ(result.bitRate, std::optional<std::int32_t>(1411200)) << result.row;
+    }
 }
 
 TEST_F(SongDetails, ReadNowGoesAheadOfTheQueueAndDroppedSongsAreNeverRead) {
