@@ -6,6 +6,7 @@
 #include "platform/desktop/MprisService.h"
 #include "platform/desktop/SessionBus.h"
 #include "platform/fs/InstalledLayout.h"
+#include "sonoxa/skin/Skin.h"
 #include "sonoxa/window/MainWindow.h"
 #include "sonoxa/window/MainWindowView.h"
 #include "sonoxa/window/WindowMediaPlayer.h"
@@ -18,10 +19,19 @@ void MainWindow::startDesktopPresence() {
     if (!desktop::sessionBusMayBeThere()) {
         return;
     }
+    const auto enabled = [this](int command) {
+        return skin_ && skin_->buttons().IsButtonEnabled(command);
+    };
     media_ = std::make_unique<WindowMediaPlayer>(
         *lists_, flags_, *preview_, *seams_.player, *seams_.mixer,
         WindowMediaSteps{
-            .runCommand = [this](int command) { OnCommand(command); },
+            .runCommand =
+                [this, enabled](int command) {
+                    if (enabled(command)) {
+                        OnCommand(command);
+                    }
+                },
+            .enabled = enabled,
             .setVolume = [this](MasterVolume volume) { applyMasterVolume(volume); },
             .raise = [this] { view_.bringToFront(); },
         });

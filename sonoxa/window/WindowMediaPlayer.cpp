@@ -89,8 +89,8 @@ desktop::PlayerState WindowMediaPlayer::state() {
         .status = status(),
         .track = currentTrack(),
         .volume = std::max(volume.left, volume.right) / kFullVolume,
-        .canGoNext = hasSongs,
-        .canGoPrevious = hasSongs,
+        .canGoNext = hasSongs && steps_.enabled(cmd::kNext),
+        .canGoPrevious = hasSongs && steps_.enabled(cmd::kPrevious),
         .canPlay = hasSongs || preview_.paused(),
     };
 }

@@ -21,7 +21,10 @@ platform::desktop::MprisIdentity windowMprisIdentity();
 
 // What the desktop's calls do to the window: what its buttons and its volume slider do.
 struct WindowMediaSteps {
+    // The command of the skin's button, run as its click would be: only while the button is
+    // enabled (Next and Previous are gray while a batch runs).
     std::function<void(int command)> runCommand;
+    std::function<bool(int command)> enabled;
     // The mixer at that volume, the slider's thumb put there.
     std::function<void(MasterVolume)> setVolume;
     std::function<void()> raise;

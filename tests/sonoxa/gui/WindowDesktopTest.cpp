@@ -105,6 +105,24 @@ TEST_F(WindowDesktopTest, CallsPlayThePreviewAsItsButtonsDoAndTheirChangesAreSig
               QStringLiteral("Stopped"));
 }
 
+// While a batch runs the window's Next and Previous are gray; so they are on the bus.
+TEST_F(WindowDesktopTest, WhileABatchRunsNextAndPreviousAreAsGrayAsTheirButtons) {
+    addSongs({"noise-300s.wav", testsupport::stereoToneWav(8)});
+    testsupport::MprisRemote remote(kService);
+    EXPECT_TRUE(remote.player(QStringLiteral("CanGoNext")).toBool());
+    click(cmd::kToWav);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->logic().flags().converting.load(); }));
+    EXPECT_FALSE(remote.player(QStringLiteral("CanGoNext")).toBool());
+    EXPECT_FALSE(remote.player(QStringLiteral("CanGoPrevious")).toBool());
+    const int row = window_->logic().lists().PlayIndex;
+    remote.call(QStringLiteral("Next"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->logic().lists().PlayIndex, row);
+    click(cmd::kStopConversion);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window_->logic().flags().converting.load(); }, 60000));
+}
+
 TEST_F(WindowDesktopTest, MetadataIsTheRowsTagsLengthAndFile) {
     const testsupport::TaggedSource& tagged = testsupport::commonTaggedSources()[1];
     addSongs({testsupport::stereoToneWav(20), tagged.name});
