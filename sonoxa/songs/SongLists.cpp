@@ -1,5 +1,6 @@
 #include "sonoxa/songs/SongLists.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -159,6 +160,11 @@ int SongLists::applyDetails(std::vector<SongDetails> results, bool mayRemove) {
         listEntries_.erase(gone);
     }
     if (!noSound.empty()) {
+        // The preview's row is still its song's.
+        if (songListShown()) {
+            PlayIndex -= static_cast<int>(std::count_if(noSound.begin(), noSound.end(),
+                                                        [&](int row) { return row < PlayIndex; }));
+        }
         songList_.deleteRows(noSound);
         songList_.renumber();
     }

@@ -116,8 +116,10 @@ TEST_F(SongDetails, WhatNoDecoderOpensAsSoundLeavesTheListAndAListsSongIsHeldBac
     ASSERT_EQ(sonoxa::addAcuEntry(lists_, sonoxa::AcuKind::Songs, entry, false), 1);
     EXPECT_EQ(lists_.songList().rowCount(), 6);
 
+    lists_.PlayIndex = 3;  // b.wav plays
     EXPECT_EQ(sonoxatest::applyAllSongDetails(lists_, pool_), 1);
     EXPECT_EQ(column(songcol::kName), (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(lists_.PlayIndex, 1) << "the preview's row follows its song";
     EXPECT_EQ(column(songcol::kId), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(column(songcol::kBitrate), (std::vector<std::string>{"1411 kbps", "128 kbps"}));
     // The list's song is kept for a save with its texts, as one that could not be listed.
