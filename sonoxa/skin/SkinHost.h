@@ -4,8 +4,11 @@
 
 namespace sonoxa {
 
+// The loudest a side of the master volume can be: the scale is 0 ... 65535.
+inline constexpr int kLoudestVolume = 65535;
+
 struct MasterVolume {
-    int left = 0;  // 0 ... 65535
+    int left = 0;  // 0 ... kLoudestVolume
     int right = 0;
 };
 

@@ -408,8 +408,7 @@ bool MainWindow::setControlPercent(int command, int percent) {
         return false;
     }
     if (command == cmd::kVolumeSlider) {
-        constexpr int kFullVolume = 65535;
-        const int volume = percent * kFullVolume / 100;
+        const int volume = percent * kLoudestVolume / 100;
         applyMasterVolume({volume, volume});
         return true;
     }

@@ -8,7 +8,7 @@ namespace sonoxa {
 namespace {
 
 std::uint16_t onMixerScale(int volume) {
-    return static_cast<std::uint16_t>(std::clamp(volume, 0, 65535));
+    return static_cast<std::uint16_t>(std::clamp(volume, 0, kLoudestVolume));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace desktop = platform::desktop;
 
 namespace {
 
-constexpr double kFullVolume = 65535.0;
+constexpr double kFullVolume = kLoudestVolume;
 
 bool isFile(const std::string& path) {
     std::error_code error;
